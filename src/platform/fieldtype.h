@@ -1,0 +1,54 @@
+#pragma once
+// The field types of datasets, streamed by their identifiers ("ftFloat").
+
+#include <QObject>
+
+namespace PivraFieldTypes {
+Q_NAMESPACE
+
+enum TFieldType {
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBytes,
+    ftVarBytes,
+    ftAutoInc,
+    ftBlob,
+    ftMemo,
+    ftGraphic,
+    ftFmtMemo,
+    ftParadoxOle,
+    ftDBaseOle,
+    ftTypedBinary,
+    ftCursor,
+    ftFixedChar,
+    ftWideString,
+    ftLargeint,
+    ftADT,
+    ftArray,
+    ftReference,
+    ftDataSet,
+    ftOraBlob,
+    ftOraClob,
+    ftVariant,
+    ftInterface,
+    ftIDispatch,
+    ftGuid,
+    ftTimeStamp,
+    ftFMTBcd,
+};
+Q_ENUM_NS(TFieldType)
+
+} // namespace PivraFieldTypes
+
+using PivraFieldTypes::TFieldType;
+using enum PivraFieldTypes::TFieldType;

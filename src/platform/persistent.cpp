@@ -1,0 +1,32 @@
+#include "platform/persistent.h"
+
+#include "platform/exceptions.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+void TPersistent::Assign(const TPersistent* Source) {
+    if (Source) {
+        Source->AssignTo(this);
+        return;
+    }
+    AssignError(nullptr);
+}
+
+QString TPersistent::ClassName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                               std::free);
+    return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) const { Dest->AssignError(this); }
+
+void TPersistent::AssignError(const TPersistent* Source) const {
+    const QString sourceName = Source ? Source->ClassName() : QStringLiteral("nil");
+    throw EConvertError(FormatMessage(QStringLiteral("Cannot assign a %s to a %s"),
+                                      {sourceName, ClassName()}));
+}
