@@ -14,6 +14,9 @@ export QT_QPA_PLATFORM=offscreen
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
+# A throwaway PostgreSQL server for the dataset tests of both runs; stopped on exit.
+source scripts/test-postgres.sh
+start_test_postgres
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
