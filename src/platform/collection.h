@@ -40,8 +40,9 @@ protected:
     void Changed(bool AllItems);
 
 private:
-    TCollection* FCollection = nullptr;  // not owned; the collection owns the item
-    int FID = 0;                         // unique within the collection, never reused
+    friend class TCollection;           // keeps FCollection and FID in step with its item list
+    TCollection* FCollection = nullptr; // not owned; the collection owns the item
+    int FID = 0;                        // unique within the collection, never reused
 };
 
 class TCollection : public QObject, public TPersistent {
@@ -56,7 +57,7 @@ public:
     static ItemFactory FactoryOf() {
         return [](TCollection* c) -> TCollectionItem* { return new T(c); };
     }
-    ~TCollection() override;  // frees every item
+    ~TCollection() override; // frees every item
 
     int Count() const { return int(FItems.size()); }
     const QMetaObject* ItemClass() const { return FItemClass; }
@@ -86,14 +87,14 @@ protected:
 
 private:
     friend class TCollectionItem;
-    void InsertItem(TCollectionItem* Item);   // append
+    void InsertItem(TCollectionItem* Item); // append
     void RemoveItem(TCollectionItem* Item);
     void MoveItem(int From, int To);
 
     const QMetaObject* FItemClass;
     ItemFactory FFactory;
-    QObject* FOwner;                       // not owned
-    std::vector<TCollectionItem*> FItems;  // owned, in order
+    QObject* FOwner;                      // not owned
+    std::vector<TCollectionItem*> FItems; // owned, in order
     int FNextID = 0;
     int FUpdateCount = 0;
 };

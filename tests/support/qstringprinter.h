@@ -1,0 +1,9 @@
+#pragma once
+// Lets GoogleTest print QStrings as text (instead of their bytes) in failure messages.
+
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& Value, std::ostream* Out) {
+    *Out << '"' << Value.toStdString() << '"';
+}
