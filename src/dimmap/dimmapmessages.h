@@ -1,0 +1,54 @@
+#pragma once
+// The user-visible texts of the dimension map, in one place. Patterns take their arguments
+// through FormatMessage (platform/exceptions.h).
+
+#include <QString>
+
+namespace DimMapMessages {
+
+// Display names of summaries, by kind; %s is the summarised field.
+inline QString SumOf() {
+    return QStringLiteral("%s的總值");
+}
+inline QString CountOf() {
+    return QStringLiteral("%s的總筆數");
+}
+inline QString AverageOf() {
+    return QStringLiteral("%s的平均值");
+}
+inline QString MinimumOf() {
+    return QStringLiteral("%s的極小值");
+}
+inline QString MaximumOf() {
+    return QStringLiteral("%s的極大值");
+}
+inline QString SummaryOf() {
+    return QStringLiteral("Summary of %s");
+}
+
+// The bin that receives the values that are in no other bin.
+inline QString OtherValues() {
+    return QStringLiteral("其他值");
+}
+// The one bin that a set binning by start value holds.
+inline QString SingleValueBin() {
+    return QStringLiteral("SingleValue");
+}
+
+inline QString BinTypeMismatch() {
+    return QStringLiteral("The bin type does not match the fieldtype.");
+}
+inline QString ActiveDimensionMap() {
+    return QStringLiteral("Cannot perform this action on an active Dimension Map");
+}
+// A defined property of a map item holds a value of a kind it cannot take; %s is the property.
+inline QString BadPropertyValue() {
+    return QStringLiteral("Invalid property value for %s");
+}
+
+// An index-based access to the bins outside their range; %d is the index.
+inline QString ListIndexOutOfBounds() {
+    return QStringLiteral("List index out of bounds (%d)");
+}
+
+} // namespace DimMapMessages

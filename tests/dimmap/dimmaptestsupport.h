@@ -1,0 +1,38 @@
+#pragma once
+// Shared by the dimension map tests: fixed format settings (never the machine's locale) and short
+// ways to write dates.
+
+#include "platform/datetime.h"
+#include "platform/formatsettings.h"
+#include "platform/variant.h"
+
+#include <gtest/gtest.h>
+
+// Installs TFormatSettings::Fixed() as the process-wide settings for the test, and puts the
+// previous settings back afterwards.
+class FixedFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSaved = FormatSettings();
+        SetFormatSettings(TFormatSettings::Fixed());
+    }
+    void TearDown() override { SetFormatSettings(FSaved); }
+
+private:
+    TFormatSettings FSaved;
+};
+
+inline Variant DateValue(int Year, int Month, int Day) {
+    return Variant::FromDate(EncodeDate(Year, Month, Day));
+}
+
+// "2001-03-15" style text of a date Variant (or the value's debug text when not a date), for
+// readable failure messages.
+inline std::string DateText(const Variant& Value) {
+    if (Value.VarType() != varDate) return Value.DebugText().toStdString();
+    int y = 0, m = 0, d = 0;
+    DecodeDate(Value.AsDate(), y, m, d);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+    return text;
+}
