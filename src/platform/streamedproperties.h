@@ -1,0 +1,58 @@
+#pragma once
+// How the form reader and writer see an object's published properties: which Q_PROPERTYs are
+// streamed, what kind of value each one holds, and the conversions between a property's QVariant
+// and the plain values of the text form. Shared by reader.cpp and writer.cpp.
+
+#include <QList>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+
+enum class TPropertyKind {
+    Integer,     // any integer type
+    Float,       // double or float
+    String,      // QString
+    Boolean,     // bool
+    Enumeration, // a Q_ENUM (also a namespace's Q_ENUM_NS)
+    Set,         // a Q_FLAG
+    StringList,  // QStringList, streamed as "Name.Strings = ( ... )"
+    IntegerList, // QList<int>, as "( 1 2 )"
+    FloatList,   // QList<double>, as "( 1.5 2.0 )"
+    Binary,      // QByteArray, as "{ hex }"
+    Collection,  // a pointer to a TCollection descendant, as "< item ... end >"
+    Object,      // any other QObject pointer: a reference by name, or an owned sub-object
+    Unsupported, // nothing the text form can hold
+};
+
+TPropertyKind KindOf(const QMetaProperty& Property);
+
+// The published properties of Object: the Q_PROPERTYs of its class and of its base classes up
+// to the first class of the toolkit (a class whose name starts with 'Q'; QObject's objectName
+// and a QWidget's geometry are not the suite's to stream), in declaration order, base first.
+QList<QMetaProperty> PublishedProperties(const QObject* Object);
+// The published property Name (exact spelling first, then ignoring case); invalid when none.
+QMetaProperty FindPublishedProperty(const QObject* Object, const QString& Name);
+
+// The enumeration of an Enumeration or Set property (for a namespace enum as well).
+QMetaEnum EnumeratorOf(const QMetaProperty& Property);
+// The value of the enumeration identifier Key (exact spelling first, then ignoring case).
+std::optional<int> EnumValueOf(const QMetaEnum& Enum, const QString& Key);
+
+// An Enumeration or Set property's value as an integer, and a QVariant of the property's own
+// type holding Value.
+int64_t EnumPropertyValue(const QVariant& Value);
+QVariant EnumPropertyVariant(const QMetaProperty& Property, int64_t Value);
+
+// Whether Value fits the integer type of an Integer property.
+bool FitsIntegerProperty(const QMetaProperty& Property, int64_t Value);
+
+// The default the class declares for the property with Q_CLASSINFO("default:<Name>", "<text>"),
+// or nothing.
+std::optional<QString> DeclaredDefault(const QObject* Object, const QMetaProperty& Property);
+
+// The class name messages use for Object ("TPivraCube").
+QString StreamClassName(const QObject* Object);
