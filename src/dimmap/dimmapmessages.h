@@ -41,9 +41,13 @@ inline QString BinTypeMismatch() {
 inline QString ActiveDimensionMap() {
     return QStringLiteral("Cannot perform this action on an active Dimension Map");
 }
-// A defined property of a map item holds a value of a kind it cannot take; %s is the property.
-inline QString BadPropertyValue() {
-    return QStringLiteral("Invalid property value for %s");
+// A stream entry "StartValue" that is neither a date-time number nor a string.
+inline QString BadStartValue() {
+    return QStringLiteral("expected a date-time number or a string for 'StartValue'");
+}
+// A date-time number in "StartValue" that is no date; %s is the number.
+inline QString StartValueNotADate() {
+    return QStringLiteral("%s is not a date-time number for 'StartValue'");
 }
 
 // An index-based access to the bins outside their range; %d is the index.
