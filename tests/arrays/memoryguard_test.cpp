@@ -1,0 +1,142 @@
+// The memory guard: the measured limit, the heap reading, refusals with a lowered limit (and the
+// arrays left as they were), and the running count of array blocks.
+
+#include "arrays/arraytesting.h"
+#include "arrays/memoryguard.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int64_t MiB = 1 << 20;
+
+int64_t MemInfo(const std::string& Name) {
+    std::ifstream in("/proc/meminfo");
+    std::string key, unit;
+    int64_t kilobytes = 0;
+    while (in >> key >> kilobytes) {
+        std::getline(in, unit);
+        if (key == Name + ":") return kilobytes * 1024;
+    }
+    return -1;
+}
+
+// Where THeapBlock publishes its block, so that the compiler cannot leave the allocation out.
+void* volatile gHeapBlockSink = nullptr;
+
+// A block of heap memory outside the arrays, touched so that it is really held.
+struct THeapBlock {
+    explicit THeapBlock(int64_t Bytes) : Data(std::malloc(size_t(Bytes))) {
+        std::memset(Data, 1, size_t(Bytes));
+        gHeapBlockSink = Data;
+    }
+    ~THeapBlock() {
+        gHeapBlockSink = nullptr;
+        std::free(Data);
+    }
+    void* Data;
+};
+
+TEST(MemoryGuard, TheMeasuredLimitIsAvailableMemoryPlusHalfTheFreeSwap) {
+    ResetMemoryLimit();
+    const int64_t measured = MemoryLimit();
+    const int64_t now = MemInfo("MemAvailable") + MemInfo("SwapFree") / 2;
+    // Measured once, earlier: other processes move the figure, but not by a factor of two.
+    EXPECT_GT(measured, now / 2);
+    EXPECT_LT(measured, now * 2);
+    EXPECT_LE(measured, MemInfo("MemTotal") + MemInfo("SwapTotal"));
+    EXPECT_EQ(MemoryLimit(), measured) << "measured once, not on every call";
+}
+
+TEST(MemoryGuard, SetAndResetTheLimit) {
+    const int64_t measured = MemoryLimit();
+    SetMemoryLimit(12345);
+    EXPECT_EQ(MemoryLimit(), 12345);
+    ResetMemoryLimit();
+    EXPECT_EQ(MemoryLimit(), measured);
+}
+
+TEST(MemoryGuard, TheHeapReadingSeesABlockComeAndGo) {
+    const int64_t before = HeapInUse();
+    int64_t during = 0;
+    {
+        THeapBlock block(64 * MiB);
+        during = HeapInUse();
+    }
+    EXPECT_GE(during - before, 64 * MiB);
+    EXPECT_LT(HeapInUse(), during - 32 * MiB);
+}
+
+TEST(MemoryGuard, CheckHeapRoomComparesTheHeapPlusTheBlockWithTheLimit) {
+    TScopedMemoryLimit limit(HeapInUse() + 64 * MiB);
+    EXPECT_NO_THROW(CheckHeapRoom(MiB, MiB));
+    EXPECT_TRUE(
+        Raises<ELowCapacityError>([] { CheckHeapRoom(128 * MiB, 128 * MiB); }, kLowCapacity));
+}
+
+TEST(MemoryGuard, HeapGrowthOutsideTheArraysIsSeen) {
+    TScopedMemoryLimit limit(HeapInUse() + 32 * MiB);
+    TIntArray numbers;
+    {
+        THeapBlock block(64 * MiB);
+        EXPECT_TRUE(Raises<ELowCapacityError>([&] { numbers.SetCapacity(10); }, kLowCapacity));
+    }
+    EXPECT_NO_THROW(numbers.SetCapacity(10)) << "the heap is read again before a refusal";
+}
+
+TEST(MemoryGuard, CheckAccountedRoomComparesMemoryInUsePlusTheBlockWithTheLimit) {
+    TScopedMemoryLimit limit(MemoryInUse() + 1000);
+    EXPECT_NO_THROW(CheckAccountedRoom(1000));
+    EXPECT_TRUE(Raises<ELowCapacityError>([] { CheckAccountedRoom(1001); }, kLowCapacity));
+}
+
+TEST(MemoryGuard, RefusedGrowthLeavesTypedArraysAsTheyWere) {
+    TIntArray numbers;
+    for (int i = 0; i < 4; ++i)
+        numbers.SetItems(i, i); // full at capacity 4
+    TStringArray strings;
+    for (int i = 0; i < 4; ++i)
+        strings.Add(QString::number(i)); // full at capacity 4
+    const auto numbersBefore = Snapshot(numbers);
+    const auto stringsBefore = Snapshot(strings);
+    const int64_t inUse = MemoryInUse();
+    {
+        TScopedMemoryLimit limit(HeapInUse());
+        EXPECT_TRUE(Raises<ELowCapacityError>([&] { numbers.SetCapacity(1000); }, kLowCapacity));
+        EXPECT_TRUE(Raises<ELowCapacityError>([&] { numbers.SetItems(4, 9); }, kLowCapacity));
+        EXPECT_TRUE(Raises<ELowCapacityError>([&] { numbers.Add(9); }, kLowCapacity));
+        EXPECT_TRUE(Raises<ELowCapacityError>([&] { numbers.Grow(); }, kLowCapacity));
+        EXPECT_TRUE(
+            Raises<ELowCapacityError>([&] { strings.Add(QStringLiteral("x")); }, kLowCapacity));
+        EXPECT_TRUE(Raises<ELowCapacityError>([&] { TIntArray fresh(100); }, kLowCapacity));
+        EXPECT_EQ(Snapshot(numbers), numbersBefore);
+        EXPECT_EQ(Snapshot(strings), stringsBefore);
+        EXPECT_EQ(MemoryInUse(), inUse);
+
+        // Deleting, writing below a capacity that is not full, shrinking and freeing need no
+        // new memory.
+        numbers.Delete(3);
+        numbers.SetItems(0, 7);
+        numbers.SetCapacity(3);
+        EXPECT_EQ(Elements(numbers), (std::vector<int32_t>{7, 1, 2}));
+        strings.Clear();
+        EXPECT_EQ(strings.Capacity(), 0);
+    }
+    numbers.Add(9); // the measured limit allows it again
+    EXPECT_EQ(Elements(numbers), (std::vector<int32_t>{7, 1, 2, 9}));
+}
+
+TEST(MemoryGuard, TheLimitIsComparedWithTheWholeNewBlock) {
+    TDoubleArray values;
+    values.SetCapacity(1000);
+    // Room for a new block of 8,000 bytes beyond the heap, not 800,000.
+    TScopedMemoryLimit limit(HeapInUse() + 4 * MiB);
+    EXPECT_NO_THROW(values.SetCapacity(2000));
+    EXPECT_TRUE(Raises<ELowCapacityError>([&] { values.SetCapacity(1000000); }, kLowCapacity));
+    EXPECT_EQ(values.Capacity(), 2000);
+}
+
+} // namespace
