@@ -40,6 +40,7 @@ PIVRA_EXCEPTION(EFilerError, Exception)           // form streaming failed
 PIVRA_EXCEPTION(EReadError, EFilerError)          // a form text could not be read
 PIVRA_EXCEPTION(EWriteError, EFilerError)         // a form could not be written
 PIVRA_EXCEPTION(EClassNotFound, EFilerError)      // a form names a class nobody registered
+PIVRA_EXCEPTION(EDatabaseError, Exception)        // a database, table, query or field failed
 
 // ---- Suite errors
 PIVRA_EXCEPTION(EArrayError, Exception)           // storage array misuse

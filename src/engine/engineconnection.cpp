@@ -1,0 +1,36 @@
+#include "engine/engineconnection.h"
+
+#include "engine/enginemessages.h"
+#include "platform/exceptions.h"
+
+int TEngineCursor::FindColumn(const QString& name) const {
+    for (size_t i = 0; i < FColumns.size(); ++i)
+        if (FColumns[i].Name == name) return int(i);
+    for (size_t i = 0; i < FColumns.size(); ++i)
+        if (FColumns[i].Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+void TEngineCursor::RaiseConversion(int column, const QString& valueText,
+                                    const char* targetKind) const {
+    throw EDatabaseError(
+        FormatMessage(kConversionFailed, {valueText, Column(column).Name, FSubject, FDatabase,
+                                          QString::fromLatin1(targetKind)}));
+}
+
+QString QuoteIdentifier(const QString& name) {
+    if (name.isEmpty()) throw EDatabaseError(QStringLiteral("An empty name cannot be used in SQL"));
+    if (name.contains(QChar(0)))
+        throw EDatabaseError(
+            FormatMessage(QStringLiteral("The name \"%s\" holds a NUL character"), {name}));
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString StatementBody(const QString& sql) {
+    qsizetype end = sql.size();
+    while (end > 0 && (sql[end - 1].isSpace() || sql[end - 1] == u';'))
+        --end;
+    return sql.left(end);
+}

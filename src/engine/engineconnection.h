@@ -1,0 +1,99 @@
+#pragma once
+// The thin layer over the database engines: a connection to one database and forward cursors
+// over its statements, with typed reads of the current row. SQLite (sqliteengine.h) and
+// PostgreSQL (postgresengine.h) implement it; the datasets read through it.
+//
+// Errors are EDatabaseError whose message names the database and the table or query and carries
+// the engine's own text. A connection's description never holds a password.
+
+#include "engine/enginelocale.h"
+#include "engine/fieldtypemap.h"
+#include "platform/variant.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One column of a cursor.
+struct TColumnInfo {
+    QString Name;
+    TFieldType DataType = ftUnknown;
+    int Size = 0;          // string length in characters; 0 for the other types
+    bool Required = false; // a NOT NULL column of a table
+    QString EngineType;    // the engine's own type name, for messages ("VARCHAR(20)", "int4")
+};
+
+// A forward cursor over the rows of one statement. It holds the current row only (the engine
+// streams the rest), so reading a table costs memory for one row, not for the table.
+class TEngineCursor {
+public:
+    virtual ~TEngineCursor() = default;
+
+    int ColumnCount() const { return int(FColumns.size()); }
+    const TColumnInfo& Column(int column) const { return FColumns[size_t(column)]; }
+    // Index of the column with that name (exact, then without regard to case), or -1.
+    int FindColumn(const QString& name) const;
+
+    // Moves to the next row; the first call gives the first row. False past the last row.
+    virtual bool Next() = 0;
+    // Back before the first row.
+    virtual void Rewind() = 0;
+    // Number of rows of the statement, counted by the engine.
+    virtual int64_t RowCount() = 0;
+
+    // Typed reads of the current row. A SQL NULL reads as IsNull; the readers then give 0, "" or
+    // false. A value that does not convert raises EDatabaseError naming it, the column and the
+    // table or query.
+    virtual bool IsNull(int column) const = 0;
+    virtual int64_t AsInt64(int column) const = 0;
+    virtual double AsDouble(int column) const = 0;
+    virtual int64_t AsCurrency(int column) const = 0; // ten-thousandths
+    virtual TDateTime AsDateTime(int column) const = 0;
+    virtual bool AsBoolean(int column) const = 0;
+    virtual QString AsString(int column) const = 0;
+
+    // "table \"orders\"" or "query": what the cursor reads, for messages.
+    const QString& Subject() const { return FSubject; }
+
+protected:
+    [[noreturn]] void RaiseConversion(int column, const QString& valueText,
+                                      const char* targetKind) const;
+
+    std::vector<TColumnInfo> FColumns; // in statement order
+    QString FSubject;                  // what the cursor reads, for messages
+    QString FDatabase;                 // the database's description, for messages
+};
+
+class TEngineConnection {
+public:
+    virtual ~TEngineConnection() = default;
+
+    virtual TEngineKind Kind() const = 0;
+    // Names the database in messages: the SQLite file, or the PostgreSQL connection parameters
+    // without the password.
+    const QString& Description() const { return FDescription; }
+    // "STANDARD" for SQLite (the embedded desktop driver), "POSTGRESQL" for a server.
+    virtual QString DriverName() const = 0;
+    // True for a server database (PostgreSQL), false for the embedded one.
+    virtual bool IsSQLBased() const = 0;
+    const TEngineLocale& Locale() const { return FLocale; }
+
+    // A cursor over all rows of a table, in the table's own order; the table name is quoted.
+    virtual std::unique_ptr<TEngineCursor> OpenTable(const QString& tableName) = 0;
+    // A cursor over the rows of a statement, which runs as given (one statement).
+    virtual std::unique_ptr<TEngineCursor> OpenQuery(const QString& sql) = 0;
+    // Runs one statement that returns no rows.
+    virtual void Execute(const QString& sql) = 0;
+
+protected:
+    QString FDescription;  // names the database in messages; never a password
+    TEngineLocale FLocale; // the database's string order
+};
+
+// An identifier quoted for SQL in both engines: "name" with each " doubled. A name that is empty
+// or holds a NUL character raises EDatabaseError.
+QString QuoteIdentifier(const QString& name);
+
+// A statement text without trailing blanks and semicolons, so that it can stand inside another.
+QString StatementBody(const QString& sql);

@@ -1,0 +1,52 @@
+#include "engine/enginelocale.h"
+
+#include <clocale>
+#include <cstring>
+#include <locale.h>
+
+struct TEngineLocale::TCollator {
+    locale_t Locale = nullptr;
+    ~TCollator() {
+        if (Locale) freelocale(Locale);
+    }
+};
+
+TEngineLocale::TEngineLocale() : FName(QStringLiteral("BINARY")) {}
+
+TEngineLocale TEngineLocale::FromCollation(const QString& name) {
+    TEngineLocale result;
+    if (name.isEmpty() || name == u"C" || name == u"POSIX" || name.startsWith(u"C.")) {
+        if (!name.isEmpty()) result.FName = name;
+        return result;
+    }
+    result.FName = name;
+    locale_t loc = newlocale(LC_COLLATE_MASK, name.toUtf8().constData(), nullptr);
+    if (!loc) return result;
+    auto collator = std::make_shared<TCollator>();
+    collator->Locale = loc;
+    result.FCollator = std::move(collator);
+    return result;
+}
+
+int TEngineLocale::Compare(QStringView a, QStringView b) const {
+    if (!FCollator) return CompareCodePoints(a, b);
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    const int c = strcoll_l(ua.constData(), ub.constData(), FCollator->Locale);
+    if (c != 0) return c;
+    return std::strcmp(ua.constData(), ub.constData());
+}
+
+int CompareCodePoints(QStringView a, QStringView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        // Surrogates (D800..DFFF) stand for code points above FFFF: move them past E000..FFFF.
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = x >= 0xE000 ? char16_t(x - 0x800) : char16_t(x + 0x2000);
+            y = y >= 0xE000 ? char16_t(y - 0x800) : char16_t(y + 0x2000);
+        }
+        return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The engine locale: the string order of a database. SQLite compares text by its BINARY
+// collation and a PostgreSQL database by its collation (the C library's, named like
+// "en_US.UTF-8", or "C"). The grouping store and the cube's string dimensions of an engine
+// dataset both sort by it, so keys come out of the store in the order of the dimensions' value
+// lists, and a server's ORDER BY agrees with them.
+
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+class TEngineLocale {
+public:
+    // Code-point order: SQLite's BINARY collation, PostgreSQL's "C" and "POSIX".
+    TEngineLocale();
+    // The order of a collation by its C library locale name. "C", "POSIX" and a name the C
+    // library does not know give code-point order (a server's collation that is not installed
+    // here cannot be reproduced).
+    static TEngineLocale FromCollation(const QString& name);
+
+    const QString& Name() const { return FName; }
+    bool IsBinary() const { return !FCollator; }
+    // Negative, zero or positive as a sorts before, with or after b. Strings that the collation
+    // finds equal are ordered by code point, as PostgreSQL does, so only equal strings give 0.
+    int Compare(QStringView a, QStringView b) const;
+
+private:
+    struct TCollator;
+    QString FName;                              // "BINARY" or the collation's name
+    std::shared_ptr<const TCollator> FCollator; // the C library locale; null for code-point order
+};
+
+// Code-point order of two strings (UTF-16 code units would put U+E000..U+FFFF after the
+// supplementary planes).
+int CompareCodePoints(QStringView a, QStringView b);

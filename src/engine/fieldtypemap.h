@@ -1,0 +1,32 @@
+#pragma once
+// The map from the engines' column types to dataset field types, written down in one table
+// (fieldtypemap.cpp). SQLite columns are mapped by their declared type, PostgreSQL columns by
+// their type.
+
+#include "platform/fieldtype.h"
+
+#include <QString>
+#include <cstdint>
+
+enum class TEngineKind { SQLite, PostgreSQL };
+
+struct TEngineFieldType {
+    TFieldType DataType = ftUnknown;
+    int Size = 0; // string length in characters (0 for the other types)
+};
+
+// A SQLite declared type ("VARCHAR(40)", "DATETIME", "MONEY"); names not in the table follow
+// SQLite's affinity rules. An empty declared type (an expression column) has no mapping here: the
+// cursor decides by the first value (ftUnknown is returned).
+TEngineFieldType SqliteFieldType(const QString& declaredType);
+
+// A PostgreSQL type by its name in pg_type ("int4", "numeric", "timestamptz") and its type
+// modifier (atttypmod, -1 when none); ftUnknown for a type not in the table.
+TEngineFieldType PostgresFieldType(const QString& typeName, int typeModifier);
+
+// The name of a built-in PostgreSQL type by its object id (stable across servers); empty when the
+// id is not a built-in type of the table.
+QString PostgresBuiltinTypeName(uint32_t typeOid);
+
+// Size given to a string field whose column states no length.
+constexpr int kDefaultStringSize = 255;

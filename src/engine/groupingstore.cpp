@@ -1,0 +1,449 @@
+#include "engine/groupingstore.h"
+
+#include "engine/enginelocale.h"
+#include "platform/exceptions.h"
+#include "platform/variant.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// The cube's null substitutes (the value arrays' defaults): a null key groups with these.
+constexpr double kNullDate = -650000.0;
+const QString kNullString = QStringLiteral("0");
+constexpr int64_t kNullBooleanCode = -1; // sorts before False (0) and True (65535)
+constexpr int64_t kTrueCode = 65535;
+
+constexpr size_t kInitialTable = 1024; // open-addressing slots; a power of two
+constexpr uint64_t kSignBit = uint64_t(1) << 63;
+
+uint64_t FinalMix(uint64_t h) { // MurmurHash3's 64-bit finaliser
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+uint64_t DoubleSlot(double v) {
+    if (v == 0) v = 0;                   // -0 and +0 are one key
+    if (std::isnan(v)) v = std::nan(""); // every NaN is one key
+    return std::bit_cast<uint64_t>(v);
+}
+
+// A double's bits as an unsigned number in numeric order (NaN after +infinity).
+uint64_t SortableDouble(uint64_t bits) {
+    return (bits & kSignBit) ? ~bits : bits | kSignBit;
+}
+
+[[noreturn]] void Unsupported(uint16_t varType, const char* role) {
+    throw EUnsupportedTypeError(
+        FormatMessage(QStringLiteral("The grouping store cannot hold %s values of Variant type %d"),
+                      {QString::fromLatin1(role), QString::number(varType)}));
+}
+
+} // namespace
+
+TGroupingStore::TSlotKind TGroupingStore::KeySlotKind(uint16_t varType) {
+    switch (varType) {
+    case varSmallint:
+    case varInteger:
+    case varByte:
+    case varWord:
+        return TSlotKind::Integer;
+    case varSingle:
+        return TSlotKind::Single;
+    case varDouble:
+    case varDate:
+        return TSlotKind::Float;
+    case varCurrency:
+        return TSlotKind::Currency;
+    case varBoolean:
+        return TSlotKind::Boolean;
+    case varString:
+    case varOleStr:
+        return TSlotKind::String;
+    default:
+        Unsupported(varType, "key");
+    }
+}
+
+TGroupingStore::TSlotKind TGroupingStore::SumSlotKind(uint16_t varType) {
+    const TSlotKind kind = KeySlotKind(varType);
+    if (kind == TSlotKind::Boolean || kind == TSlotKind::String) Unsupported(varType, "sum");
+    return kind;
+}
+
+TGroupingStore::TGroupingStore(std::vector<uint16_t> keyTypes, std::vector<uint16_t> sumTypes,
+                               TStringCompare compareStrings)
+    : FKeyTypes(std::move(keyTypes)), FSumTypes(std::move(sumTypes)),
+      FCompare(compareStrings ? std::move(compareStrings) : TStringCompare(CompareCodePoints)) {
+    for (uint16_t t : FKeyTypes)
+        FKeyKinds.push_back(KeySlotKind(t));
+    for (uint16_t t : FSumTypes)
+        FSumKinds.push_back(SumSlotKind(t));
+    FPendingKey.assign(FKeyTypes.size(), 0);
+    FPendingSum.assign(FSumTypes.size(), 0);
+    FPendingNull.assign(FSumTypes.size(), 0);
+    Clear();
+}
+
+// ---- The pending row
+
+void TGroupingStore::SetKeyNull(int key) {
+    switch (FKeyKinds[size_t(key)]) {
+    case TSlotKind::Float:
+        FPendingKey[size_t(key)] = DoubleSlot(FKeyTypes[size_t(key)] == varDate ? kNullDate : 0.0);
+        break;
+    case TSlotKind::Single:
+        FPendingKey[size_t(key)] = DoubleSlot(0.0);
+        break;
+    case TSlotKind::Boolean:
+        FPendingKey[size_t(key)] = uint64_t(kNullBooleanCode);
+        break;
+    case TSlotKind::String:
+        SetKeyString(key, kNullString);
+        break;
+    default:
+        FPendingKey[size_t(key)] = 0;
+    }
+}
+
+void TGroupingStore::SetKeyInteger(int key, int64_t value) {
+    Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::Integer);
+    FPendingKey[size_t(key)] = uint64_t(value);
+}
+
+void TGroupingStore::SetKeyFloat(int key, double value) {
+    const TSlotKind kind = FKeyKinds[size_t(key)];
+    Q_ASSERT(kind == TSlotKind::Float || kind == TSlotKind::Single);
+    FPendingKey[size_t(key)] = DoubleSlot(kind == TSlotKind::Single ? double(float(value)) : value);
+}
+
+void TGroupingStore::SetKeyCurrency(int key, int64_t tenThousandths) {
+    Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::Currency);
+    FPendingKey[size_t(key)] = uint64_t(tenThousandths);
+}
+
+void TGroupingStore::SetKeyBoolean(int key, bool value) {
+    Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::Boolean);
+    FPendingKey[size_t(key)] = uint64_t(value ? kTrueCode : 0);
+}
+
+void TGroupingStore::SetKeyString(int key, QStringView value) {
+    Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::String);
+    const QString text = value.toString();
+    auto it = FStringIds.constFind(text);
+    if (it == FStringIds.constEnd()) {
+        it = FStringIds.insert(text, uint32_t(FStrings.size()));
+        FStrings.push_back(text);
+    }
+    FPendingKey[size_t(key)] = *it;
+}
+
+void TGroupingStore::SetSumNull(int sum) {
+    FPendingSum[size_t(sum)] = 0;
+    FPendingNull[size_t(sum)] = 1;
+}
+
+void TGroupingStore::SetSumInteger(int sum, int64_t value) {
+    switch (FSumKinds[size_t(sum)]) {
+    case TSlotKind::Integer:
+        FPendingSum[size_t(sum)] = uint64_t(value);
+        FPendingNull[size_t(sum)] = 0;
+        return;
+    case TSlotKind::Currency:
+        SetSumCurrency(sum, value * 10000);
+        return;
+    default:
+        SetSumFloat(sum, double(value));
+    }
+}
+
+void TGroupingStore::SetSumFloat(int sum, double value) {
+    const TSlotKind kind = FSumKinds[size_t(sum)];
+    Q_ASSERT(kind == TSlotKind::Float || kind == TSlotKind::Single);
+    FPendingSum[size_t(sum)] = kind == TSlotKind::Single
+                                   ? uint64_t(std::bit_cast<uint32_t>(float(value)))
+                                   : std::bit_cast<uint64_t>(value);
+    FPendingNull[size_t(sum)] = 0;
+}
+
+void TGroupingStore::SetSumCurrency(int sum, int64_t tenThousandths) {
+    Q_ASSERT(FSumKinds[size_t(sum)] == TSlotKind::Currency);
+    FPendingSum[size_t(sum)] = uint64_t(tenThousandths);
+    FPendingNull[size_t(sum)] = 0;
+}
+
+// ---- Insert or add
+
+uint64_t TGroupingStore::HashPending() const {
+    uint64_t h = 0x243F6A8885A308D3ULL;
+    for (uint64_t slot : FPendingKey)
+        h = (h ^ slot) * 0x9E3779B97F4A7C15ULL;
+    return FinalMix(h);
+}
+
+bool TGroupingStore::PendingEquals(uint32_t group) const {
+    const uint64_t* stored = FKeys.data() + size_t(group) * FKeyTypes.size();
+    return std::equal(FPendingKey.begin(), FPendingKey.end(), stored);
+}
+
+void TGroupingStore::AddSum(size_t into, uint64_t value, bool isNull, int sum) {
+    if (FSumNulls[into]) return; // Null plus anything stays Null
+    if (isNull) {
+        FSumNulls[into] = 1;
+        FSums[into] = 0;
+        return;
+    }
+    uint64_t& slot = FSums[into];
+    switch (FSumKinds[size_t(sum)]) {
+    case TSlotKind::Integer: // 64 bits hold any integer sum of fewer than 2^32 rows
+        slot = uint64_t(int64_t(slot) + int64_t(value));
+        break;
+    case TSlotKind::Currency: {
+        int64_t total = 0;
+        if (__builtin_add_overflow(int64_t(slot), int64_t(value), &total))
+            throw EVariantError(QStringLiteral("Arithmetic overflow"));
+        slot = uint64_t(total);
+        break;
+    }
+    case TSlotKind::Single:
+        slot = std::bit_cast<uint32_t>(std::bit_cast<float>(uint32_t(slot)) +
+                                       std::bit_cast<float>(uint32_t(value)));
+        break;
+    default:
+        slot = std::bit_cast<uint64_t>(std::bit_cast<double>(slot) + std::bit_cast<double>(value));
+    }
+}
+
+void TGroupingStore::AddPendingInto(uint32_t group) {
+    const size_t base = size_t(group) * FSumTypes.size();
+    for (size_t s = 0; s < FSumTypes.size(); ++s)
+        AddSum(base + s, FPendingSum[s], FPendingNull[s] != 0, int(s));
+}
+
+void TGroupingStore::AddSums(uint32_t into, uint32_t from) {
+    const size_t n = FSumTypes.size();
+    for (size_t s = 0; s < n; ++s)
+        AddSum(size_t(into) * n + s, FSums[size_t(from) * n + s],
+               FSumNulls[size_t(from) * n + s] != 0, int(s));
+}
+
+void TGroupingStore::Grow() {
+    std::vector<uint32_t> table(FTable.size() * 2, 0);
+    const size_t mask = table.size() - 1;
+    for (size_t g = 0; g < FGroupHashes.size(); ++g) {
+        size_t i = FGroupHashes[g] & mask;
+        while (table[i] != 0)
+            i = (i + 1) & mask;
+        table[i] = uint32_t(g + 1);
+    }
+    FTable.swap(table);
+}
+
+bool TGroupingStore::Post() {
+    if (FSorted)
+        throw EListError(QStringLiteral("The grouping store is sorted and takes no more rows"));
+    const uint32_t hash = uint32_t(HashPending());
+    size_t mask = FTable.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const uint32_t entry = FTable[i];
+        if (entry == 0) break;
+        if (FGroupHashes[entry - 1] == hash && PendingEquals(entry - 1)) {
+            AddPendingInto(entry - 1);
+            return false;
+        }
+    }
+    if (FGroupHashes.size() >= UINT32_MAX - 1)
+        throw EListError(QStringLiteral("The grouping store holds too many keys"));
+    const uint32_t group = uint32_t(FGroupHashes.size());
+    FKeys.insert(FKeys.end(), FPendingKey.begin(), FPendingKey.end());
+    FSums.insert(FSums.end(), FPendingSum.begin(), FPendingSum.end());
+    FSumNulls.insert(FSumNulls.end(), FPendingNull.begin(), FPendingNull.end());
+    FGroupHashes.push_back(hash);
+    if ((FGroupHashes.size()) * 10 > FTable.size() * 7) { // load factor 0.7
+        Grow();
+        mask = FTable.size() - 1;
+    }
+    size_t i = hash & mask;
+    while (FTable[i] != 0)
+        i = (i + 1) & mask;
+    FTable[i] = group + 1;
+    return true;
+}
+
+// ---- Sort
+
+// Each key slot as an unsigned number whose order is the key order: integers with the sign bit
+// flipped, floats by their ordered bits, strings by their rank under the comparison.
+std::vector<uint64_t> TGroupingStore::SortableKeys() const {
+    std::vector<uint64_t> rank;
+    if (std::find(FKeyKinds.begin(), FKeyKinds.end(), TSlotKind::String) != FKeyKinds.end()) {
+        std::vector<uint32_t> ids(FStrings.size());
+        std::iota(ids.begin(), ids.end(), 0);
+        std::sort(ids.begin(), ids.end(),
+                  [&](uint32_t a, uint32_t b) { return FCompare(FStrings[a], FStrings[b]) < 0; });
+        rank.assign(FStrings.size(), 0);
+        uint64_t r = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (i > 0 && FCompare(FStrings[ids[i - 1]], FStrings[ids[i]]) != 0) ++r;
+            rank[ids[i]] = r;
+        }
+    }
+    const size_t n = FKeyTypes.size();
+    std::vector<uint64_t> sortable(FKeys.size());
+    for (size_t i = 0; i < FKeys.size(); ++i) {
+        const uint64_t slot = FKeys[i];
+        switch (FKeyKinds[i % n]) {
+        case TSlotKind::Float:
+        case TSlotKind::Single:
+            sortable[i] = SortableDouble(slot);
+            break;
+        case TSlotKind::String:
+            sortable[i] = rank[slot];
+            break;
+        default:
+            sortable[i] = slot ^ kSignBit;
+        }
+    }
+    return sortable;
+}
+
+template <int N>
+void TGroupingStore::SortFixed(const std::vector<uint64_t>& sortable) {
+    struct TEntry {
+        std::array<uint64_t, N> Key;
+        uint32_t Row;
+    };
+    const size_t rows = FGroupHashes.size();
+    std::vector<TEntry> entries(rows);
+    for (size_t g = 0; g < rows; ++g) {
+        std::copy_n(sortable.begin() + ptrdiff_t(g * N), N, entries[g].Key.begin());
+        entries[g].Row = uint32_t(g);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
+    for (size_t i = 0; i < rows; ++i) {
+        if (i > 0 && entries[i].Key == entries[i - 1].Key) {
+            AddSums(FOrder.back(), entries[i].Row);
+            continue;
+        }
+        FOrder.push_back(entries[i].Row);
+    }
+}
+
+void TGroupingStore::SortGeneral(const std::vector<uint64_t>& sortable) {
+    const size_t n = FKeyTypes.size();
+    std::vector<uint32_t> rows(FGroupHashes.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    auto key = [&](uint32_t g) { return sortable.begin() + ptrdiff_t(size_t(g) * n); };
+    std::sort(rows.begin(), rows.end(), [&](uint32_t a, uint32_t b) {
+        return std::lexicographical_compare(key(a), key(a) + ptrdiff_t(n), key(b),
+                                            key(b) + ptrdiff_t(n));
+    });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0 && std::equal(key(rows[i]), key(rows[i]) + ptrdiff_t(n), key(rows[i - 1]))) {
+            AddSums(FOrder.back(), rows[i]);
+            continue;
+        }
+        FOrder.push_back(rows[i]);
+    }
+}
+
+void TGroupingStore::Sort() {
+    if (FSorted) return;
+    FOrder.clear();
+    FOrder.reserve(FGroupHashes.size());
+    const std::vector<uint64_t> sortable = SortableKeys();
+    switch (FKeyTypes.size()) {
+    case 1:
+        SortFixed<1>(sortable);
+        break;
+    case 2:
+        SortFixed<2>(sortable);
+        break;
+    case 3:
+        SortFixed<3>(sortable);
+        break;
+    case 4:
+        SortFixed<4>(sortable);
+        break;
+    default:
+        SortGeneral(sortable);
+    }
+    FSorted = true;
+    std::vector<uint32_t>().swap(FTable); // no more inserts: free the hash table
+}
+
+void TGroupingStore::Clear() {
+    FKeys.clear();
+    FSums.clear();
+    FSumNulls.clear();
+    FGroupHashes.clear();
+    FStrings.clear();
+    FStringIds.clear();
+    FOrder.clear();
+    FTable.assign(kInitialTable, 0);
+    FSorted = false;
+}
+
+// ---- Read-back
+
+uint32_t TGroupingStore::GroupOf(int64_t row, int column, bool sum) const {
+    if (!FSorted)
+        throw EListError(QStringLiteral("The grouping store is read only after it is sorted"));
+    if (row < 0 || row >= int64_t(FOrder.size()) || column < 0 ||
+        column >= (sum ? SumCount() : KeyCount()))
+        throw EListError(
+            FormatMessage(QStringLiteral("List index out of bounds (%d)"), {QString::number(row)}));
+    return FOrder[size_t(row)];
+}
+
+bool TGroupingStore::KeyIsNull(int64_t row, int key) const {
+    const uint32_t g = GroupOf(row, key, false);
+    return FKeyKinds[size_t(key)] == TSlotKind::Boolean &&
+           int64_t(FKeys[size_t(g) * FKeyTypes.size() + size_t(key)]) == kNullBooleanCode;
+}
+
+int64_t TGroupingStore::KeyInteger(int64_t row, int key) const {
+    const int64_t v =
+        int64_t(FKeys[size_t(GroupOf(row, key, false)) * FKeyTypes.size() + size_t(key)]);
+    return FKeyKinds[size_t(key)] == TSlotKind::Boolean ? (v == kTrueCode ? 1 : 0) : v;
+}
+
+double TGroupingStore::KeyFloat(int64_t row, int key) const {
+    return std::bit_cast<double>(
+        FKeys[size_t(GroupOf(row, key, false)) * FKeyTypes.size() + size_t(key)]);
+}
+
+int64_t TGroupingStore::KeyCurrency(int64_t row, int key) const {
+    return int64_t(FKeys[size_t(GroupOf(row, key, false)) * FKeyTypes.size() + size_t(key)]);
+}
+
+QString TGroupingStore::KeyString(int64_t row, int key) const {
+    return FStrings[FKeys[size_t(GroupOf(row, key, false)) * FKeyTypes.size() + size_t(key)]];
+}
+
+bool TGroupingStore::SumIsNull(int64_t row, int sum) const {
+    return FSumNulls[size_t(GroupOf(row, sum, true)) * FSumTypes.size() + size_t(sum)] != 0;
+}
+
+int64_t TGroupingStore::SumInteger(int64_t row, int sum) const {
+    return int64_t(FSums[size_t(GroupOf(row, sum, true)) * FSumTypes.size() + size_t(sum)]);
+}
+
+double TGroupingStore::SumFloat(int64_t row, int sum) const {
+    const uint64_t slot = FSums[size_t(GroupOf(row, sum, true)) * FSumTypes.size() + size_t(sum)];
+    if (FSumKinds[size_t(sum)] == TSlotKind::Single) return std::bit_cast<float>(uint32_t(slot));
+    return std::bit_cast<double>(slot);
+}
+
+int64_t TGroupingStore::SumCurrency(int64_t row, int sum) const {
+    return SumInteger(row, sum);
+}

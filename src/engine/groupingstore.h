@@ -1,0 +1,119 @@
+#pragma once
+// The keyed grouping store of the cube's grouping path: insert-or-add by key, then read back one
+// row per distinct key in ascending key order, first key most significant.
+//
+// Keys and sums are typed by the Variant type codes of the cube's value arrays. The order of the
+// keys is exactly the order of the cube's dimension value lists: integers and currency by value,
+// floats and dates by value, Booleans null < False < True, strings by the given comparison (the
+// engine locale's for engine datasets). A null key takes the place of the cube's null substitute
+// of its type (0, the date -650000, the string "0"), so it groups and sorts where the dimension
+// list puts that value; only a null Boolean key stays apart (it reads back as Null).
+//
+// Sums add by the Variant addition rules for values of one type: Null with anything is Null,
+// integers widen when the sum outgrows their type, singles stay single, currency is exact.
+//
+// The shape is an in-process hash aggregation (open addressing over flat key slots) followed by
+// one sort of the distinct keys; memory follows the distinct keys, not the records posted.
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TGroupingStore {
+public:
+    using TStringCompare = std::function<int(QStringView, QStringView)>;
+
+    // Raises EUnsupportedTypeError for a type code that no key or sum column can hold. Keys:
+    // varSmallint, varInteger, varSingle, varDouble, varCurrency, varDate, varBoolean, varByte,
+    // varWord, varOleStr, varString. Sums: the numeric ones of those (not Boolean or strings).
+    // Without a comparison, strings compare by code point.
+    TGroupingStore(std::vector<uint16_t> keyTypes, std::vector<uint16_t> sumTypes,
+                   TStringCompare compareStrings = {});
+
+    int KeyCount() const { return int(FKeyTypes.size()); }
+    int SumCount() const { return int(FSumTypes.size()); }
+    uint16_t KeyType(int key) const { return FKeyTypes[size_t(key)]; }
+    uint16_t SumType(int sum) const { return FSumTypes[size_t(sum)]; }
+
+    // ---- The pending row: typed setters, so the record loop boxes nothing. A setter that does
+    // not fit the column's type asserts; every column is set before Post.
+    void SetKeyNull(int key);
+    void SetKeyInteger(int key, int64_t value); // smallint, integer, byte, word
+    void SetKeyFloat(int key, double value);    // single, double, date (a date-time number)
+    void SetKeyCurrency(int key, int64_t tenThousandths);
+    void SetKeyBoolean(int key, bool value);
+    void SetKeyString(int key, QStringView value);
+    void SetSumNull(int sum);
+    void SetSumInteger(int sum, int64_t value);           // any numeric sum column
+    void SetSumFloat(int sum, double value);              // single, double, date
+    void SetSumCurrency(int sum, int64_t tenThousandths); // currency
+    // Inserts the pending row when its key is new (true), else adds its sums into the row that
+    // has the key (false). Raises EListError after Sort.
+    bool Post();
+
+    // Ends the inserts and sorts the rows by key. Keys that the string comparison finds equal
+    // become one row (their sums added). Does nothing when already sorted.
+    void Sort();
+    bool Sorted() const { return FSorted; }
+    // Number of rows: the distinct keys posted (after Sort, the rows to read).
+    int64_t RowCount() const {
+        return FSorted ? int64_t(FOrder.size()) : int64_t(FGroupHashes.size());
+    }
+
+    // ---- Read-back after Sort, row 0 .. RowCount - 1 in ascending key order (EListError before
+    // Sort or for a row out of range).
+    bool KeyIsNull(int64_t row, int key) const;      // only Boolean keys can be null
+    int64_t KeyInteger(int64_t row, int key) const;  // integer kinds; Boolean: 0 or 1
+    double KeyFloat(int64_t row, int key) const;     // single, double, date
+    int64_t KeyCurrency(int64_t row, int key) const; // ten-thousandths
+    QString KeyString(int64_t row, int key) const;
+    bool SumIsNull(int64_t row, int sum) const;
+    int64_t SumInteger(int64_t row, int sum) const;
+    double SumFloat(int64_t row, int sum) const; // single (as stored), double, date
+    int64_t SumCurrency(int64_t row, int sum) const;
+
+    // Deletes every row; the store takes new rows again.
+    void Clear();
+
+private:
+    enum class TSlotKind : uint8_t { Integer, Float, Single, Currency, Boolean, String };
+    static TSlotKind KeySlotKind(uint16_t varType);
+    static TSlotKind SumSlotKind(uint16_t varType);
+
+    uint64_t HashPending() const;
+    bool PendingEquals(uint32_t group) const;
+    void AddPendingInto(uint32_t group);
+    void AddSums(uint32_t into, uint32_t from); // merges two rows after the sort
+    void AddSum(size_t into, uint64_t value, bool isNull, int sum);
+    void Grow();
+    template <int N>
+    void SortFixed(const std::vector<uint64_t>& sortable);
+    void SortGeneral(const std::vector<uint64_t>& sortable);
+    std::vector<uint64_t> SortableKeys() const;
+    uint32_t GroupOf(int64_t row, int column, bool sum) const;
+
+    std::vector<uint16_t> FKeyTypes;  // Variant type code per key column
+    std::vector<uint16_t> FSumTypes;  // Variant type code per sum column
+    std::vector<TSlotKind> FKeyKinds; // how each key column's slot is read
+    std::vector<TSlotKind> FSumKinds; // how each sum column's slot is added
+    TStringCompare FCompare;          // the string order of the keys
+
+    // One row per distinct key, in insertion order:
+    std::vector<uint64_t> FKeys;         // KeyCount slots per row: integer, double bits, string id
+    std::vector<uint64_t> FSums;         // SumCount slots per row: int64, double or float bits
+    std::vector<uint8_t> FSumNulls;      // SumCount flags per row: the sum is Null
+    std::vector<uint32_t> FGroupHashes;  // the key's hash per row (32 bits), for probing and growth
+    std::vector<uint32_t> FTable;        // open-addressing table: row + 1, 0 for a free slot
+    std::vector<QString> FStrings;       // distinct string keys; a string slot holds an index here
+    QHash<QString, uint32_t> FStringIds; // the index of each distinct string
+
+    std::vector<uint64_t> FPendingKey; // the pending row's key slots
+    std::vector<uint64_t> FPendingSum; // the pending row's sum slots
+    std::vector<uint8_t> FPendingNull; // the pending row's null sums
+
+    bool FSorted = false;         // Sort ran: no more inserts, FOrder is the read-back order
+    std::vector<uint32_t> FOrder; // rows in key order; rows merged into an equal key left out
+};

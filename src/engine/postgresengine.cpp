@@ -1,0 +1,394 @@
+#include "engine/postgresengine.h"
+
+#include "engine/connectionstring.h"
+#include "engine/enginemessages.h"
+#include "engine/valuetext.h"
+#include "platform/exceptions.h"
+
+#include <cmath>
+#include <libpq-fe.h>
+
+namespace {
+
+constexpr int kFetchBatch = 2000; // rows per FETCH: memory per cursor stays one batch
+
+QString Trimmed(const char* text) {
+    return QString::fromUtf8(text ? text : "").simplified();
+}
+
+QString ResultError(PGconn* conn, const PGresult* result) {
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return primary ? Trimmed(primary) : Trimmed(PQerrorMessage(conn));
+}
+
+bool Succeeded(const PGresult* result) {
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// How a column's text is read.
+enum class TTextKind { Number, Money, Boolean, DateTime, Text };
+
+TTextKind TextKindOf(const TColumnInfo& column) {
+    if (column.EngineType == u"money") return TTextKind::Money;
+    switch (column.DataType) {
+    case ftBoolean:
+        return TTextKind::Boolean;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return TTextKind::DateTime;
+    case ftSmallint:
+    case ftInteger:
+    case ftFloat:
+    case ftCurrency:
+        return TTextKind::Number;
+    default:
+        return TTextKind::Text;
+    }
+}
+
+class TPostgresCursor final : public TEngineCursor {
+public:
+    TPostgresCursor(TPostgresConnection& conn, QString name, QString declareSql, QString countSql,
+                    QString subject)
+        : FConnection(conn), FName(std::move(name)), FDeclareSql(std::move(declareSql)),
+          FCountSql(std::move(countSql)), FBatch(nullptr, &PQclear) {
+        FSubject = std::move(subject);
+        FDatabase = conn.Description();
+    }
+    ~TPostgresCursor() override { FConnection.EndCursor(FName); }
+
+    // Declares the cursor and reads its columns; `DescribeColumns` needs the declared portal.
+    void Describe();
+
+    bool Next() override;
+    void Rewind() override;
+    int64_t RowCount() override;
+
+    bool IsNull(int column) const override { return PQgetisnull(FBatch.get(), FRow, column); }
+    int64_t AsInt64(int column) const override;
+    double AsDouble(int column) const override;
+    int64_t AsCurrency(int column) const override;
+    TDateTime AsDateTime(int column) const override;
+    bool AsBoolean(int column) const override;
+    QString AsString(int column) const override {
+        return QString::fromUtf8(PQgetvalue(FBatch.get(), FRow, column),
+                                 PQgetlength(FBatch.get(), FRow, column));
+    }
+
+private:
+    std::string_view Text(int column) const {
+        return {PQgetvalue(FBatch.get(), FRow, column),
+                size_t(PQgetlength(FBatch.get(), FRow, column))};
+    }
+    [[noreturn]] void RaiseRead(const QString& error) const {
+        throw EDatabaseError(FormatMessage(kReadFailed, {FSubject, FDatabase, error}));
+    }
+    [[noreturn]] void RaiseValue(int column, const char* kind) const {
+        RaiseConversion(column, AsString(column), kind);
+    }
+    void ReadRequiredFlags(const PGresult* description);
+
+    TPostgresConnection& FConnection;
+    QString FName;                       // the server-side cursor's name
+    QString FDeclareSql;                 // declares the cursor
+    QString FCountSql;                   // counts the statement's rows
+    TPostgresConnection::TResult FBatch; // the rows of the last FETCH
+    int FRow = -1;                       // the current row within FBatch
+    bool FExhausted = false;             // the last FETCH gave fewer rows than asked: no more rows
+    std::vector<TTextKind> FKinds;       // per column: how its text is read
+};
+
+void TPostgresCursor::Describe() {
+    // Raises the engine's text alone: the caller says what could not be opened.
+    QString error;
+    if (!FConnection.Run(FDeclareSql, error)) throw EDatabaseError(error);
+    TPostgresConnection::TResult description(
+        PQdescribePortal(FConnection.Handle(), FName.toUtf8().constData()), &PQclear);
+    if (!description || PQresultStatus(description.get()) != PGRES_COMMAND_OK)
+        throw EDatabaseError(ResultError(FConnection.Handle(), description.get()));
+    for (int i = 0; i < PQnfields(description.get()); ++i) {
+        TColumnInfo info;
+        info.Name = QString::fromUtf8(PQfname(description.get(), i));
+        info.EngineType = FConnection.TypeName(PQftype(description.get(), i));
+        const TEngineFieldType type =
+            PostgresFieldType(info.EngineType, PQfmod(description.get(), i));
+        info.DataType = type.DataType;
+        info.Size = type.Size;
+        FColumns.push_back(info);
+        FKinds.push_back(TextKindOf(info));
+    }
+    ReadRequiredFlags(description.get());
+}
+
+// NOT NULL flags of the columns that come straight from a table, in one catalog query.
+void TPostgresCursor::ReadRequiredFlags(const PGresult* description) {
+    QStringList pairs;
+    for (int i = 0; i < int(FColumns.size()); ++i)
+        if (PQftable(description, i) != 0 && PQftablecol(description, i) > 0)
+            pairs << QStringLiteral("(%1,%2)")
+                         .arg(PQftable(description, i))
+                         .arg(PQftablecol(description, i));
+    if (pairs.isEmpty()) return;
+    QString error;
+    TPostgresConnection::TResult flags = FConnection.Run(
+        "SELECT attrelid, attnum, attnotnull FROM pg_attribute WHERE (attrelid, attnum) IN (" +
+            pairs.join(u',') + ")",
+        error);
+    if (!flags) throw EDatabaseError(error);
+    for (int r = 0; r < PQntuples(flags.get()); ++r) {
+        const uint32_t table = uint32_t(std::strtoul(PQgetvalue(flags.get(), r, 0), nullptr, 10));
+        const int attnum = std::atoi(PQgetvalue(flags.get(), r, 1));
+        const bool notNull = PQgetvalue(flags.get(), r, 2)[0] == 't';
+        for (int i = 0; i < int(FColumns.size()); ++i)
+            if (PQftable(description, i) == table && PQftablecol(description, i) == attnum)
+                FColumns[size_t(i)].Required = notNull;
+    }
+}
+
+bool TPostgresCursor::Next() {
+    if (FBatch && FRow + 1 < PQntuples(FBatch.get())) {
+        ++FRow;
+        return true;
+    }
+    if (FExhausted) {
+        FRow = FBatch ? PQntuples(FBatch.get()) : 0;
+        return false;
+    }
+    QString error;
+    FBatch = FConnection.Run(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kFetchBatch).arg(FName),
+                             error);
+    if (!FBatch) RaiseRead(error);
+    FExhausted = PQntuples(FBatch.get()) < kFetchBatch;
+    FRow = 0;
+    return PQntuples(FBatch.get()) > 0;
+}
+
+void TPostgresCursor::Rewind() {
+    // A forward cursor cannot go back: declare it anew.
+    QString error;
+    FBatch.reset();
+    FRow = -1;
+    FExhausted = false;
+    if (!FConnection.Run("CLOSE " + FName, error) || !FConnection.Run(FDeclareSql, error))
+        RaiseRead(error);
+}
+
+int64_t TPostgresCursor::RowCount() {
+    QString error;
+    TPostgresConnection::TResult count = FConnection.Run(FCountSql, error);
+    if (!count) RaiseRead(error);
+    int64_t rows = 0;
+    ParseIntegerText(PQgetvalue(count.get(), 0, 0), rows);
+    return rows;
+}
+
+int64_t TPostgresCursor::AsInt64(int column) const {
+    if (IsNull(column)) return 0;
+    int64_t v = 0;
+    double f = 0;
+    switch (FKinds[size_t(column)]) {
+    case TTextKind::Boolean:
+        return AsBoolean(column) ? 1 : 0;
+    case TTextKind::Money:
+        return std::llround(double(AsCurrency(column)) / 10000.0);
+    default:
+        if (ParseIntegerText(Text(column), v)) return v;
+        if (ParseFloatText(Text(column), f) && std::fabs(f) < 9.2233720368547758e18)
+            return int64_t(std::nearbyint(f));
+        RaiseValue(column, "integer");
+    }
+}
+
+double TPostgresCursor::AsDouble(int column) const {
+    if (IsNull(column)) return 0;
+    double v = 0;
+    switch (FKinds[size_t(column)]) {
+    case TTextKind::Boolean:
+        return AsBoolean(column) ? 1 : 0;
+    case TTextKind::Money:
+        return double(AsCurrency(column)) / 10000.0;
+    case TTextKind::DateTime:
+        return AsDateTime(column);
+    default:
+        if (!ParseFloatText(Text(column), v)) RaiseValue(column, "float");
+        return v;
+    }
+}
+
+int64_t TPostgresCursor::AsCurrency(int column) const {
+    if (IsNull(column)) return 0;
+    int64_t v = 0;
+    if (FKinds[size_t(column)] == TTextKind::Boolean) return AsBoolean(column) ? 10000 : 0;
+    if (!ParseCurrencyText(Text(column), v)) RaiseValue(column, "currency value");
+    return v;
+}
+
+TDateTime TPostgresCursor::AsDateTime(int column) const {
+    if (IsNull(column)) return 0;
+    TDateTime v = 0;
+    if (FKinds[size_t(column)] == TTextKind::Number) { // a date-time number
+        if (!ParseFloatText(Text(column), v)) RaiseValue(column, "date and time");
+        return v;
+    }
+    if (!ParseDateTimeText(Text(column), v)) RaiseValue(column, "date and time");
+    return v;
+}
+
+bool TPostgresCursor::AsBoolean(int column) const {
+    if (IsNull(column)) return false;
+    bool b = false;
+    double f = 0;
+    if (ParseBooleanText(Text(column), b)) return b;
+    if (FKinds[size_t(column)] == TTextKind::Number && ParseFloatText(Text(column), f))
+        return f != 0;
+    RaiseValue(column, "Boolean");
+}
+
+// The ICU locale names of PostgreSQL ("en-US") as C library names ("en_US.UTF-8").
+QString CLibraryLocaleName(QString name) {
+    if (name.contains(u'-') && !name.contains(u'.')) name = name.replace(u'-', u'_') + ".UTF-8";
+    return name;
+}
+
+} // namespace
+
+TPostgresConnection::TPostgresConnection(const QString& connectionString) {
+    FDescription = RedactedConnectionString(connectionString);
+    // Earlier keywords are defaults that the connection string overrides.
+    const QByteArray conninfo = connectionString.toUtf8();
+    const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {"10", conninfo.constData(), nullptr};
+    FConn = PQconnectdbParams(keywords, values, /*expand_dbname=*/1);
+    if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
+        const QString error =
+            FConn ? Trimmed(PQerrorMessage(FConn)) : QStringLiteral("out of memory");
+        PQfinish(FConn);
+        FConn = nullptr;
+        throw EDatabaseError(FormatMessage(kOpenDatabaseFailed, {FDescription, error}));
+    }
+    try {
+        PQsetClientEncoding(FConn, "UTF8");
+        // Fixed output forms that the cursors parse: ISO dates, money without a locale.
+        Execute(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lc_monetary = 'C'"));
+        FLocale = QueryLocale();
+    } catch (...) {
+        PQfinish(FConn);
+        throw;
+    }
+}
+
+TPostgresConnection::~TPostgresConnection() {
+    PQfinish(FConn);
+}
+
+TEngineLocale TPostgresConnection::QueryLocale() {
+    QString error;
+    TResult r =
+        Run(QStringLiteral("SELECT datcollate, datlocprovider, daticulocale FROM pg_database "
+                           "WHERE datname = current_database()"),
+            error);
+    if (!r || PQntuples(r.get()) != 1) return TEngineLocale::FromCollation(QStringLiteral("C"));
+    if (PQgetvalue(r.get(), 0, 1)[0] == 'i')
+        return TEngineLocale::FromCollation(
+            CLibraryLocaleName(QString::fromUtf8(PQgetvalue(r.get(), 0, 2))));
+    return TEngineLocale::FromCollation(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)));
+}
+
+TPostgresConnection::TResult TPostgresConnection::Run(const QString& sql, QString& error) {
+    const bool guarded = FOpenCursors > 0;
+    if (guarded) PQclear(PQexec(FConn, "SAVEPOINT pivra_statement"));
+    // PQexecParams runs exactly one statement; a text with two is refused by the server.
+    TResult result(
+        PQexecParams(FConn, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0),
+        &PQclear);
+    const bool ok = result && Succeeded(result.get());
+    if (!ok) error = ResultError(FConn, result.get());
+    if (guarded)
+        PQclear(PQexec(FConn, ok ? "RELEASE SAVEPOINT pivra_statement"
+                                 : "ROLLBACK TO SAVEPOINT pivra_statement; "
+                                   "RELEASE SAVEPOINT pivra_statement"));
+    if (!ok) result.reset();
+    return result;
+}
+
+void TPostgresConnection::BeginCursor() {
+    if (FOpenCursors == 0) {
+        QString error;
+        if (!Run(QStringLiteral("BEGIN"), error))
+            throw EDatabaseError(FormatMessage(kStatementFailed, {FDescription, error}));
+    }
+    ++FOpenCursors;
+}
+
+void TPostgresConnection::EndCursor(const QString& name) {
+    if (FOpenCursors == 0) return;
+    QString ignored; // a cursor whose declaration failed has nothing to close
+    Run("CLOSE " + name, ignored);
+    if (--FOpenCursors == 0) PQclear(PQexec(FConn, "COMMIT"));
+}
+
+QString TPostgresConnection::NewCursorName() {
+    return QStringLiteral("pivra_cursor_%1").arg(++FCursorSerial);
+}
+
+QString TPostgresConnection::TypeName(uint32_t typeOid) {
+    QString name = PostgresBuiltinTypeName(typeOid);
+    if (!name.isEmpty()) return name;
+    if (const auto it = FTypeNames.constFind(typeOid); it != FTypeNames.constEnd()) return *it;
+    // Domains read as their base type, enumerations and other string types as text.
+    QString error;
+    TResult r = Run(QStringLiteral("SELECT t.typname, b.typname, t.typtype, t.typcategory FROM "
+                                   "pg_type t LEFT JOIN pg_type b ON b.oid = t.typbasetype "
+                                   "WHERE t.oid = %1")
+                        .arg(typeOid),
+                    error);
+    if (r && PQntuples(r.get()) == 1) {
+        name = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+        if (!PQgetisnull(r.get(), 0, 1))
+            name = QString::fromUtf8(PQgetvalue(r.get(), 0, 1));
+        else if (PQgetvalue(r.get(), 0, 2)[0] == 'e' || PQgetvalue(r.get(), 0, 3)[0] == 'S')
+            name = QStringLiteral("text");
+    } else {
+        name = QString::number(typeOid);
+    }
+    FTypeNames.insert(typeOid, name);
+    return name;
+}
+
+std::unique_ptr<TEngineCursor>
+TPostgresConnection::Open(const QString& sql, const QString& countSql, const QString& subject,
+                          const QString& failurePattern, const QStringList& failureArgs) {
+    BeginCursor();
+    const QString name = NewCursorName();
+    auto cursor = std::make_unique<TPostgresCursor>(
+        *this, name, "DECLARE " + name + " NO SCROLL CURSOR FOR " + sql, countSql, subject);
+    try {
+        cursor->Describe();
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(FormatMessage(failurePattern, failureArgs + QStringList{e.Message()}));
+    }
+    return cursor;
+}
+
+std::unique_ptr<TEngineCursor> TPostgresConnection::OpenTable(const QString& tableName) {
+    const QString quoted = QuoteIdentifier(tableName);
+    return Open("SELECT * FROM " + quoted, "SELECT count(*) FROM " + quoted,
+                FormatMessage(QStringLiteral("table \"%s\""), {tableName}), kOpenTableFailed,
+                {tableName, FDescription});
+}
+
+std::unique_ptr<TEngineCursor> TPostgresConnection::OpenQuery(const QString& sql) {
+    const QString body = StatementBody(sql);
+    // The newlines keep a trailing line comment of the statement from swallowing the ")".
+    return Open(body, "SELECT count(*) FROM (\n" + body + "\n) AS pivra_rows",
+                QStringLiteral("query"), kQueryFailed, {FDescription});
+}
+
+void TPostgresConnection::Execute(const QString& sql) {
+    TResult result(PQexec(FConn, sql.toUtf8().constData()), &PQclear);
+    if (!result || !Succeeded(result.get()))
+        throw EDatabaseError(
+            FormatMessage(kStatementFailed, {FDescription, ResultError(FConn, result.get())}));
+}

@@ -1,0 +1,355 @@
+#include "engine/sqliteengine.h"
+
+#include "engine/enginemessages.h"
+#include "engine/valuetext.h"
+#include "platform/exceptions.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace {
+
+QString ErrorText(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+std::string_view TextOf(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return {text ? text : "", size_t(sqlite3_column_bytes(stmt, column))};
+}
+
+// True when the SQL after the first statement holds only blanks, semicolons and comments.
+bool IsEmptyTail(sqlite3* db, const char* tail) {
+    while (tail && *tail) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        if (sqlite3_prepare_v2(db, tail, -1, &next, &rest) != SQLITE_OK) return false;
+        if (next) {
+            sqlite3_finalize(next);
+            return false;
+        }
+        if (rest == tail) break;
+        tail = rest;
+    }
+    return true;
+}
+
+// Type of a column that has no declared type (an expression), by its first value.
+TEngineFieldType TypeOfValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: // count() and sum() give 64-bit integers: float, as the type map says
+    case SQLITE_FLOAT:
+        return {ftFloat, 0};
+    case SQLITE_BLOB:
+        return {ftBlob, 0};
+    case SQLITE_TEXT: {
+        // date() and datetime() of SQLite give ISO-8601 text: keep them dates.
+        const std::string_view text = TextOf(stmt, column);
+        TDateTime dt = 0;
+        if ((text.size() == 10 || text.size() == 19) && ParseDateTimeText(text, dt))
+            return {text.size() == 10 ? ftDate : ftDateTime, 0};
+        return {ftString, kDefaultStringSize};
+    }
+    default:
+        return {ftString, kDefaultStringSize};
+    }
+}
+
+class TSqliteCursor final : public TEngineCursor {
+public:
+    TSqliteCursor(TSqliteConnection& db, sqlite3_stmt* stmt, QString countSql, QString subject)
+        : FConnection(db), FStmt(stmt, &sqlite3_finalize), FCountSql(std::move(countSql)) {
+        FSubject = std::move(subject);
+        FDatabase = db.Description();
+        DescribeColumns();
+    }
+
+    bool Next() override {
+        if (FPeeked) {
+            FPeeked = false;
+            return FAtRow;
+        }
+        if (FAtEnd) return false; // stepping again would start the statement over
+        const int rc = sqlite3_step(FStmt.get());
+        FAtRow = rc == SQLITE_ROW;
+        FAtEnd = rc == SQLITE_DONE;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw EDatabaseError(
+                FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
+        return FAtRow;
+    }
+    void Rewind() override {
+        sqlite3_reset(FStmt.get());
+        FPeeked = false;
+        FAtRow = false;
+        FAtEnd = false;
+    }
+    int64_t RowCount() override;
+
+    bool IsNull(int column) const override {
+        return sqlite3_column_type(FStmt.get(), column) == SQLITE_NULL;
+    }
+    int64_t AsInt64(int column) const override;
+    double AsDouble(int column) const override;
+    int64_t AsCurrency(int column) const override;
+    TDateTime AsDateTime(int column) const override;
+    bool AsBoolean(int column) const override;
+    QString AsString(int column) const override;
+
+private:
+    sqlite3* Db() const { return FConnection.Handle(); }
+    void DescribeColumns();
+    [[noreturn]] void RaiseValue(int column, const char* kind) const {
+        RaiseConversion(column, AsString(column), kind);
+    }
+
+    TSqliteConnection& FConnection;
+    // The prepared statement; owned (a member, so a throwing constructor still finalizes it).
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> FStmt;
+    QString FCountSql;    // counts the statement's rows; empty: count by stepping
+    bool FPeeked = false; // the first row was stepped while describing; Next returns it
+    bool FAtRow = false;  // the statement stands on a row
+    bool FAtEnd = false;  // the statement ran past its last row
+};
+
+void TSqliteCursor::DescribeColumns() {
+    const int count = sqlite3_column_count(FStmt.get());
+    bool needFirstRow = false;
+    for (int i = 0; i < count; ++i) {
+        TColumnInfo info;
+        info.Name = QString::fromUtf8(sqlite3_column_name(FStmt.get(), i));
+        const char* declared = sqlite3_column_decltype(FStmt.get(), i);
+        info.EngineType = QString::fromUtf8(declared ? declared : "");
+        const TEngineFieldType type = SqliteFieldType(info.EngineType);
+        info.DataType = type.DataType;
+        info.Size = type.Size;
+        needFirstRow = needFirstRow || info.DataType == ftUnknown;
+        // Debian's SQLite is built with the column metadata functions.
+        const char* table = sqlite3_column_table_name(FStmt.get(), i);
+        const char* origin = sqlite3_column_origin_name(FStmt.get(), i);
+        int notNull = 0;
+        if (table && origin &&
+            sqlite3_table_column_metadata(Db(), sqlite3_column_database_name(FStmt.get(), i), table,
+                                          origin, nullptr, nullptr, &notNull, nullptr,
+                                          nullptr) == SQLITE_OK)
+            info.Required = notNull != 0;
+        FColumns.push_back(std::move(info));
+    }
+    if (!needFirstRow) return;
+    Next();
+    FPeeked = true;
+    for (int i = 0; i < count; ++i) {
+        if (FColumns[size_t(i)].DataType != ftUnknown) continue;
+        const TEngineFieldType type =
+            FAtRow ? TypeOfValue(FStmt.get(), i) : TEngineFieldType{ftString, kDefaultStringSize};
+        FColumns[size_t(i)].DataType = type.DataType;
+        FColumns[size_t(i)].Size = type.Size;
+    }
+}
+
+int64_t TSqliteCursor::RowCount() {
+    if (!FCountSql.isEmpty()) {
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(Db(), FCountSql.toUtf8().constData(), -1, &count, nullptr) ==
+            SQLITE_OK) {
+            const int rc = sqlite3_step(count);
+            const int64_t rows = sqlite3_column_int64(count, 0);
+            sqlite3_finalize(count);
+            if (rc == SQLITE_ROW) return rows;
+            throw EDatabaseError(
+                FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
+        }
+        sqlite3_finalize(count);
+    }
+    // A statement that cannot stand in a subquery (a PRAGMA, say): step a copy of it.
+    sqlite3_stmt* copy = nullptr;
+    if (sqlite3_prepare_v2(Db(), sqlite3_sql(FStmt.get()), -1, &copy, nullptr) != SQLITE_OK)
+        throw EDatabaseError(FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
+    int64_t rows = 0;
+    int rc = 0;
+    while ((rc = sqlite3_step(copy)) == SQLITE_ROW)
+        ++rows;
+    sqlite3_finalize(copy);
+    if (rc != SQLITE_DONE)
+        throw EDatabaseError(FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
+    return rows;
+}
+
+int64_t TSqliteCursor::AsInt64(int column) const {
+    switch (sqlite3_column_type(FStmt.get(), column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(FStmt.get(), column);
+    case SQLITE_FLOAT: {
+        const double v = std::nearbyint(sqlite3_column_double(FStmt.get(), column));
+        if (!(std::fabs(v) < 9.2233720368547758e18)) RaiseValue(column, "integer");
+        return int64_t(v);
+    }
+    case SQLITE_NULL:
+        return 0;
+    default: {
+        int64_t v = 0;
+        if (!ParseIntegerText(TextOf(FStmt.get(), column), v)) RaiseValue(column, "integer");
+        return v;
+    }
+    }
+}
+
+double TSqliteCursor::AsDouble(int column) const {
+    switch (sqlite3_column_type(FStmt.get(), column)) {
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(FStmt.get(), column);
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(FStmt.get(), column));
+    case SQLITE_NULL:
+        return 0;
+    default: {
+        double v = 0;
+        if (!ParseFloatText(TextOf(FStmt.get(), column), v)) RaiseValue(column, "float");
+        return v;
+    }
+    }
+}
+
+int64_t TSqliteCursor::AsCurrency(int column) const {
+    switch (sqlite3_column_type(FStmt.get(), column)) {
+    case SQLITE_FLOAT: {
+        const double v = std::nearbyint(sqlite3_column_double(FStmt.get(), column) * 10000.0);
+        if (!(std::fabs(v) < 9.2233720368547758e18)) RaiseValue(column, "currency value");
+        return int64_t(v);
+    }
+    case SQLITE_INTEGER: {
+        const int64_t v = sqlite3_column_int64(FStmt.get(), column);
+        int64_t scaled = 0;
+        if (__builtin_mul_overflow(v, int64_t(10000), &scaled))
+            RaiseValue(column, "currency value");
+        return scaled;
+    }
+    case SQLITE_NULL:
+        return 0;
+    default: {
+        int64_t v = 0;
+        if (!ParseCurrencyText(TextOf(FStmt.get(), column), v))
+            RaiseValue(column, "currency value");
+        return v;
+    }
+    }
+}
+
+TDateTime TSqliteCursor::AsDateTime(int column) const {
+    switch (sqlite3_column_type(FStmt.get(), column)) {
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER: // a date-time number: days since 30 December 1899
+        return sqlite3_column_double(FStmt.get(), column);
+    case SQLITE_NULL:
+        return 0;
+    default: {
+        TDateTime v = 0;
+        if (!ParseDateTimeText(TextOf(FStmt.get(), column), v)) RaiseValue(column, "date and time");
+        return v;
+    }
+    }
+}
+
+bool TSqliteCursor::AsBoolean(int column) const {
+    switch (sqlite3_column_type(FStmt.get(), column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(FStmt.get(), column) != 0;
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(FStmt.get(), column) != 0;
+    case SQLITE_NULL:
+        return false;
+    default: {
+        bool v = false;
+        if (!ParseBooleanText(TextOf(FStmt.get(), column), v)) RaiseValue(column, "Boolean");
+        return v;
+    }
+    }
+}
+
+QString TSqliteCursor::AsString(int column) const {
+    switch (sqlite3_column_type(FStmt.get(), column)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(FStmt.get(), column));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(FStmt.get(), column), 'g', 17);
+    case SQLITE_NULL:
+        return {};
+    default: {
+        const std::string_view text = TextOf(FStmt.get(), column);
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    }
+}
+
+} // namespace
+
+TSqliteConnection::TSqliteConnection(const QString& path, TOpenMode mode) {
+    FDescription = path;
+    if (path.isEmpty()) // SQLite would open a private temporary database
+        throw EDatabaseError(
+            FormatMessage(kOpenDatabaseFailed, {path, QStringLiteral("no file name given")}));
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == TOpenMode::CreateFile) flags |= SQLITE_OPEN_CREATE;
+    const int rc =
+        sqlite3_open_v2(QFileInfo(path).filePath().toUtf8().constData(), &FDb, flags, nullptr);
+    QString error;
+    if (rc != SQLITE_OK) {
+        error = FDb ? ErrorText(FDb) : QString::fromUtf8(sqlite3_errstr(rc));
+    } else if (sqlite3_exec(FDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+               SQLITE_OK) {
+        error = ErrorText(FDb); // the file exists but is no database ("file is not a database")
+    }
+    if (!error.isEmpty()) {
+        sqlite3_close(FDb);
+        FDb = nullptr;
+        throw EDatabaseError(FormatMessage(kOpenDatabaseFailed, {path, error}));
+    }
+    sqlite3_busy_timeout(FDb, 5000);
+}
+
+TSqliteConnection::~TSqliteConnection() {
+    sqlite3_close_v2(FDb);
+}
+
+std::unique_ptr<TEngineCursor> TSqliteConnection::OpenTable(const QString& tableName) {
+    const QString quoted = QuoteIdentifier(tableName);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(FDb, ("SELECT * FROM " + quoted).toUtf8().constData(), -1, &stmt,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw EDatabaseError(
+            FormatMessage(kOpenTableFailed, {tableName, FDescription, ErrorText(FDb)}));
+    }
+    return std::make_unique<TSqliteCursor>(
+        *this, stmt, "SELECT count(*) FROM " + quoted,
+        FormatMessage(QStringLiteral("table \"%s\""), {tableName}));
+}
+
+std::unique_ptr<TEngineCursor> TSqliteConnection::OpenQuery(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, ErrorText(FDb)}));
+    }
+    if (!stmt || !IsEmptyTail(FDb, tail)) {
+        sqlite3_finalize(stmt);
+        throw EDatabaseError(FormatMessage(
+            kQueryFailed,
+            {FDescription, stmt ? kMoreThanOneStatement : QStringLiteral("no statement given")}));
+    }
+    // The newlines keep a trailing line comment of the statement from swallowing the ")".
+    const QString countSql = "SELECT count(*) FROM (\n" + StatementBody(sql) + "\n)";
+    return std::make_unique<TSqliteCursor>(*this, stmt, countSql, QStringLiteral("query"));
+}
+
+void TSqliteConnection::Execute(const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(FDb, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(FDb));
+        sqlite3_free(error);
+        throw EDatabaseError(FormatMessage(kStatementFailed, {FDescription, text}));
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The embedded engine: a SQLite database file through SQLite's C API.
+
+#include "engine/engineconnection.h"
+
+struct sqlite3;
+
+class TSqliteConnection : public TEngineConnection {
+public:
+    enum class TOpenMode {
+        ExistingFile, // a missing file is an error: opening never creates an empty database
+        CreateFile,   // for writers of new databases (the sample-data generator)
+    };
+    // Opens the database file at `path` (relative to the current folder); raises EDatabaseError
+    // "Cannot open database ..." with SQLite's text when the file is missing or no database.
+    explicit TSqliteConnection(const QString& path, TOpenMode mode = TOpenMode::ExistingFile);
+    ~TSqliteConnection() override;
+    TSqliteConnection(const TSqliteConnection&) = delete;
+    TSqliteConnection& operator=(const TSqliteConnection&) = delete;
+
+    TEngineKind Kind() const override { return TEngineKind::SQLite; }
+    QString DriverName() const override { return QStringLiteral("STANDARD"); }
+    bool IsSQLBased() const override { return false; }
+
+    std::unique_ptr<TEngineCursor> OpenTable(const QString& tableName) override;
+    std::unique_ptr<TEngineCursor> OpenQuery(const QString& sql) override;
+    void Execute(const QString& sql) override;
+
+    sqlite3* Handle() const { return FDb; }
+
+private:
+    sqlite3* FDb = nullptr; // the open database; owned
+};

@@ -1,0 +1,259 @@
+#include "engine/valuetext.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads exactly `count` digits at `pos` into `value`; advances `pos`.
+bool ReadDigits(std::string_view text, size_t& pos, int count, int& value) {
+    if (pos + count > text.size()) return false;
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        const char c = text[pos + i];
+        if (!IsDigit(c)) return false;
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    pos += count;
+    return true;
+}
+
+// Days since 1 January 1970 of a proleptic Gregorian date (H. Hinnant's civil-days algorithm).
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int& year, int& month, int& day) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2));
+}
+
+constexpr int64_t kUnixEpochAsDateTime = 25569; // 1 January 1970 as a date-time number
+
+// "HH:MM[:SS[.fff]]" at `pos`; the time of day as a fraction of a day.
+bool ReadTimeOfDay(std::string_view text, size_t& pos, int& hour, int& minute, int& second,
+                   double& fraction) {
+    if (!ReadDigits(text, pos, 2, hour) || pos >= text.size() || text[pos] != ':') return false;
+    ++pos;
+    if (!ReadDigits(text, pos, 2, minute)) return false;
+    second = 0;
+    fraction = 0;
+    if (pos < text.size() && text[pos] == ':') {
+        ++pos;
+        if (!ReadDigits(text, pos, 2, second)) return false;
+        if (pos < text.size() && text[pos] == '.') {
+            const size_t start = pos;
+            ++pos;
+            while (pos < text.size() && IsDigit(text[pos]))
+                ++pos;
+            if (pos == start + 1) return false;
+            fraction = std::strtod(std::string(text.substr(start, pos - start)).c_str(), nullptr);
+        }
+    }
+    return true;
+}
+
+// A zone suffix ("Z", "+02", "-05:30", "+0530") is accepted and ignored: the value is the wall
+// time the engine printed.
+bool ReadZoneSuffix(std::string_view text, size_t& pos) {
+    if (pos == text.size()) return true;
+    if (text[pos] == 'Z' || text[pos] == 'z') return pos + 1 == text.size();
+    if (text[pos] != '+' && text[pos] != '-') return false;
+    ++pos;
+    int hours = 0, minutes = 0;
+    if (!ReadDigits(text, pos, 2, hours)) return false;
+    if (pos < text.size() && text[pos] == ':') ++pos;
+    if (pos < text.size() && !ReadDigits(text, pos, 2, minutes)) return false;
+    if (pos < text.size() && text[pos] == ':') { // PostgreSQL prints seconds of historic zones
+        ++pos;
+        if (!ReadDigits(text, pos, 2, minutes)) return false;
+    }
+    return pos == text.size();
+}
+
+} // namespace
+
+bool ParseIntegerText(std::string_view text, int64_t& value) {
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+    value = v;
+    return true;
+}
+
+bool ParseFloatText(std::string_view text, double& value) {
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+    value = v;
+    return true;
+}
+
+bool ParseCurrencyText(std::string_view text, int64_t& tenThousandths) {
+    text = Trimmed(text);
+    bool negative = false;
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+        negative = true;
+        text = Trimmed(text.substr(1, text.size() - 2));
+    }
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = negative != (text.front() == '-');
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && text.front() == '$') text.remove_prefix(1);
+
+    // Integer part (group separators allowed between digits), then up to any number of decimals.
+    __int128 units = 0; // ten-thousandths, before the sign
+    size_t pos = 0;
+    bool anyDigit = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (IsDigit(c)) {
+            units = units * 10 + (c - '0');
+            anyDigit = true;
+            if (units > (__int128(1) << 64)) return false;
+        } else if (c == ',' && anyDigit && pos + 1 < text.size() && IsDigit(text[pos + 1])) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    units *= 10000;
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        int64_t scale = 1000;
+        bool roundUp = false, restNonZero = false;
+        int firstDropped = -1;
+        for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
+            const int digit = text[pos] - '0';
+            anyDigit = true;
+            if (scale > 0) {
+                units += digit * scale;
+                scale /= 10;
+            } else if (firstDropped < 0) {
+                firstDropped = digit;
+            } else if (digit != 0) {
+                restNonZero = true;
+            }
+        }
+        if (firstDropped > 5 || (firstDropped == 5 && (restNonZero || units % 2 != 0)))
+            roundUp = true;
+        if (roundUp) ++units;
+    }
+    if (pos != text.size() || !anyDigit) {
+        // Exponent forms ("1.5e3") are rare in money columns; read them as a float.
+        double f = 0;
+        if (!ParseFloatText(text, f) || !std::isfinite(f)) return false;
+        const double scaled = std::nearbyint(f * 10000.0) * (negative ? -1 : 1);
+        if (!(std::fabs(scaled) < 9.2233720368547758e18)) return false;
+        tenThousandths = int64_t(scaled);
+        return true;
+    }
+    if (negative) units = -units;
+    if (units > INT64_MAX || units < INT64_MIN) return false;
+    tenThousandths = int64_t(units);
+    return true;
+}
+
+bool DateTimeFromParts(int year, int month, int day, int hour, int minute, int second,
+                       double secondFraction, TDateTime& value) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap)) return false;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return false;
+    const double date = double(DaysFromCivil(year, month, day) + kUnixEpochAsDateTime);
+    const double time = (hour * 3600.0 + minute * 60.0 + second + secondFraction) / 86400.0;
+    // Before day 0 the time of day is still the fraction's absolute value.
+    value = date >= 0 ? date + time : date - time;
+    return true;
+}
+
+bool ParseDateTimeText(std::string_view text, TDateTime& value) {
+    text = Trimmed(text);
+    size_t pos = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    double fraction = 0;
+    if (text.size() >= 5 && text[2] == ':') { // a time of day alone
+        if (!ReadTimeOfDay(text, pos, hour, minute, second, fraction) ||
+            !ReadZoneSuffix(text, pos) || hour > 23 || minute > 59 || second > 59)
+            return false;
+        value = (hour * 3600.0 + minute * 60.0 + second + fraction) / 86400.0;
+        return true;
+    }
+    if (!ReadDigits(text, pos, 4, year) || pos >= text.size() || text[pos++] != '-' ||
+        !ReadDigits(text, pos, 2, month) || pos >= text.size() || text[pos++] != '-' ||
+        !ReadDigits(text, pos, 2, day))
+        return false;
+    if (pos < text.size()) {
+        if (text[pos] != ' ' && text[pos] != 'T' && text[pos] != 't') return false;
+        ++pos;
+        if (!ReadTimeOfDay(text, pos, hour, minute, second, fraction) || !ReadZoneSuffix(text, pos))
+            return false;
+    }
+    return DateTimeFromParts(year, month, day, hour, minute, second, fraction, value);
+}
+
+bool ParseBooleanText(std::string_view text, bool& value) {
+    text = Trimmed(text);
+    std::string lower(text);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "t" || lower == "true" || lower == "yes" || lower == "on" || lower == "1") {
+        value = true;
+        return true;
+    }
+    if (lower == "f" || lower == "false" || lower == "no" || lower == "off" || lower == "0") {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+QString DateTimeToIsoText(TDateTime value) {
+    double whole = std::trunc(value);
+    int64_t millis = std::llround(std::fabs(value - whole) * 86400000.0);
+    if (millis >= 86400000) { // rounds up to the next midnight
+        millis -= 86400000;
+        whole += 1;
+    }
+    int year = 0, month = 0, day = 0;
+    CivilFromDays(int64_t(whole) - kUnixEpochAsDateTime, year, month, day);
+    const int64_t seconds = millis / 1000;
+    QString text =
+        QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", year, month, day, int(seconds / 3600),
+                          int(seconds / 60 % 60), int(seconds % 60));
+    if (millis % 1000 != 0) text += QString::asprintf(".%03d", int(millis % 1000));
+    return text;
+}

@@ -1,0 +1,134 @@
+// The text forms in which the engines hand over values.
+
+#include "engine/valuetext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TDateCase {
+    const char* Text;
+    bool Valid;
+    double Expected; // date-time number
+};
+
+TEST(ValueText, DateTimeForms) {
+    // 37622 is 1 January 2003; 0 is 30 December 1899.
+    const TDateCase cases[] = {
+        {"2003-01-01", true, 37622.0},
+        {"1899-12-30", true, 0.0},
+        {"1899-12-29 06:00:00", true, -1.25}, // before day 0 the fraction still counts forward
+        {"2003-01-01 12:00", true, 37622.5},
+        {"2003-01-01 18:00:00", true, 37622.75},
+        {"2003-01-01T06:00:00", true, 37622.25},
+        {"2003-01-01 00:00:00.5", true, 37622.0 + 0.5 / 86400},
+        {"2003-01-01 06:00:00+02", true, 37622.25}, // zone printed by timestamptz: ignored
+        {"2003-01-01 06:00:00-05:30", true, 37622.25},
+        {"2003-01-01 06:00:00Z", true, 37622.25},
+        {"  2003-01-01  ", true, 37622.0},
+        {"12:00:00", true, 0.5}, // a time of day alone
+        {"06:00", true, 0.25},
+        {"2000-02-29", true, 36585.0}, // leap day
+        {"1900-02-29", false, 0},      // 1900 was not a leap year
+        {"2003-13-01", false, 0},
+        {"2003-01-32", false, 0},
+        {"2003-01-01 24:00:00", false, 0},
+        {"2003-1-1", false, 0},
+        {"01/02/2003", false, 0},
+        {"2003-01-01 BC", false, 0},
+        {"infinity", false, 0},
+        {"", false, 0},
+        {"0000-01-01", false, 0},
+    };
+    for (const TDateCase& c : cases) {
+        TDateTime value = -99;
+        EXPECT_EQ(ParseDateTimeText(c.Text, value), c.Valid) << c.Text;
+        if (c.Valid)
+            EXPECT_NEAR(value, c.Expected, 1e-9) << c.Text;
+        else
+            EXPECT_EQ(value, -99) << c.Text << ": a failed parse leaves the value alone";
+    }
+}
+
+TEST(ValueText, DateTimeTextRoundTrips) {
+    const char* texts[] = {"2003-01-01 00:00:00", "1899-12-29 06:00:00", "9999-12-31 23:59:59",
+                           "0001-01-01 00:00:00", "2024-02-29 13:45:30.250"};
+    for (const char* text : texts) {
+        TDateTime value = 0;
+        ASSERT_TRUE(ParseDateTimeText(text, value)) << text;
+        EXPECT_EQ(DateTimeToIsoText(value), QString::fromLatin1(text));
+    }
+    // A time that rounds up to the next midnight moves the date.
+    EXPECT_EQ(DateTimeToIsoText(37622.0 - 1e-10), QStringLiteral("2003-01-01 00:00:00"));
+}
+
+struct TCurrencyCase {
+    const char* Text;
+    bool Valid;
+    int64_t Expected; // ten-thousandths
+};
+
+TEST(ValueText, CurrencyForms) {
+    const TCurrencyCase cases[] = {
+        {"12.34", true, 123400},
+        {"-12.34", true, -123400},
+        {"+7", true, 70000},
+        {"0.00005", true, 0}, // half to even: 0.0000|5 -> 0.0000
+        {"0.00015", true, 2}, // 0.0001|5 -> 0.0002
+        {"0.000151", true, 2},
+        {"0.00025", true, 2}, // 0.0002|5 -> 0.0002
+        {"0.000250001", true, 3},
+        {"-0.00015", true, -2},
+        {"1.23456789", true, 12346},
+        {"$1,234.50", true, 12345000}, // PostgreSQL money with lc_monetary C
+        {"-$1,234.50", true, -12345000},
+        {"($3.00)", true, -30000},
+        {"1.5e3", true, 15000000},
+        {"922337203685477.5807", true, INT64_MAX},
+        {"922337203685477.5808", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"1,2.3.4", false, 0},
+        {"NaN", false, 0},
+    };
+    for (const TCurrencyCase& c : cases) {
+        int64_t value = -99;
+        EXPECT_EQ(ParseCurrencyText(c.Text, value), c.Valid) << c.Text;
+        EXPECT_EQ(value, c.Valid ? c.Expected : -99) << c.Text;
+    }
+}
+
+TEST(ValueText, NumbersAndBooleans) {
+    int64_t i = 0;
+    EXPECT_TRUE(ParseIntegerText(" -9000000000 ", i));
+    EXPECT_EQ(i, -9000000000LL);
+    EXPECT_TRUE(ParseIntegerText("+5", i));
+    EXPECT_EQ(i, 5);
+    EXPECT_FALSE(ParseIntegerText("5.0", i));
+    EXPECT_FALSE(ParseIntegerText("99999999999999999999", i));
+    EXPECT_FALSE(ParseIntegerText("", i));
+
+    double f = 0;
+    EXPECT_TRUE(ParseFloatText("1.5e-3", f));
+    EXPECT_DOUBLE_EQ(f, 0.0015);
+    EXPECT_TRUE(ParseFloatText("-Infinity", f));
+    EXPECT_TRUE(std::isinf(f) && f < 0);
+    EXPECT_TRUE(ParseFloatText("NaN", f));
+    EXPECT_TRUE(std::isnan(f));
+    EXPECT_FALSE(ParseFloatText("1,5", f));
+    EXPECT_FALSE(ParseFloatText("one", f));
+
+    const std::pair<const char*, bool> booleans[] = {
+        {"t", true},      {"TRUE", true}, {"yes", true}, {"1", true},   {"f", false},
+        {"False", false}, {"no", false},  {"0", false},  {"off", false}};
+    for (const auto& [text, expected] : booleans) {
+        bool b = !expected;
+        EXPECT_TRUE(ParseBooleanText(text, b)) << text;
+        EXPECT_EQ(b, expected) << text;
+    }
+    bool b = false;
+    EXPECT_FALSE(ParseBooleanText("maybe", b));
+    EXPECT_FALSE(ParseBooleanText("2", b));
+}
+
+} // namespace
