@@ -15,6 +15,7 @@
 #include "platform/dateformat.h"
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
+#include "platform/numberformat.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
 
@@ -61,10 +62,12 @@ void TCubeDim::ReadStartValue(TReader& Reader) {
     case vaInt16:
     case vaInt32:
     case vaExtended: {
+        // A well-formed number that is no date is a conversion failure, like a start text
+        // that is no date.
         const double number = Reader.ReadFloat();
         if (!IsDateNumber(number))
-            Reader.Error(FormatMessage(DimMapMessages::StartValueNotADate(),
-                                       {QString::number(number, 'g', 17)}));
+            throw EConvertError(
+                FormatMessage(DimMapMessages::StartValueNotADate(), {FloatToStr(number)}));
         SetStartValue(DateToStr(number));
         break;
     }
