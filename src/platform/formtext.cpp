@@ -219,7 +219,7 @@ void TFormLexer::ScanBinary() {
     ++FPos; // the '{'
     QByteArray hexDigits;
     for (;;) {
-        if (AtEnd()) RaiseReadError(FLine, QStringLiteral("unterminated binary value"));
+        if (AtEnd()) RaiseReadError(FToken.Line, QStringLiteral("unterminated binary value"));
         const QChar c = FText[FPos++];
         if (c == u'}') break;
         if (c == u'\n') ++FLine;
