@@ -32,7 +32,8 @@ public:
     QString ClassName() const override;
     // The name the designer shows for the item; defaults to the class name.
     virtual QString DisplayName() const;
-    // Streaming hook: registers the item's own (defined) properties with the filer.
+    // Streaming hook: registers the item's own (defined) properties with the filer. Like
+    // TComponent::DefineProperties it may be called more than once per read; it only registers.
     virtual void DefineProperties(TFiler* Filer);
 
 protected:

@@ -86,7 +86,9 @@ public:
 
     // ---- Streaming hooks (reader.h, writer.h)
 
-    // Registers the component's defined properties with Filer. Nothing by default.
+    // Registers the component's defined properties with Filer. Nothing by default. The reader
+    // calls it once for each property name it does not know otherwise, so it only registers and
+    // has no other effect.
     virtual void DefineProperties(TFiler* Filer);
     // Called by the reader for a property that is neither published nor defined (an event such
     // as "OnClick = RadioGroup1Click"): binds the event to Root's method MethodName and returns

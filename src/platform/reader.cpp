@@ -7,7 +7,6 @@
 #include "platform/streamedproperties.h"
 
 #include <QObject>
-#include <limits>
 
 namespace {
 
