@@ -399,8 +399,9 @@ QString FormatPattern(QStringView format, int sign, DigitsFor digitsFor, int fix
     SectionLayout layout = ScanSection(sections[index]);
     DecimalRec rec = digitsOf(layout);
     if (rec.Special) return SpecialText(rec);
-    if (rec.IsZero() && index != 2 && usable(2)) {
-        index = 2;
+    // A value that rounds to zero is written as zero: by the zero section, else the first.
+    if (rec.IsZero() && index != 2 && (usable(2) || index != 0)) {
+        index = usable(2) ? 2 : 0;
         layout = ScanSection(sections[index]);
         rec = digitsOf(layout);
     }

@@ -16,7 +16,7 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // '...' and "..." literal text, any other character literal. Up to three sections separated by
 // ';' are for positive, negative and zero values; a missing or empty section falls back to the
 // first (a negative value then gets a leading '-'); a value that rounds to zero takes the zero
-// section. Digits round half away from zero. An empty pattern gives FloatToStr's text.
+// section, or the first without one. Digits round half away from zero. An empty pattern gives FloatToStr's text.
 QString FormatFloat(const QString& Format, double Value, const TFormatSettings& Settings);
 QString FormatFloat(const QString& Format, double Value);
 // The same for a currency amount in ten-thousandths, with its exact decimal digits.
