@@ -165,7 +165,8 @@ private:
         return false;
     }
 
-    // Writes the marker (or day name) that starts at `pos` and returns the position after it.
+    // Writes the marker (or day name) that starts at `pos` and returns the position after it. A
+    // marker also puts the hours that follow it on the 12-hour clock ("AMPM h:nn").
     qsizetype Marker(QStringView format, qsizetype pos) {
         const bool pm = FHour >= 12;
         if (StartsWithAt(format, pos, QLatin1String("am/pm"))) {
@@ -175,10 +176,12 @@ private:
         }
         if (StartsWithAt(format, pos, QLatin1String("a/p"))) {
             FOut += format[pm ? pos + 2 : pos];
+            FUse12Hour = true;
             return pos + 3;
         }
         if (StartsWithAt(format, pos, QLatin1String("ampm"))) {
             FOut += pm ? FSettings.TimePMString : FSettings.TimeAMString;
+            FUse12Hour = true;
             return pos + 4;
         }
         if (StartsWithAt(format, pos, QLatin1String("aaaa"))) {

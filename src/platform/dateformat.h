@@ -14,7 +14,7 @@
 //   ddddd   short date format          dddddd     long date format
 //   m mm    month (1..12, 01..12), or minutes right after an hour    mmm mmmm   month names
 //   yy      two-digit year             yyyy       four-digit year
-//   h hh    hour (12-hour when an am/pm marker follows before the next hour)
+//   h hh    hour; 12-hour when an am/pm marker follows before the next hour or came earlier
 //   n nn    minutes                    s ss       seconds       z zzz   milliseconds
 //   t tt    short, long time format
 //   am/pm a/p   the marker, in the case written    ampm   TimeAMString / TimePMString
