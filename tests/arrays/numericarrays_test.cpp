@@ -331,6 +331,12 @@ TYPED_TEST(NumericArrayTest, TheBlockIsCountedInMemoryInUseWhileItExists) {
         EXPECT_EQ(MemoryInUse() - start, 50 * itemSize);
         this->Fill(array, {1, 2}); // insertion fits the block to 2
         EXPECT_EQ(MemoryInUse() - start, 2 * itemSize);
+        TypeParam source;
+        this->Fill(source, {1, 2, 3, 4, 5});
+        array.Assign(&source); // the old block goes, the refilled one counts
+        EXPECT_EQ(MemoryInUse() - start, 2 * 5 * itemSize);
+        array.Clear();
+        EXPECT_EQ(MemoryInUse() - start, 5 * itemSize);
     }
     EXPECT_EQ(MemoryInUse(), start);
 }
