@@ -495,6 +495,14 @@ TVariantRelationship CompareNumbers(const Variant& a, const Variant& b) {
 
 TVariantRelationship Variant::Compare(const Variant& other) const {
     const uint16_t ta = FType, tb = other.FType;
+    // Values of one type, the common case in sorted value lists, compare by their payload.
+    if (ta == tb) {
+        if (IsIntegerType(ta) || ta == varCurrency) return Order(FData.FInt, other.FData.FInt);
+        if (ta == varDouble || ta == varDate) {
+            if (std::isnan(FData.FDouble) || std::isnan(other.FData.FDouble)) return vrNotEqual;
+            return Order(FData.FDouble, other.FData.FDouble);
+        }
+    }
     if (ta == varNull || tb == varNull) {
         if (ta == tb) return vrEqual;
         return ta == varNull ? vrLessThan : vrGreaterThan;
