@@ -1,0 +1,32 @@
+#include "engine/query.h"
+
+#include "engine/connectionstring.h"
+
+#include <QFileInfo>
+
+TQuery::TQuery(QObject* Owner) : TDBDataSet(Owner) {}
+
+TQuery::~TQuery() {
+    Close();
+    CloseCursor();
+}
+
+void TQuery::SetSQL(const QStringList& Value) {
+    if (Value == FSQL) return;
+    if (CursorOpen())
+        DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+    FSQL = Value;
+}
+
+void TQuery::CheckReadyToOpen() const {
+    if (Text().trimmed().isEmpty()) DatabaseError(QStringLiteral("No SQL statement available"));
+    if (DatabaseName().isEmpty()) DatabaseError(QStringLiteral("Missing DatabaseName property"));
+    if (!IsConnectionString(DatabaseName()) && QFileInfo(DatabaseName()).isDir())
+        DatabaseError(QStringLiteral("A query needs a database file or a connection string, not "
+                                     "the folder \"%1\"")
+                          .arg(DatabaseName()));
+}
+
+std::unique_ptr<TEngineCursor> TQuery::OpenEngineCursor(TDatabase& Database) {
+    return Database.Handle()->OpenQuery(Text());
+}

@@ -1,0 +1,321 @@
+#include "platform/field.h"
+
+#include "platform/classregistry.h"
+#include "platform/dataset.h"
+#include "platform/datasource.h"
+#include "platform/exceptions.h"
+#include "platform/memorydataset.h"
+
+#include <QMetaEnum>
+#include <cmath>
+
+namespace {
+
+enum class TTypeClass { Number, Date, Text, Boolean, Other };
+
+TTypeClass ClassOf(TFieldType type) {
+    switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+        return TTypeClass::Number;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+        return TTypeClass::Date;
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftGuid:
+        return TTypeClass::Text;
+    case ftBoolean:
+        return TTypeClass::Boolean;
+    default:
+        return TTypeClass::Other;
+    }
+}
+
+bool IsIntegerType(TFieldType type) {
+    return type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc;
+}
+
+} // namespace
+
+QString FieldTypeName(TFieldType DataType) {
+    const QMetaEnum types = QMetaEnum::fromType<TFieldType>();
+    const char* key = types.valueToKey(DataType);
+    return key ? QString::fromLatin1(key + 2) : QString::number(int(DataType));
+}
+
+// ---- TField
+
+TField::TField(QObject* Owner, TFieldType DataType) : QObject(Owner), FDataType(DataType) {}
+
+TField::~TField() {
+    Destroying();
+    if (TDataSet* dataSet = DataSet()) dataSet->FieldDestroyed(this);
+}
+
+TDataSet* TField::DataSet() const {
+    return FDataSet ? FDataSet : qobject_cast<TDataSet*>(parent());
+}
+
+void TField::FieldError(const QString& Message) const {
+    if (const TDataSet* dataSet = DataSet()) dataSet->DatabaseError(Message);
+    throw EDatabaseError(Message);
+}
+
+void TField::SetFieldName(const QString& Value) {
+    if (Value == FFieldName) return;
+    if (const TDataSet* dataSet = DataSet(); dataSet && dataSet->CursorOpen())
+        FieldError(QStringLiteral("Cannot perform this operation on an open dataset"));
+    FFieldName = Value;
+}
+
+void TField::SetFieldKind(TFieldKind Value) {
+    if (Value == FFieldKind) return;
+    if (const TDataSet* dataSet = DataSet(); dataSet && dataSet->CursorOpen())
+        FieldError(QStringLiteral("Cannot perform this operation on an open dataset"));
+    FFieldKind = Value;
+}
+
+void TField::SetDisplayWidth(int Value) {
+    if (Value < 0)
+        FieldError(FormatMessage(QStringLiteral("%d is not a valid display width for field '%s'"),
+                                 {QString::number(Value), FFieldName}));
+    FDisplayWidth = Value;
+}
+
+int TField::Index() const {
+    const TDataSet* dataSet = DataSet();
+    if (!dataSet) return -1;
+    for (int i = 0; i < dataSet->FieldCount(); ++i)
+        if (dataSet->Fields(i) == this) return i;
+    return -1;
+}
+
+void TField::Bind(TDataSet* DataSet, int Column) {
+    FColumn = DataSet ? Column : -1;
+    FCalcValue = Variant::Null();
+}
+
+void TField::CheckColumnType(TFieldType ColumnType) const {
+    const TTypeClass field = ClassOf(FDataType), column = ClassOf(ColumnType);
+    bool fits = field == column || field == TTypeClass::Text;
+    if (field == TTypeClass::Number) fits = fits || column == TTypeClass::Boolean;
+    // Dates come as date types, as ISO-8601 text or as date-time numbers.
+    if (field == TTypeClass::Date)
+        fits = fits || column == TTypeClass::Text || column == TTypeClass::Number;
+    if (field == TTypeClass::Boolean) fits = fits || column == TTypeClass::Number;
+    if (field == TTypeClass::Other) fits = true;
+    if (!fits)
+        FieldError(
+            FormatMessage(QStringLiteral("Type mismatch for field '%s', expecting: %s actual: %s"),
+                          {FFieldName, FieldTypeName(FDataType), FieldTypeName(ColumnType)}));
+}
+
+bool TField::OnRecord() const {
+    const TDataSet* dataSet = DataSet();
+    return dataSet && dataSet->CursorOpen() && dataSet->FOnRecord;
+}
+
+// ---- Values
+
+bool TField::IsNull() const {
+    if (FFieldKind == fkCalculated) return FCalcValue.IsNull() || FCalcValue.IsEmpty();
+    if (FColumn < 0 || !OnRecord()) return true;
+    return DataSet()->ColumnIsNull(FColumn);
+}
+
+Variant TField::AsVariant() const {
+    if (IsNull()) return Variant::Null();
+    if (FFieldKind == fkCalculated) return FCalcValue;
+    return ReadVariant();
+}
+
+Variant TField::ReadVariant() const {
+    return Variant(DataSet()->ColumnAsString(FColumn));
+}
+
+double TField::AsFloat() const {
+    if (IsNull()) return 0;
+    if (FFieldKind == fkCalculated) return FCalcValue.AsDouble();
+    switch (ClassOf(FDataType)) {
+    case TTypeClass::Number:
+        return DataSet()->ColumnAsDouble(FColumn);
+    case TTypeClass::Date:
+        return DataSet()->ColumnAsDateTime(FColumn);
+    default:
+        return AsVariant().AsDouble();
+    }
+}
+
+int64_t TField::AsCurrency() const {
+    if (IsNull()) return 0;
+    if (FFieldKind == fkCalculated) return FCalcValue.AsCurrency();
+    if (ClassOf(FDataType) == TTypeClass::Number) return DataSet()->ColumnAsCurrency(FColumn);
+    return AsVariant().AsCurrency();
+}
+
+int32_t TField::AsInteger() const {
+    if (IsNull()) return 0;
+    if (FFieldKind == fkCalculated) return FCalcValue.AsInteger();
+    if (!IsIntegerType(FDataType)) return AsVariant().AsInteger();
+    const int64_t value = DataSet()->ColumnAsInt64(FColumn);
+    int64_t low = INT32_MIN, high = INT32_MAX;
+    if (FDataType == ftSmallint) low = INT16_MIN, high = INT16_MAX;
+    if (FDataType == ftWord) low = 0, high = UINT16_MAX;
+    if (value < low || value > high)
+        FieldError(FormatMessage(
+            QStringLiteral("%s is not a valid value for field '%s'. The allowed range is %s to %s"),
+            {QString::number(value), FFieldName, QString::number(low), QString::number(high)}));
+    return int32_t(value);
+}
+
+TDateTime TField::AsDateTime() const {
+    if (IsNull()) return 0;
+    if (FFieldKind == fkCalculated) return FCalcValue.AsDate();
+    switch (ClassOf(FDataType)) {
+    case TTypeClass::Date:
+    case TTypeClass::Text:
+        return DataSet()->ColumnAsDateTime(FColumn);
+    case TTypeClass::Number:
+        return DataSet()->ColumnAsDouble(FColumn);
+    default:
+        return AsVariant().AsDate();
+    }
+}
+
+bool TField::AsBoolean() const {
+    if (IsNull()) return false;
+    if (FFieldKind == fkCalculated) return FCalcValue.AsBoolean();
+    if (FDataType == ftBoolean) return DataSet()->ColumnAsBoolean(FColumn);
+    return AsVariant().AsBoolean();
+}
+
+QString TField::AsString() const {
+    if (IsNull()) return {};
+    if (FFieldKind == fkCalculated) return FCalcValue.AsString();
+    if (ClassOf(FDataType) == TTypeClass::Text || ClassOf(FDataType) == TTypeClass::Other)
+        return DataSet()->ColumnAsString(FColumn);
+    return AsVariant().AsString();
+}
+
+void TField::SetValue(const Variant& Value) {
+    if (FFieldKind != fkCalculated)
+        FieldError(FormatMessage(QStringLiteral("Field '%s' cannot be modified"), {FFieldName}));
+    FCalcValue = Value;
+}
+
+// ---- Field classes
+
+void TStringField::SetSize(int Value) {
+    if (Value < 1)
+        FieldError(FormatMessage(QStringLiteral("%d is not a valid size for field '%s'"),
+                                 {QString::number(Value), FieldName()}));
+    FSize = Value;
+}
+
+Variant TStringField::ReadVariant() const {
+    return Variant(AsString());
+}
+
+Variant TIntegerField::ReadVariant() const {
+    return Variant(AsInteger());
+}
+
+void TFloatField::SetPrecision(int Value) {
+    FPrecision = Value < 2 ? 2 : (Value > 15 ? 15 : Value);
+}
+
+Variant TFloatField::ReadVariant() const {
+    return Variant(AsFloat());
+}
+
+Variant TCurrencyField::ReadVariant() const {
+    return Variant::FromCurrency(AsCurrency());
+}
+
+Variant TBooleanField::ReadVariant() const {
+    return Variant(AsBoolean());
+}
+
+Variant TDateTimeField::ReadVariant() const {
+    return Variant::FromDate(AsDateTime());
+}
+
+Variant TVariantTextField::ReadVariant() const {
+    return Variant(AsString());
+}
+
+TField* CreateFieldForType(TFieldType DataType, int Size) {
+    TField* field = nullptr;
+    switch (DataType) {
+    case ftSmallint:
+        field = new TSmallintField();
+        break;
+    case ftInteger:
+    case ftAutoInc:
+        field = new TIntegerField();
+        break;
+    case ftWord:
+        field = new TWordField();
+        break;
+    case ftFloat:
+    case ftLargeint:
+        field = new TFloatField();
+        break;
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+        field = new TCurrencyField();
+        break;
+    case ftBoolean:
+        field = new TBooleanField();
+        break;
+    case ftDate:
+        field = new TDateField();
+        break;
+    case ftTime:
+        field = new TTimeField();
+        break;
+    case ftDateTime:
+    case ftTimeStamp:
+        field = new TDateTimeField();
+        break;
+    default:
+        if (ClassOf(DataType) == TTypeClass::Text) {
+            auto* text = new TStringField();
+            if (Size > 0) text->SetSize(Size);
+            field = text;
+        } else {
+            return new TVariantTextField(nullptr, DataType);
+        }
+    }
+    field->FDataType = DataType;
+    return field;
+}
+
+void RegisterDataSetClasses() {
+    RegisterClass<TStringField>();
+    RegisterClass<TIntegerField>();
+    RegisterClass<TSmallintField>();
+    RegisterClass<TWordField>();
+    RegisterClass<TFloatField>();
+    RegisterClass<TCurrencyField>();
+    RegisterClass<TBooleanField>();
+    RegisterClass<TDateTimeField>();
+    RegisterClass<TDateField>();
+    RegisterClass<TTimeField>();
+    RegisterClass<TDataSource>();
+    RegisterClass<TMemoryDataSet>();
+}

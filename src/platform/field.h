@@ -1,0 +1,259 @@
+#pragma once
+// TField and the persistent field classes: one field of a dataset, its description (name, type,
+// size, display format, display width, precision, field number, required flag, data or
+// calculated kind) and typed reads of its value in the current record.
+//
+// A field reads straight from its dataset's cursor through typed accessors (AsFloat, AsCurrency,
+// AsDateTime, ...): no Variant is made unless AsVariant is asked for. A SQL NULL reads as IsNull,
+// as a Null Variant, and as 0, "" or False from the typed accessors.
+//
+// Persistent fields are components declared in a form inside their dataset's block (QObject
+// children of the dataset), as the demo's Table1 declares Table1CustNo: TFloatField. A dataset
+// with persistent fields has exactly those fields, in that order; one without them gets a field
+// per cursor column, of the class its column type calls for.
+
+#include "platform/component.h"
+#include "platform/fieldtype.h"
+#include "platform/variant.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class TDataSet;
+
+class TField : public QObject, public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
+    Q_PROPERTY(TFieldKind FieldKind READ FieldKind WRITE SetFieldKind)
+    Q_PROPERTY(QString DisplayLabel READ StoredDisplayLabel WRITE SetDisplayLabel)
+    // 0 stands for the type's default width (DisplayWidth() gives the width in force).
+    Q_PROPERTY(int DisplayWidth READ StoredDisplayWidth WRITE SetDisplayWidth)
+    Q_PROPERTY(bool Required READ Required WRITE SetRequired)
+    Q_CLASSINFO("default:FieldKind", "fkData")
+    Q_CLASSINFO("default:DisplayWidth", "0")
+    Q_CLASSINFO("default:Required", "False")
+public:
+    // Where a field's value comes from: a cursor column, or the dataset's OnCalcFields handler.
+    enum TFieldKind { fkData, fkCalculated };
+    Q_ENUM(TFieldKind)
+
+    ~TField() override;
+
+    TDataSet* DataSet() const;
+    const QString& FieldName() const { return FFieldName; }
+    void SetFieldName(const QString& Value);
+    TFieldType DataType() const { return FDataType; }
+    TFieldKind FieldKind() const { return FFieldKind; }
+    void SetFieldKind(TFieldKind Value);
+    // String length in characters for string fields; 0 for the others.
+    virtual int Size() const { return 0; }
+    // The display format of numeric and date fields; empty for the others.
+    virtual QString DisplayFormat() const { return {}; }
+    // Significant digits of float and currency fields; 0 for the others.
+    virtual int Precision() const { return 0; }
+    int DisplayWidth() const { return FDisplayWidth > 0 ? FDisplayWidth : DefaultWidth(); }
+    void SetDisplayWidth(int Value);
+    QString DisplayLabel() const { return FDisplayLabel.isEmpty() ? FFieldName : FDisplayLabel; }
+    void SetDisplayLabel(const QString& Value) { FDisplayLabel = Value; }
+    bool Required() const { return FRequired; }
+    void SetRequired(bool Value) { FRequired = Value; }
+    // 1-based position of the field's column in the cursor (a query's select list); 0 for
+    // calculated fields and while the cursor is closed.
+    int FieldNo() const { return FColumn + 1; }
+    // Position in the dataset's field list, or -1 outside it.
+    int Index() const;
+
+    // ---- The value in the current record
+    bool IsNull() const;
+    Variant AsVariant() const;
+    Variant Value() const { return AsVariant(); }
+    double AsFloat() const;
+    int64_t AsCurrency() const; // ten-thousandths
+    int32_t AsInteger() const;
+    TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    QString AsString() const;
+    // Sets a calculated field's value; only inside the dataset's OnCalcFields handler.
+    void SetValue(const Variant& Value);
+
+    int StoredDisplayWidth() const { return FDisplayWidth; }
+    QString StoredDisplayLabel() const { return FDisplayLabel; }
+
+protected:
+    TField(QObject* Owner, TFieldType DataType);
+    virtual int DefaultWidth() const { return 10; }
+    // The raw value as the field's own Variant type; Null for a SQL NULL.
+    virtual Variant ReadVariant() const;
+    // Raises EDatabaseError "<dataset>: <message>" (dataset name first when it has one).
+    [[noreturn]] void FieldError(const QString& Message) const;
+
+private:
+    friend class TDataSet;
+    friend TField* CreateFieldForType(TFieldType DataType, int Size);
+
+    // The dataset reads this field from column Column (-1: calculated or unbound).
+    void Bind(TDataSet* DataSet, int Column);
+    // Checks that the field can be read from a column of type ColumnType; raises the type
+    // mismatch error otherwise.
+    void CheckColumnType(TFieldType ColumnType) const;
+    bool OnRecord() const; // the dataset stands on a record
+
+    QString FFieldName;
+    TFieldType FDataType; // fixed by the class (or the column for automatic fields)
+    TFieldKind FFieldKind = fkData;
+    QString FDisplayLabel; // empty: the field name
+    int FDisplayWidth = 0; // 0: the type's default width
+    bool FRequired = false;
+    TDataSet* FDataSet = nullptr; // the dataset of an automatic field (persistent: the parent)
+    int FColumn = -1;             // cursor column read; -1 for calculated or unbound fields
+    Variant FCalcValue;           // a calculated field's value in the current record
+};
+
+// ---- Field classes by type
+
+class TStringField : public TField {
+    Q_OBJECT
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_CLASSINFO("default:Size", "20")
+public:
+    explicit TStringField(QObject* Owner = nullptr) : TField(Owner, ftString) {}
+    int Size() const override { return FSize; }
+    void SetSize(int Value);
+
+protected:
+    int DefaultWidth() const override { return FSize; }
+    Variant ReadVariant() const override;
+
+private:
+    int FSize = 20; // maximum length in characters
+};
+
+// Numeric fields carry a display format.
+class TNumericField : public TField {
+    Q_OBJECT
+    Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
+public:
+    QString DisplayFormat() const override { return FDisplayFormat; }
+    void SetDisplayFormat(const QString& Value) { FDisplayFormat = Value; }
+
+protected:
+    using TField::TField;
+
+private:
+    QString FDisplayFormat; // format pattern ("#,##0.00"); empty: the default rendering
+};
+
+// Integer fields read as 32-bit integer Variants; AsInteger checks the type's range.
+class TIntegerField : public TNumericField {
+    Q_OBJECT
+public:
+    explicit TIntegerField(QObject* Owner = nullptr) : TNumericField(Owner, ftInteger) {}
+
+protected:
+    TIntegerField(QObject* Owner, TFieldType DataType) : TNumericField(Owner, DataType) {}
+    Variant ReadVariant() const override;
+};
+
+class TSmallintField : public TIntegerField {
+    Q_OBJECT
+public:
+    explicit TSmallintField(QObject* Owner = nullptr) : TIntegerField(Owner, ftSmallint) {}
+};
+
+class TWordField : public TIntegerField {
+    Q_OBJECT
+public:
+    explicit TWordField(QObject* Owner = nullptr) : TIntegerField(Owner, ftWord) {}
+};
+
+class TFloatField : public TNumericField {
+    Q_OBJECT
+    Q_PROPERTY(int Precision READ Precision WRITE SetPrecision)
+    Q_CLASSINFO("default:Precision", "15")
+public:
+    explicit TFloatField(QObject* Owner = nullptr) : TNumericField(Owner, ftFloat) {}
+    int Precision() const override { return FPrecision; }
+    void SetPrecision(int Value);
+
+protected:
+    TFloatField(QObject* Owner, TFieldType DataType) : TNumericField(Owner, DataType) {}
+    Variant ReadVariant() const override;
+
+private:
+    int FPrecision = 15; // significant digits of the general text form
+};
+
+class TCurrencyField : public TFloatField {
+    Q_OBJECT
+public:
+    explicit TCurrencyField(QObject* Owner = nullptr) : TFloatField(Owner, ftCurrency) {}
+
+protected:
+    Variant ReadVariant() const override;
+};
+
+class TBooleanField : public TField {
+    Q_OBJECT
+public:
+    explicit TBooleanField(QObject* Owner = nullptr) : TField(Owner, ftBoolean) {}
+
+protected:
+    int DefaultWidth() const override { return 5; }
+    Variant ReadVariant() const override;
+};
+
+class TDateTimeField : public TField {
+    Q_OBJECT
+    Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
+public:
+    explicit TDateTimeField(QObject* Owner = nullptr) : TField(Owner, ftDateTime) {}
+    QString DisplayFormat() const override { return FDisplayFormat; }
+    void SetDisplayFormat(const QString& Value) { FDisplayFormat = Value; }
+
+protected:
+    TDateTimeField(QObject* Owner, TFieldType DataType) : TField(Owner, DataType) {}
+    int DefaultWidth() const override { return 18; }
+    Variant ReadVariant() const override;
+
+private:
+    QString FDisplayFormat; // format pattern ("mmm, yyyy"); empty: the default rendering
+};
+
+class TDateField : public TDateTimeField {
+    Q_OBJECT
+public:
+    explicit TDateField(QObject* Owner = nullptr) : TDateTimeField(Owner, ftDate) {}
+
+protected:
+    int DefaultWidth() const override { return 10; }
+};
+
+class TTimeField : public TDateTimeField {
+    Q_OBJECT
+public:
+    explicit TTimeField(QObject* Owner = nullptr) : TDateTimeField(Owner, ftTime) {}
+
+protected:
+    int DefaultWidth() const override { return 10; }
+};
+
+// A field of a type no other class reads (blobs, unknown types): its value is its text.
+class TVariantTextField : public TField {
+    Q_OBJECT
+public:
+    TVariantTextField(QObject* Owner, TFieldType DataType) : TField(Owner, DataType) {}
+
+protected:
+    Variant ReadVariant() const override;
+};
+
+// A new automatic field for a column of type DataType (not owned by any QObject).
+TField* CreateFieldForType(TFieldType DataType, int Size);
+
+// The name of a field type for messages, without its "ft" ("Float", "String").
+QString FieldTypeName(TFieldType DataType);
+
+// Registers the persistent field classes (and the memory dataset and data source) with the
+// class registry, so that forms can declare them.
+void RegisterDataSetClasses();

@@ -1,0 +1,62 @@
+#pragma once
+// TMemoryDataSet: fields and records held in memory, filled from code. For applications that
+// already have their data, and for tests and benchmarks. Values are stored unboxed, one typed
+// column per field.
+
+#include "platform/dataset.h"
+
+#include <vector>
+
+class TMemoryDataSet : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TMemoryDataSet(QObject* Owner = nullptr);
+    ~TMemoryDataSet() override;
+
+    // Adds a field; while the dataset is open its data links hear LayoutChanged. Records stored
+    // before hold null in it.
+    void AddField(const QString& Name, TFieldType DataType, int Size = 0, bool Required = false);
+    // Removes every field and record (only while the cursor is closed).
+    void ClearFields();
+    // Appends a record: one value per field, in field order, converted to the field's type
+    // (Null or Empty for a null value). A value that does not convert, a null for a required
+    // field or a wrong number of values raises EDatabaseError naming the field, and nothing is
+    // appended.
+    void AppendRecord(const std::vector<Variant>& Values);
+    // Deletes every record; the fields stay.
+    void EmptyDataSet();
+    int64_t StoredRecordCount() const { return FRecordCount; }
+
+protected:
+    std::vector<TFieldDef> InternalOpen() override;
+    void InternalClose() override {}
+    bool InternalFirst() override;
+    bool InternalNext() override;
+    int64_t InternalRecordCount() override { return FRecordCount; }
+    bool ColumnIsNull(int Column) const override;
+    int64_t ColumnAsInt64(int Column) const override;
+    double ColumnAsDouble(int Column) const override;
+    int64_t ColumnAsCurrency(int Column) const override;
+    TDateTime ColumnAsDateTime(int Column) const override;
+    bool ColumnAsBoolean(int Column) const override;
+    QString ColumnAsString(int Column) const override;
+
+private:
+    enum class TStorage { Integer, Currency, Float, Boolean, Text };
+    struct TColumn {
+        TFieldDef Def;
+        TStorage Storage;
+        std::vector<int64_t> Integers; // Integer (value), Currency (ten-thousandths), Boolean (0/1)
+        std::vector<double> Floats;    // Float (value or date-time number)
+        std::vector<QString> Texts;    // Text
+        std::vector<uint8_t> Nulls;    // 1 where the record's value is null
+    };
+    static TStorage StorageOf(TFieldType DataType);
+    Variant StoredValue(int Column) const; // the current record's value as a Variant
+    std::vector<TFieldDef> Defs() const;
+    void CheckClosed() const;
+
+    std::vector<TColumn> FColumns; // one per field, in field order
+    int64_t FRecordCount = 0;      // records stored
+    int64_t FRecord = -1;          // the current record; -1 when none
+};
