@@ -26,6 +26,7 @@ std::vector<TFieldDef> TDBDataSet::InternalOpen() {
     }
     FDatabase = database;
     FDatabase->AttachDataSet(this);
+    SetRecordReader(FCursor.get());
     FCursorFresh = true;
     FRecordCount = -1;
     std::vector<TFieldDef> defs;
@@ -37,6 +38,7 @@ std::vector<TFieldDef> TDBDataSet::InternalOpen() {
 }
 
 void TDBDataSet::InternalClose() {
+    SetRecordReader(nullptr);
     FCursor.reset();
     if (!FDatabase) return;
     TDatabase* database = FDatabase;

@@ -38,13 +38,6 @@ protected:
     bool InternalFirst() override;
     bool InternalNext() override { return FCursor->Next(); }
     int64_t InternalRecordCount() override;
-    bool ColumnIsNull(int Column) const override { return FCursor->IsNull(Column); }
-    int64_t ColumnAsInt64(int Column) const override { return FCursor->AsInt64(Column); }
-    double ColumnAsDouble(int Column) const override { return FCursor->AsDouble(Column); }
-    int64_t ColumnAsCurrency(int Column) const override { return FCursor->AsCurrency(Column); }
-    TDateTime ColumnAsDateTime(int Column) const override { return FCursor->AsDateTime(Column); }
-    bool ColumnAsBoolean(int Column) const override { return FCursor->AsBoolean(Column); }
-    QString ColumnAsString(int Column) const override { return FCursor->AsString(Column); }
 
 private:
     QString FDatabaseName;                  // a SQLite file or a connection string; may be empty

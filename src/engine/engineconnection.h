@@ -8,6 +8,7 @@
 
 #include "engine/enginelocale.h"
 #include "engine/fieldtypemap.h"
+#include "platform/recordreader.h"
 #include "platform/variant.h"
 
 #include <QString>
@@ -26,10 +27,8 @@ struct TColumnInfo {
 
 // A forward cursor over the rows of one statement. It holds the current row only (the engine
 // streams the rest), so reading a table costs memory for one row, not for the table.
-class TEngineCursor {
+class TEngineCursor : public TRecordReader {
 public:
-    virtual ~TEngineCursor() = default;
-
     int ColumnCount() const { return int(FColumns.size()); }
     const TColumnInfo& Column(int column) const { return FColumns[size_t(column)]; }
     // Index of the column with that name (exact, then without regard to case), or -1.
@@ -42,16 +41,39 @@ public:
     // Number of rows of the statement, counted by the engine.
     virtual int64_t RowCount() = 0;
 
-    // Typed reads of the current row. A SQL NULL reads as IsNull; the readers then give 0, "" or
-    // false. A value that does not convert raises EDatabaseError naming it, the column and the
-    // table or query.
-    virtual bool IsNull(int column) const = 0;
-    virtual int64_t AsInt64(int column) const = 0;
-    virtual double AsDouble(int column) const = 0;
-    virtual int64_t AsCurrency(int column) const = 0; // ten-thousandths
-    virtual TDateTime AsDateTime(int column) const = 0;
-    virtual bool AsBoolean(int column) const = 0;
-    virtual QString AsString(int column) const = 0;
+    // Typed reads of the current row (TRecordReader): false for a SQL NULL; a value that does
+    // not convert raises EDatabaseError naming it, the column and the table or query. The As...
+    // forms give 0, "" or false for a NULL.
+    int64_t AsInt64(int column) const {
+        int64_t v = 0;
+        ReadInt64(column, v);
+        return v;
+    }
+    double AsDouble(int column) const {
+        double v = 0;
+        ReadDouble(column, v);
+        return v;
+    }
+    int64_t AsCurrency(int column) const { // ten-thousandths
+        int64_t v = 0;
+        ReadCurrency(column, v);
+        return v;
+    }
+    TDateTime AsDateTime(int column) const {
+        TDateTime v = 0;
+        ReadDateTime(column, v);
+        return v;
+    }
+    bool AsBoolean(int column) const {
+        bool v = false;
+        ReadBoolean(column, v);
+        return v;
+    }
+    QString AsString(int column) const {
+        QString v;
+        ReadString(column, v);
+        return v;
+    }
 
     // "table \"orders\"" or "query": what the cursor reads, for messages.
     const QString& Subject() const { return FSubject; }

@@ -67,14 +67,19 @@ public:
     int64_t RowCount() override;
 
     bool IsNull(int column) const override { return PQgetisnull(FBatch.get(), FRow, column); }
-    int64_t AsInt64(int column) const override;
-    double AsDouble(int column) const override;
-    int64_t AsCurrency(int column) const override;
-    TDateTime AsDateTime(int column) const override;
-    bool AsBoolean(int column) const override;
-    QString AsString(int column) const override {
-        return QString::fromUtf8(PQgetvalue(FBatch.get(), FRow, column),
-                                 PQgetlength(FBatch.get(), FRow, column));
+    bool ReadInt64(int column, int64_t& value) const override;
+    bool ReadDouble(int column, double& value) const override;
+    bool ReadCurrency(int column, int64_t& value) const override;
+    bool ReadDateTime(int column, TDateTime& value) const override;
+    bool ReadBoolean(int column, bool& value) const override;
+    bool ReadString(int column, QString& value) const override {
+        if (IsNull(column)) {
+            value.clear();
+            return false;
+        }
+        value = QString::fromUtf8(PQgetvalue(FBatch.get(), FRow, column),
+                                  PQgetlength(FBatch.get(), FRow, column));
+        return true;
     }
 
 private:
@@ -184,65 +189,78 @@ int64_t TPostgresCursor::RowCount() {
     return rows;
 }
 
-int64_t TPostgresCursor::AsInt64(int column) const {
-    if (IsNull(column)) return 0;
-    int64_t v = 0;
+// Each read parses the column's text by the column's type; a NULL gives false.
+
+bool TPostgresCursor::ReadInt64(int column, int64_t& value) const {
+    value = 0;
+    if (IsNull(column)) return false;
     double f = 0;
     switch (FKinds[size_t(column)]) {
     case TTextKind::Boolean:
-        return AsBoolean(column) ? 1 : 0;
+        value = AsBoolean(column) ? 1 : 0;
+        return true;
     case TTextKind::Money:
-        return std::llround(double(AsCurrency(column)) / 10000.0);
+        value = std::llround(double(AsCurrency(column)) / 10000.0);
+        return true;
     default:
-        if (ParseIntegerText(Text(column), v)) return v;
-        if (ParseFloatText(Text(column), f) && std::fabs(f) < 9.2233720368547758e18)
-            return int64_t(std::nearbyint(f));
+        if (ParseIntegerText(Text(column), value)) return true;
+        if (ParseFloatText(Text(column), f) && std::fabs(f) < 9.2233720368547758e18) {
+            value = int64_t(std::nearbyint(f));
+            return true;
+        }
         RaiseValue(column, "integer");
     }
 }
 
-double TPostgresCursor::AsDouble(int column) const {
-    if (IsNull(column)) return 0;
-    double v = 0;
+bool TPostgresCursor::ReadDouble(int column, double& value) const {
+    value = 0;
+    if (IsNull(column)) return false;
     switch (FKinds[size_t(column)]) {
     case TTextKind::Boolean:
-        return AsBoolean(column) ? 1 : 0;
+        value = AsBoolean(column) ? 1 : 0;
+        return true;
     case TTextKind::Money:
-        return double(AsCurrency(column)) / 10000.0;
+        value = double(AsCurrency(column)) / 10000.0;
+        return true;
     case TTextKind::DateTime:
-        return AsDateTime(column);
+        value = AsDateTime(column);
+        return true;
     default:
-        if (!ParseFloatText(Text(column), v)) RaiseValue(column, "float");
-        return v;
+        if (!ParseFloatText(Text(column), value)) RaiseValue(column, "float");
+        return true;
     }
 }
 
-int64_t TPostgresCursor::AsCurrency(int column) const {
-    if (IsNull(column)) return 0;
-    int64_t v = 0;
-    if (FKinds[size_t(column)] == TTextKind::Boolean) return AsBoolean(column) ? 10000 : 0;
-    if (!ParseCurrencyText(Text(column), v)) RaiseValue(column, "currency value");
-    return v;
-}
-
-TDateTime TPostgresCursor::AsDateTime(int column) const {
-    if (IsNull(column)) return 0;
-    TDateTime v = 0;
-    if (FKinds[size_t(column)] == TTextKind::Number) { // a date-time number
-        if (!ParseFloatText(Text(column), v)) RaiseValue(column, "date and time");
-        return v;
-    }
-    if (!ParseDateTimeText(Text(column), v)) RaiseValue(column, "date and time");
-    return v;
-}
-
-bool TPostgresCursor::AsBoolean(int column) const {
+bool TPostgresCursor::ReadCurrency(int column, int64_t& value) const {
+    value = 0;
     if (IsNull(column)) return false;
-    bool b = false;
+    if (FKinds[size_t(column)] == TTextKind::Boolean) {
+        value = AsBoolean(column) ? 10000 : 0;
+        return true;
+    }
+    if (!ParseCurrencyText(Text(column), value)) RaiseValue(column, "currency value");
+    return true;
+}
+
+bool TPostgresCursor::ReadDateTime(int column, TDateTime& value) const {
+    value = 0;
+    if (IsNull(column)) return false;
+    const bool parsed = FKinds[size_t(column)] == TTextKind::Number // a date-time number
+                            ? ParseFloatText(Text(column), value)
+                            : ParseDateTimeText(Text(column), value);
+    if (!parsed) RaiseValue(column, "date and time");
+    return true;
+}
+
+bool TPostgresCursor::ReadBoolean(int column, bool& value) const {
+    value = false;
+    if (IsNull(column)) return false;
     double f = 0;
-    if (ParseBooleanText(Text(column), b)) return b;
-    if (FKinds[size_t(column)] == TTextKind::Number && ParseFloatText(Text(column), f))
-        return f != 0;
+    if (ParseBooleanText(Text(column), value)) return true;
+    if (FKinds[size_t(column)] == TTextKind::Number && ParseFloatText(Text(column), f)) {
+        value = f != 0;
+        return true;
+    }
     RaiseValue(column, "Boolean");
 }
 

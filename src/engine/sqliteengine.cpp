@@ -19,6 +19,11 @@ std::string_view TextOf(sqlite3_stmt* stmt, int column) {
     return {text ? text : "", size_t(sqlite3_column_bytes(stmt, column))};
 }
 
+std::string_view TextOf(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return {text ? text : "", size_t(sqlite3_value_bytes(value))};
+}
+
 // True when the SQL after the first statement holds only blanks, semicolons and comments.
 bool IsEmptyTail(sqlite3* db, const char* tail) {
     while (tail && *tail) {
@@ -90,12 +95,12 @@ public:
     bool IsNull(int column) const override {
         return sqlite3_column_type(FStmt.get(), column) == SQLITE_NULL;
     }
-    int64_t AsInt64(int column) const override;
-    double AsDouble(int column) const override;
-    int64_t AsCurrency(int column) const override;
-    TDateTime AsDateTime(int column) const override;
-    bool AsBoolean(int column) const override;
-    QString AsString(int column) const override;
+    bool ReadInt64(int column, int64_t& value) const override;
+    bool ReadDouble(int column, double& value) const override;
+    bool ReadCurrency(int column, int64_t& value) const override;
+    bool ReadDateTime(int column, TDateTime& value) const override;
+    bool ReadBoolean(int column, bool& value) const override;
+    bool ReadString(int column, QString& value) const override;
 
 private:
     sqlite3* Db() const { return FConnection.Handle(); }
@@ -176,108 +181,120 @@ int64_t TSqliteCursor::RowCount() {
     return rows;
 }
 
-int64_t TSqliteCursor::AsInt64(int column) const {
-    switch (sqlite3_column_type(FStmt.get(), column)) {
+// Each read takes the column's value once (sqlite3_column_value) and asks it for its storage
+// class and its content: one trip into the statement per value, as a bare loop makes.
+
+bool TSqliteCursor::ReadInt64(int column, int64_t& value) const {
+    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return sqlite3_column_int64(FStmt.get(), column);
+        value = sqlite3_value_int64(v);
+        return true;
     case SQLITE_FLOAT: {
-        const double v = std::nearbyint(sqlite3_column_double(FStmt.get(), column));
-        if (!(std::fabs(v) < 9.2233720368547758e18)) RaiseValue(column, "integer");
-        return int64_t(v);
+        const double rounded = std::nearbyint(sqlite3_value_double(v));
+        if (!(std::fabs(rounded) < 9.2233720368547758e18)) RaiseValue(column, "integer");
+        value = int64_t(rounded);
+        return true;
     }
     case SQLITE_NULL:
-        return 0;
-    default: {
-        int64_t v = 0;
-        if (!ParseIntegerText(TextOf(FStmt.get(), column), v)) RaiseValue(column, "integer");
-        return v;
-    }
+        value = 0;
+        return false;
+    default:
+        if (!ParseIntegerText(TextOf(v), value)) RaiseValue(column, "integer");
+        return true;
     }
 }
 
-double TSqliteCursor::AsDouble(int column) const {
-    switch (sqlite3_column_type(FStmt.get(), column)) {
+bool TSqliteCursor::ReadDouble(int column, double& value) const {
+    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT:
-        return sqlite3_column_double(FStmt.get(), column);
+        value = sqlite3_value_double(v);
+        return true;
     case SQLITE_INTEGER:
-        return double(sqlite3_column_int64(FStmt.get(), column));
+        value = double(sqlite3_value_int64(v));
+        return true;
     case SQLITE_NULL:
-        return 0;
-    default: {
-        double v = 0;
-        if (!ParseFloatText(TextOf(FStmt.get(), column), v)) RaiseValue(column, "float");
-        return v;
-    }
+        value = 0;
+        return false;
+    default:
+        if (!ParseFloatText(TextOf(v), value)) RaiseValue(column, "float");
+        return true;
     }
 }
 
-int64_t TSqliteCursor::AsCurrency(int column) const {
-    switch (sqlite3_column_type(FStmt.get(), column)) {
+bool TSqliteCursor::ReadCurrency(int column, int64_t& value) const {
+    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT: {
-        const double v = std::nearbyint(sqlite3_column_double(FStmt.get(), column) * 10000.0);
-        if (!(std::fabs(v) < 9.2233720368547758e18)) RaiseValue(column, "currency value");
-        return int64_t(v);
+        const double scaled = std::nearbyint(sqlite3_value_double(v) * 10000.0);
+        if (!(std::fabs(scaled) < 9.2233720368547758e18)) RaiseValue(column, "currency value");
+        value = int64_t(scaled);
+        return true;
     }
-    case SQLITE_INTEGER: {
-        const int64_t v = sqlite3_column_int64(FStmt.get(), column);
-        int64_t scaled = 0;
-        if (__builtin_mul_overflow(v, int64_t(10000), &scaled))
+    case SQLITE_INTEGER:
+        if (__builtin_mul_overflow(sqlite3_value_int64(v), int64_t(10000), &value))
             RaiseValue(column, "currency value");
-        return scaled;
-    }
+        return true;
     case SQLITE_NULL:
-        return 0;
-    default: {
-        int64_t v = 0;
-        if (!ParseCurrencyText(TextOf(FStmt.get(), column), v))
-            RaiseValue(column, "currency value");
-        return v;
-    }
+        value = 0;
+        return false;
+    default:
+        if (!ParseCurrencyText(TextOf(v), value)) RaiseValue(column, "currency value");
+        return true;
     }
 }
 
-TDateTime TSqliteCursor::AsDateTime(int column) const {
-    switch (sqlite3_column_type(FStmt.get(), column)) {
+bool TSqliteCursor::ReadDateTime(int column, TDateTime& value) const {
+    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT:
     case SQLITE_INTEGER: // a date-time number: days since 30 December 1899
-        return sqlite3_column_double(FStmt.get(), column);
+        value = sqlite3_value_double(v);
+        return true;
     case SQLITE_NULL:
-        return 0;
-    default: {
-        TDateTime v = 0;
-        if (!ParseDateTimeText(TextOf(FStmt.get(), column), v)) RaiseValue(column, "date and time");
-        return v;
-    }
+        value = 0;
+        return false;
+    default:
+        if (!ParseDateTimeText(TextOf(v), value)) RaiseValue(column, "date and time");
+        return true;
     }
 }
 
-bool TSqliteCursor::AsBoolean(int column) const {
-    switch (sqlite3_column_type(FStmt.get(), column)) {
+bool TSqliteCursor::ReadBoolean(int column, bool& value) const {
+    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return sqlite3_column_int64(FStmt.get(), column) != 0;
+        value = sqlite3_value_int64(v) != 0;
+        return true;
     case SQLITE_FLOAT:
-        return sqlite3_column_double(FStmt.get(), column) != 0;
+        value = sqlite3_value_double(v) != 0;
+        return true;
     case SQLITE_NULL:
+        value = false;
+        return false;
+    default:
+        if (!ParseBooleanText(TextOf(v), value)) RaiseValue(column, "Boolean");
+        return true;
+    }
+}
+
+bool TSqliteCursor::ReadString(int column, QString& value) const {
+    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        value = QString::number(sqlite3_value_int64(v));
+        return true;
+    case SQLITE_FLOAT:
+        value = QString::number(sqlite3_value_double(v), 'g', 17);
+        return true;
+    case SQLITE_NULL:
+        value.clear();
         return false;
     default: {
-        bool v = false;
-        if (!ParseBooleanText(TextOf(FStmt.get(), column), v)) RaiseValue(column, "Boolean");
-        return v;
-    }
-    }
-}
-
-QString TSqliteCursor::AsString(int column) const {
-    switch (sqlite3_column_type(FStmt.get(), column)) {
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(FStmt.get(), column));
-    case SQLITE_FLOAT:
-        return QString::number(sqlite3_column_double(FStmt.get(), column), 'g', 17);
-    case SQLITE_NULL:
-        return {};
-    default: {
-        const std::string_view text = TextOf(FStmt.get(), column);
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        const std::string_view text = TextOf(v);
+        value = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        return true;
     }
     }
 }

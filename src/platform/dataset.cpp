@@ -216,15 +216,11 @@ void TDataSet::First() {
     MovedToRecord(InternalFirst());
 }
 
-void TDataSet::Next() {
-    if (!FCursorOpen)
-        DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    if (FOnRecord) MovedToRecord(InternalNext());
+void TDataSet::ClosedError() const {
+    DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
-void TDataSet::MovedToRecord(bool OnRecord) {
-    FOnRecord = OnRecord;
-    if (!OnRecord || !OnCalcFields) return;
+void TDataSet::CalculateFields() {
     for (TField* field : FFields)
         if (field->FieldKind() == TField::fkCalculated) field->FCalcValue = Variant::Null();
     OnCalcFields(this);

@@ -12,6 +12,7 @@
 
 #include "platform/component.h"
 #include "platform/fieldtype.h"
+#include "platform/recordreader.h"
 #include "platform/variant.h"
 
 #include <QObject>
@@ -66,7 +67,10 @@ public:
     // Number of records of the cursor (the cursor must be open).
     int64_t RecordCount();
     void First();
-    void Next();
+    void Next() { // inline: once per record of every scan
+        if (!FCursorOpen) ClosedError();
+        if (FOnRecord) MovedToRecord(InternalNext());
+    }
     // True past the last record (at once for an empty dataset). Past the last record, fields
     // read as null.
     bool Eof() const { return !FOnRecord; }
@@ -101,14 +105,9 @@ protected:
     virtual bool InternalFirst() = 0;
     virtual bool InternalNext() = 0;
     virtual int64_t InternalRecordCount() = 0;
-    // Typed reads of column Column of the current record (see TEngineCursor's readers).
-    virtual bool ColumnIsNull(int Column) const = 0;
-    virtual int64_t ColumnAsInt64(int Column) const = 0;
-    virtual double ColumnAsDouble(int Column) const = 0;
-    virtual int64_t ColumnAsCurrency(int Column) const = 0;
-    virtual TDateTime ColumnAsDateTime(int Column) const = 0;
-    virtual bool ColumnAsBoolean(int Column) const = 0;
-    virtual QString ColumnAsString(int Column) const = 0;
+    // The cursor's typed reads of the current record; a concrete dataset sets it when it opens
+    // its cursor (InternalOpen) and it stays valid until InternalClose.
+    void SetRecordReader(const TRecordReader* Reader) { FReader = Reader; }
 
     void Loaded() override;
     // The cursor's columns changed while it is open (a column was added): the fields are bound
@@ -121,7 +120,12 @@ private:
 
     void BindFields();    // persistent fields to columns, or automatic fields from them
     void ReleaseFields(); // unbinds persistent fields, frees automatic ones
-    void MovedToRecord(bool OnRecord);
+    void MovedToRecord(bool OnRecord) {
+        FOnRecord = OnRecord;
+        if (OnRecord && OnCalcFields) CalculateFields();
+    }
+    void CalculateFields(); // clears the calculated fields and calls OnCalcFields
+    [[noreturn]] void ClosedError() const;
     void NotifyActiveChanged();
     void LayoutChanged(); // tells the data links that the field list changed
     void FieldDestroyed(TField* Field);
@@ -129,12 +133,13 @@ private:
     const std::vector<TField*>&
     CurrentFields() const; // bound fields, or persistent ones when closed
 
-    bool FActive = false;              // open and told to the links
-    bool FCursorOpen = false;          // the cursor is open (active or by OpenCursor)
-    bool FStreamedActive = false;      // Active = True was read from a form; opened in Loaded
-    bool FOnRecord = false;            // the cursor stands on a record
-    std::vector<TFieldDef> FFieldDefs; // the cursor's columns
-    std::vector<TField*> FFields;      // while the cursor is open: the fields in order
+    bool FActive = false;                   // open and told to the links
+    bool FCursorOpen = false;               // the cursor is open (active or by OpenCursor)
+    bool FStreamedActive = false;           // Active = True was read from a form; opened in Loaded
+    bool FOnRecord = false;                 // the cursor stands on a record
+    const TRecordReader* FReader = nullptr; // the open cursor's reads; set by the dataset
+    std::vector<TFieldDef> FFieldDefs;      // the cursor's columns
+    std::vector<TField*> FFields;           // while the cursor is open: the fields in order
     mutable std::vector<TField*>
         FClosedFields; // while closed: the persistent fields, as last listed
     std::vector<std::unique_ptr<TField>> FAutomaticFields; // owned fields made from the columns

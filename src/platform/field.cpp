@@ -104,7 +104,8 @@ int TField::Index() const {
 }
 
 void TField::Bind(TDataSet* DataSet, int Column) {
-    FColumn = DataSet ? Column : -1;
+    FBound = Column >= 0 ? DataSet : nullptr;
+    FColumn = FBound ? Column : -1;
     FCalcValue = Variant::Null();
 }
 
@@ -123,17 +124,12 @@ void TField::CheckColumnType(TFieldType ColumnType) const {
                           {FFieldName, FieldTypeName(FDataType), FieldTypeName(ColumnType)}));
 }
 
-bool TField::OnRecord() const {
-    const TDataSet* dataSet = DataSet();
-    return dataSet && dataSet->CursorOpen() && dataSet->FOnRecord;
-}
-
 // ---- Values
 
 bool TField::IsNull() const {
     if (FFieldKind == fkCalculated) return FCalcValue.IsNull() || FCalcValue.IsEmpty();
-    if (FColumn < 0 || !OnRecord()) return true;
-    return DataSet()->ColumnIsNull(FColumn);
+    const TRecordReader* reader = Reader();
+    return !reader || reader->IsNull(FColumn);
 }
 
 Variant TField::AsVariant() const {
@@ -143,34 +139,48 @@ Variant TField::AsVariant() const {
 }
 
 Variant TField::ReadVariant() const {
-    return Variant(DataSet()->ColumnAsString(FColumn));
+    return Variant(AsString());
 }
 
+// The typed accessors read one value through the cursor's reader; a calculated field converts
+// its Variant. Types whose column holds another kind of value go through the Variant rules.
+
 double TField::AsFloat() const {
-    if (IsNull()) return 0;
-    if (FFieldKind == fkCalculated) return FCalcValue.AsDouble();
+    if (FFieldKind == fkCalculated) return IsNull() ? 0 : FCalcValue.AsDouble();
+    const TRecordReader* reader = Reader();
+    if (!reader) return 0;
+    double value = 0;
     switch (ClassOf(FDataType)) {
     case TTypeClass::Number:
-        return DataSet()->ColumnAsDouble(FColumn);
+        reader->ReadDouble(FColumn, value);
+        return value;
     case TTypeClass::Date:
-        return DataSet()->ColumnAsDateTime(FColumn);
+        reader->ReadDateTime(FColumn, value);
+        return value;
     default:
-        return AsVariant().AsDouble();
+        return IsNull() ? 0 : AsVariant().AsDouble();
     }
 }
 
 int64_t TField::AsCurrency() const {
-    if (IsNull()) return 0;
-    if (FFieldKind == fkCalculated) return FCalcValue.AsCurrency();
-    if (ClassOf(FDataType) == TTypeClass::Number) return DataSet()->ColumnAsCurrency(FColumn);
-    return AsVariant().AsCurrency();
+    if (FFieldKind == fkCalculated) return IsNull() ? 0 : FCalcValue.AsCurrency();
+    const TRecordReader* reader = Reader();
+    if (!reader) return 0;
+    int64_t value = 0;
+    if (ClassOf(FDataType) == TTypeClass::Number) {
+        reader->ReadCurrency(FColumn, value);
+        return value;
+    }
+    return IsNull() ? 0 : AsVariant().AsCurrency();
 }
 
 int32_t TField::AsInteger() const {
-    if (IsNull()) return 0;
-    if (FFieldKind == fkCalculated) return FCalcValue.AsInteger();
-    if (!IsIntegerType(FDataType)) return AsVariant().AsInteger();
-    const int64_t value = DataSet()->ColumnAsInt64(FColumn);
+    if (FFieldKind == fkCalculated) return IsNull() ? 0 : FCalcValue.AsInteger();
+    const TRecordReader* reader = Reader();
+    if (!reader) return 0;
+    if (!IsIntegerType(FDataType)) return IsNull() ? 0 : AsVariant().AsInteger();
+    int64_t value = 0;
+    if (!reader->ReadInt64(FColumn, value)) return 0;
     int64_t low = INT32_MIN, high = INT32_MAX;
     if (FDataType == ftSmallint) low = INT16_MIN, high = INT16_MAX;
     if (FDataType == ftWord) low = 0, high = UINT16_MAX;
@@ -182,32 +192,46 @@ int32_t TField::AsInteger() const {
 }
 
 TDateTime TField::AsDateTime() const {
-    if (IsNull()) return 0;
-    if (FFieldKind == fkCalculated) return FCalcValue.AsDate();
+    if (FFieldKind == fkCalculated) return IsNull() ? 0 : FCalcValue.AsDate();
+    const TRecordReader* reader = Reader();
+    if (!reader) return 0;
+    TDateTime value = 0;
     switch (ClassOf(FDataType)) {
     case TTypeClass::Date:
     case TTypeClass::Text:
-        return DataSet()->ColumnAsDateTime(FColumn);
+        reader->ReadDateTime(FColumn, value);
+        return value;
     case TTypeClass::Number:
-        return DataSet()->ColumnAsDouble(FColumn);
+        reader->ReadDouble(FColumn, value);
+        return value;
     default:
-        return AsVariant().AsDate();
+        return IsNull() ? 0 : AsVariant().AsDate();
     }
 }
 
 bool TField::AsBoolean() const {
-    if (IsNull()) return false;
-    if (FFieldKind == fkCalculated) return FCalcValue.AsBoolean();
-    if (FDataType == ftBoolean) return DataSet()->ColumnAsBoolean(FColumn);
-    return AsVariant().AsBoolean();
+    if (FFieldKind == fkCalculated) return !IsNull() && FCalcValue.AsBoolean();
+    const TRecordReader* reader = Reader();
+    if (!reader) return false;
+    bool value = false;
+    if (FDataType == ftBoolean) {
+        reader->ReadBoolean(FColumn, value);
+        return value;
+    }
+    return !IsNull() && AsVariant().AsBoolean();
 }
 
 QString TField::AsString() const {
-    if (IsNull()) return {};
-    if (FFieldKind == fkCalculated) return FCalcValue.AsString();
-    if (ClassOf(FDataType) == TTypeClass::Text || ClassOf(FDataType) == TTypeClass::Other)
-        return DataSet()->ColumnAsString(FColumn);
-    return AsVariant().AsString();
+    if (FFieldKind == fkCalculated) return IsNull() ? QString() : FCalcValue.AsString();
+    const TRecordReader* reader = Reader();
+    if (!reader) return {};
+    const TTypeClass type = ClassOf(FDataType);
+    if (type == TTypeClass::Text || type == TTypeClass::Other) {
+        QString value;
+        reader->ReadString(FColumn, value);
+        return value;
+    }
+    return IsNull() ? QString() : AsVariant().AsString();
 }
 
 void TField::SetValue(const Variant& Value) {

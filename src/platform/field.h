@@ -13,14 +13,14 @@
 // per cursor column, of the class its column type calls for.
 
 #include "platform/component.h"
+#include "platform/dataset.h"
 #include "platform/fieldtype.h"
+#include "platform/recordreader.h"
 #include "platform/variant.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
-
-class TDataSet;
 
 class TField : public QObject, public TComponent {
     Q_OBJECT
@@ -97,7 +97,12 @@ private:
     // Checks that the field can be read from a column of type ColumnType; raises the type
     // mismatch error otherwise.
     void CheckColumnType(TFieldType ColumnType) const;
-    bool OnRecord() const; // the dataset stands on a record
+    // The reader of the bound dataset's current record; nullptr when the field is not bound to
+    // a column or the dataset stands on no record (the value is then null). Inline: it is on the
+    // path of every value a scan reads.
+    const TRecordReader* Reader() const {
+        return FBound && FBound->FOnRecord ? FBound->FReader : nullptr;
+    }
 
     QString FFieldName;
     TFieldType FDataType; // fixed by the class (or the column for automatic fields)
@@ -105,9 +110,10 @@ private:
     QString FDisplayLabel; // empty: the field name
     int FDisplayWidth = 0; // 0: the type's default width
     bool FRequired = false;
-    TDataSet* FDataSet = nullptr; // the dataset of an automatic field (persistent: the parent)
-    int FColumn = -1;             // cursor column read; -1 for calculated or unbound fields
-    Variant FCalcValue;           // a calculated field's value in the current record
+    TDataSet* FDataSet = nullptr;     // the dataset of an automatic field (persistent: the parent)
+    const TDataSet* FBound = nullptr; // the dataset whose cursor column FColumn is read
+    int FColumn = -1;                 // cursor column read; -1 for calculated or unbound fields
+    Variant FCalcValue;               // a calculated field's value in the current record
 };
 
 // ---- Field classes by type

@@ -163,6 +163,7 @@ std::vector<TFieldDef> TMemoryDataSet::Defs() const {
 
 std::vector<TFieldDef> TMemoryDataSet::InternalOpen() {
     FRecord = -1;
+    SetRecordReader(this);
     return Defs();
 }
 
@@ -180,7 +181,7 @@ bool TMemoryDataSet::InternalNext() {
     return true;
 }
 
-bool TMemoryDataSet::ColumnIsNull(int Column) const {
+bool TMemoryDataSet::IsNull(int Column) const {
     return FRecord < 0 || FColumns[size_t(Column)].Nulls[size_t(FRecord)] != 0;
 }
 
@@ -246,3 +247,21 @@ QString TMemoryDataSet::ColumnAsString(int Column) const {
     if (column.Storage == TStorage::Text) return column.Texts[size_t(FRecord)];
     return StoredValue(Column).AsString();
 }
+
+// Each read: false for a null, else the value converted from the column's storage.
+#define PIVRA_MEMORY_READ(Name, Type, Column_)                                                     \
+    bool TMemoryDataSet::Name(int Column, Type& Value) const {                                     \
+        if (IsNull(Column)) {                                                                      \
+            Value = Type();                                                                        \
+            return false;                                                                          \
+        }                                                                                          \
+        Value = Column_(Column);                                                                   \
+        return true;                                                                               \
+    }
+PIVRA_MEMORY_READ(ReadInt64, int64_t, ColumnAsInt64)
+PIVRA_MEMORY_READ(ReadDouble, double, ColumnAsDouble)
+PIVRA_MEMORY_READ(ReadCurrency, int64_t, ColumnAsCurrency)
+PIVRA_MEMORY_READ(ReadDateTime, TDateTime, ColumnAsDateTime)
+PIVRA_MEMORY_READ(ReadBoolean, bool, ColumnAsBoolean)
+PIVRA_MEMORY_READ(ReadString, QString, ColumnAsString)
+#undef PIVRA_MEMORY_READ

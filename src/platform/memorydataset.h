@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class TMemoryDataSet : public TDataSet {
+class TMemoryDataSet : public TDataSet, private TRecordReader {
     Q_OBJECT
 public:
     explicit TMemoryDataSet(QObject* Owner = nullptr);
@@ -33,13 +33,22 @@ protected:
     bool InternalFirst() override;
     bool InternalNext() override;
     int64_t InternalRecordCount() override { return FRecordCount; }
-    bool ColumnIsNull(int Column) const override;
-    int64_t ColumnAsInt64(int Column) const override;
-    double ColumnAsDouble(int Column) const override;
-    int64_t ColumnAsCurrency(int Column) const override;
-    TDateTime ColumnAsDateTime(int Column) const override;
-    bool ColumnAsBoolean(int Column) const override;
-    QString ColumnAsString(int Column) const override;
+
+private:
+    // ---- TRecordReader over the current record
+    bool IsNull(int Column) const override;
+    bool ReadInt64(int Column, int64_t& Value) const override;
+    bool ReadDouble(int Column, double& Value) const override;
+    bool ReadCurrency(int Column, int64_t& Value) const override;
+    bool ReadDateTime(int Column, TDateTime& Value) const override;
+    bool ReadBoolean(int Column, bool& Value) const override;
+    bool ReadString(int Column, QString& Value) const override;
+    int64_t ColumnAsInt64(int Column) const;
+    double ColumnAsDouble(int Column) const;
+    int64_t ColumnAsCurrency(int Column) const;
+    TDateTime ColumnAsDateTime(int Column) const;
+    bool ColumnAsBoolean(int Column) const;
+    QString ColumnAsString(int Column) const;
 
 private:
     enum class TStorage { Integer, Currency, Float, Boolean, Text };

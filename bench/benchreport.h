@@ -1,0 +1,32 @@
+#pragma once
+// A console reporter that also keeps each benchmark's real time per iteration, so that a
+// benchmark program can print ratios against a reference measured in the same run. With
+// repetitions it keeps the fastest repetition: the one least disturbed by other load.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double seconds =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                const std::string name = run.run_name.function_name;
+                if (!FSeconds.count(name) || seconds < FSeconds[name]) FSeconds[name] = seconds;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Seconds per iteration of the benchmark whose name starts with `prefix`; 0 if none ran.
+    double Seconds(const std::string& prefix) const {
+        for (const auto& [name, seconds] : FSeconds)
+            if (name.rfind(prefix, 0) == 0) return seconds;
+        return 0;
+    }
+
+private:
+    std::map<std::string, double> FSeconds; // seconds per iteration, by benchmark name
+};

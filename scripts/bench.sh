@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release mode and runs them; each prints its ratio against a reference
+# measured in the same run. Options after "--" go to every benchmark (e.g. -- --orders=200000).
+#
+#   scripts/bench.sh                  the table scan (1M orders) and the grouping store (10M records)
+#   scripts/bench.sh tablescan        one of them
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+scripts/setup.sh
+which=()
+extra=()
+while [[ $# -gt 0 ]]; do
+    if [[ "$1" == "--" ]]; then shift; extra=("$@"); break; fi
+    which+=("$1")
+    shift
+done
+[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore)
+
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVRA_CORE_ONLY=ON >/dev/null
+targets=()
+for name in "${which[@]}"; do targets+=("${name}_bench"); done
+cmake --build build-bench -j "$(nproc)" --target "${targets[@]}"
+for name in "${which[@]}"; do
+    echo "== ${name}"
+    "build-bench/bench/${name}_bench" "${extra[@]}"
+done
