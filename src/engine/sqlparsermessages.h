@@ -1,0 +1,42 @@
+#pragma once
+// The texts of the SQL statement parser's errors. Each names the statement (shortened, see
+// TSqlSource::Quoted) and says what is wrong with it.
+
+#include <QString>
+
+namespace SqlParserMessages {
+
+inline QString NoStatement() {
+    return QStringLiteral("No SQL statement given");
+}
+// %s the statement, %s the parser's message, %d the 1-based character position.
+inline QString SyntaxErrorAt() {
+    return QStringLiteral("Cannot parse the statement \"%s\": %s at character %d");
+}
+// %s the statement, %s the parser's message.
+inline QString SyntaxError() {
+    return QStringLiteral("Cannot parse the statement \"%s\": %s");
+}
+inline QString MoreThanOneStatement() {
+    return QStringLiteral("The text \"%s\" holds more than one statement");
+}
+inline QString NotASelect() {
+    return QStringLiteral("The statement \"%s\" is not a SELECT statement");
+}
+inline QString SetOperation() {
+    return QStringLiteral("The statement \"%s\" combines queries by UNION, INTERSECT or EXCEPT; "
+                          "only a single SELECT can be analysed");
+}
+inline QString NulCharacter() {
+    return QStringLiteral("The statement \"%s\" holds a NUL character");
+}
+// %d the position, %s the statement.
+inline QString GroupingPosition() {
+    return QStringLiteral("GROUP BY position %d is not in the select list of the statement \"%s\"");
+}
+// An index-based access outside the items; %d is the index.
+inline QString ListIndexOutOfBounds() {
+    return QStringLiteral("List index out of bounds (%d)");
+}
+
+} // namespace SqlParserMessages
