@@ -15,7 +15,9 @@ public:
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 const double seconds =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                const std::string name = run.run_name.function_name;
+                // "BM_Name" or "BM_Name/arg": repetitions of one benchmark share the name.
+                std::string name = run.run_name.function_name;
+                if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
                 if (!FSeconds.count(name) || seconds < FSeconds[name]) FSeconds[name] = seconds;
             }
         ConsoleReporter::ReportRuns(runs);
