@@ -43,8 +43,8 @@ uint64_t SortableDouble(uint64_t bits) {
 
 [[noreturn]] void Unsupported(uint16_t varType, const char* role) {
     throw EUnsupportedTypeError(
-        FormatMessage(QStringLiteral("The grouping store cannot hold %s values of Variant type %d"),
-                      {QString::fromLatin1(role), QString::number(varType)}));
+        FormatMessage(QStringLiteral("The grouping store cannot hold %s values of type %s"),
+                      {QString::fromLatin1(role), VarTypeAsText(varType)}));
 }
 
 } // namespace

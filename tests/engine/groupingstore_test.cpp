@@ -215,7 +215,7 @@ TEST(GroupingStore, ErrorsAndClear) {
         FAIL() << "a string sum column was accepted";
     } catch (const EUnsupportedTypeError& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("The grouping store cannot hold sum values of Variant type 256"));
+                  QStringLiteral("The grouping store cannot hold sum values of type String"));
     }
     EXPECT_THROW(TGroupingStore({varInteger}, {varBoolean}), EUnsupportedTypeError);
 
