@@ -1,0 +1,14 @@
+// The main of the widgets tests: one QApplication for the whole run, then GoogleTest. Widgets
+// need a platform plugin; without one chosen by the environment the tests run offscreen, so that
+// they need no display and draw the same on every machine.
+
+#include <QApplication>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
