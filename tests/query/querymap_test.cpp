@@ -119,6 +119,17 @@ TEST_F(QueryMapTest, TheCrossTabStatusIsTheResult) {
     }
 }
 
+TEST_F(QueryMapTest, AStarQueryGivesADimensionPerColumn) {
+    auto query = Query("SELECT * FROM orders");
+    EXPECT_EQ(Refresh(*query), 2); // no summary
+    EXPECT_TRUE(FAnalyzed);
+    EXPECT_EQ(Items(FMap), (std::vector<TItem>{{"CustNo", "CustNo", dimDimension, false},
+                                               {"SaleDate", "SaleDate", dimDimension, false},
+                                               {"ItemsTotal", "ItemsTotal", dimDimension, false},
+                                               {"Region", "Region", dimDimension, false}}));
+    EXPECT_EQ(MapStatus(FMap), 2);
+}
+
 TEST_F(QueryMapTest, AnItemMatchesAFieldByTheTextOfItsSelectItem) {
     TCubeDim* item = FMap.Add();
     item->SetFieldname("upper(Region)");
