@@ -2,6 +2,7 @@
 
 #include "cube/cubemessages.h"
 #include "cube/datacache.h"
+#include "platform/dataset.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
 
@@ -61,6 +62,29 @@ auto ForField(const TFieldFacts& Field, F&& Make) {
 }
 
 } // namespace
+
+// ---- Facts of a dataset
+
+TFieldFacts FieldFactsOf(const TField& Field) {
+    TFieldFacts facts;
+    facts.Name = Field.FieldName();
+    facts.Index = Field.Index();
+    facts.FieldNo = Field.FieldNo();
+    facts.DataType = Field.DataType();
+    facts.DisplayWidth = Field.DisplayWidth();
+    facts.Precision = Field.Precision();
+    facts.DisplayFormat = Field.DisplayFormat();
+    return facts;
+}
+
+TDataSetFacts DataSetFactsOf(TDataSet& DataSet, bool RawRecords) {
+    TDataSetFacts facts;
+    for (int i = 0; i < DataSet.FieldCount(); ++i)
+        facts.Fields.push_back(FieldFactsOf(*DataSet.Fields(i)));
+    facts.RecordCount = int32_t(std::min<int64_t>(DataSet.RecordCount(), TBaseArray::MaxCapacity));
+    facts.RawRecords = RawRecords;
+    return facts;
+}
 
 // ---- Dimensions
 

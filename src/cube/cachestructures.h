@@ -14,6 +14,8 @@
 #include <vector>
 
 class TDataCache;
+class TDataSet;
+class TField;
 class TSummary;
 
 // What the structures need of one dataset field.
@@ -35,6 +37,13 @@ struct TDataSetFacts {
     // added up.
     bool RawRecords = false;
 };
+
+// The facts of Field as its dataset reports them.
+TFieldFacts FieldFactsOf(const TField& Field);
+// The facts of every field of DataSet (its cursor open) and its record count, which serves as the
+// capacity of the row values (at most the arrays' largest capacity; they grow past a reservation
+// anyway).
+TDataSetFacts DataSetFactsOf(TDataSet& DataSet, bool RawRecords);
 
 // For each dataset field whose map item (the item at the same position) is loaded: a dimension
 // and its builder, or a summary. Then a derived summary for each loaded map item derived from

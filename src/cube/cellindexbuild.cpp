@@ -14,31 +14,37 @@ namespace {
 
 // ---- The value index of a builder's row in its cache dimension
 
+// Rows come in coordinate order, so a row's value is mostly the one of the row before (always so
+// for the outer dimensions) or the next one: Hint, the index of the row before, and the index
+// after it are tried before the binary search. Equal raw values are equal by any comparer.
 template <class TArray>
-int32_t TypedIndexOf(const TDimension& Dim, const TBuilderDim& Builder, int32_t Row) {
-    const auto& values = static_cast<const TArray&>(Builder.Storage());
-    return static_cast<const TArray&>(Dim.Storage()).IndexOf(values.Items(Row));
+int32_t TypedIndexOf(const TDimension& Dim, const TBuilderDim& Builder, int32_t Row, int32_t Hint) {
+    const auto& values = static_cast<const TArray&>(Dim.Storage());
+    const auto value = static_cast<const TArray&>(Builder.Storage()).Items(Row);
+    if (Hint >= 0 && Hint < values.Count() && values.Items(Hint) == value) return Hint;
+    if (Hint >= 0 && Hint + 1 < values.Count() && values.Items(Hint + 1) == value) return Hint + 1;
+    return values.IndexOf(value);
 }
 
-int32_t ValueIndexOf(const TDimension& Dim, const TBuilderDim& Builder, int32_t Row) {
+int32_t ValueIndexOf(const TDimension& Dim, const TBuilderDim& Builder, int32_t Row, int32_t Hint) {
     if (Row >= Builder.Count()) return -1; // the builder has no value for this row
     if (Dim.DataType() != Builder.DataType()) return Dim.IndexOf(Builder.GetValue(Row));
     switch (Dim.DataType()) {
     case varSmallint:
-        return TypedIndexOf<TSmallIntArray>(Dim, Builder, Row);
+        return TypedIndexOf<TSmallIntArray>(Dim, Builder, Row, Hint);
     case varInteger:
-        return TypedIndexOf<TIntArray>(Dim, Builder, Row);
+        return TypedIndexOf<TIntArray>(Dim, Builder, Row, Hint);
     case varSingle:
-        return TypedIndexOf<TSingleArray>(Dim, Builder, Row);
+        return TypedIndexOf<TSingleArray>(Dim, Builder, Row, Hint);
     case varDouble:
     case varDate:
-        return TypedIndexOf<TDoubleArray>(Dim, Builder, Row);
+        return TypedIndexOf<TDoubleArray>(Dim, Builder, Row, Hint);
     case varCurrency:
-        return TypedIndexOf<TCurrencyArray>(Dim, Builder, Row);
+        return TypedIndexOf<TCurrencyArray>(Dim, Builder, Row, Hint);
     case varBoolean:
-        return TypedIndexOf<TWordArray>(Dim, Builder, Row);
+        return TypedIndexOf<TWordArray>(Dim, Builder, Row, Hint);
     default:
-        return TypedIndexOf<TStringArray>(Dim, Builder, Row);
+        return TypedIndexOf<TStringArray>(Dim, Builder, Row, Hint);
     }
 }
 
@@ -60,7 +66,7 @@ private:
     void Walk(const TSummary& Summary);
     // The address of data row Row's detail cell; -1 when the builders have no value for it or a
     // value is missing from its dimension's list (such a row matches no cell).
-    int64_t RowAddress(int32_t Row) const;
+    int64_t RowAddress(int32_t Row);
 
     // ---- The walk's steps
     // Advances the key to the next cell address, last dimension fastest, each dimension's slots
@@ -82,9 +88,11 @@ private:
     const TBuilderDims& FBuilders;
     const TCapacityErrorEvent& FOnLowCapacity;
     const int32_t FDims;
-    int32_t FCells = 0;            // cells of the table
-    std::vector<int32_t> FCounts;  // value count per dimension
-    std::vector<int64_t> FStrides; // stride per dimension
+    int32_t FCells = 0;                         // cells of the table
+    std::vector<int32_t> FCounts;               // value count per dimension
+    std::vector<int64_t> FStrides;              // stride per dimension
+    std::vector<const TDimension*> FDimensions; // the cache's dimensions, in order
+    std::vector<int32_t> FRowIndex;             // value index per dimension of the last row read
 
     std::vector<int32_t> FSlot;    // the key of the cell to enter next, as a slot per dimension
     int32_t FAllSlots = 0;         // dimensions of the key at their all-values slot
@@ -136,8 +144,12 @@ void TIndexBuild::SetStrides() {
         product *= int64_t(dim.Count()) + 1;
         if (product > TBaseArray::MaxCapacity) throw ECacheError(CubeMessages::TooMuchData());
     }
-    for (int32_t i = 0; i < FDims; ++i)
+    FDimensions.clear();
+    for (int32_t i = 0; i < FDims; ++i) {
         FCache.Dimensions(i)->Stride = int32_t(FStrides[size_t(i)]);
+        FDimensions.push_back(FCache.Dimensions(i));
+    }
+    FRowIndex.assign(size_t(FDims), -1);
     FCells = int32_t(product);
     FCache.CellKeys()->SetShape(FCounts);
 }
@@ -157,12 +169,12 @@ void TIndexBuild::BuildFor(int32_t SummaryIndex, TSummary& Summary) {
     Summary.CellKeys = FCache.CellKeys();
 }
 
-int64_t TIndexBuild::RowAddress(int32_t Row) const {
+int64_t TIndexBuild::RowAddress(int32_t Row) {
     int64_t address = 0;
-    for (int32_t d = 0; d < FDims; ++d) {
-        const int32_t index = ValueIndexOf(*FCache.Dimensions(d), *FBuilders[size_t(d)], Row);
-        if (index < 0) return -1;
-        address += index * FStrides[size_t(d)];
+    for (size_t d = 0; d < size_t(FDims); ++d) {
+        FRowIndex[d] = ValueIndexOf(*FDimensions[d], *FBuilders[d], Row, FRowIndex[d]);
+        if (FRowIndex[d] < 0) address = -1;
+        if (address >= 0) address += FRowIndex[d] * FStrides[d];
     }
     return address;
 }

@@ -35,7 +35,8 @@ public:
     int32_t EmptyCount() const;
     int32_t TotalCount() const;
     int32_t Count() const;
-    // Counted by the index build before it adds an empty detail entry or a total entry.
+    // Count an empty detail entry or a total entry that AddEntry adds (AppendEntries counts its
+    // own).
     void IncEmptyCount();
     void IncTotalCount();
 
@@ -73,8 +74,9 @@ private:
     int32_t FEmptyCount = 0; // empty detail entries added
     int32_t FTotalCount = 0; // total entries added
     TIntArray FRows;         // row number or mark per cell, in cell address order
-    // Cells written by SetRow since the last reset of the marks; when FMarksReset is False (an
-    // entry was added since), the next reset walks every cell instead.
-    std::vector<int32_t> FWritten;
+    // True when every total cell holds -3 but those in FWritten, the cells SetRow wrote since the
+    // last reset; a reset then only visits those. An entry added, or too many cells written,
+    // makes it False and the next reset walks every cell.
     bool FMarksReset = false;
+    std::vector<int32_t> FWritten;
 };

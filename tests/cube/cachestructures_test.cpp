@@ -5,6 +5,8 @@
 
 #include "cube/cachestructures.h"
 #include "platform/datetime.h"
+#include "platform/field.h"
+#include "platform/memorydataset.h"
 
 namespace {
 
@@ -232,6 +234,34 @@ TEST_F(OrdersMap, AnAverageThatCannotBeResolvedIsRefused) {
                                         kCannotBuildSummary))
             << c.Name;
     }
+}
+
+TEST(DataSetFacts, AreWhatTheFieldsReport) {
+    TMemoryDataSet dataSet;
+    dataSet.AddField("CustNo", ftInteger);
+    dataSet.AddField("Amount", ftCurrency);
+    dataSet.AddField("Name", ftString, 12);
+    dataSet.AppendRecord({1, Variant::FromCurrency(10000), "Ann"});
+    dataSet.AppendRecord({2, Variant::Null(), "Bob"});
+    dataSet.Open();
+    auto* amount = static_cast<TNumericField*>(dataSet.Fields(1));
+    amount->SetDisplayFormat("#,##0.00");
+    const TDataSetFacts facts = DataSetFactsOf(dataSet, true);
+    ASSERT_EQ(facts.Fields.size(), 3u);
+    EXPECT_EQ(facts.RecordCount, 2);
+    EXPECT_TRUE(facts.RawRecords);
+    for (int i = 0; i < 3; ++i) {
+        const TField& field = *dataSet.Fields(i);
+        const TFieldFacts& f = facts.Fields[size_t(i)];
+        EXPECT_EQ(f.Name, field.FieldName());
+        EXPECT_EQ(f.Index, i);
+        EXPECT_EQ(f.FieldNo, i + 1);
+        EXPECT_EQ(f.DataType, field.DataType());
+        EXPECT_EQ(f.DisplayWidth, field.DisplayWidth());
+        EXPECT_EQ(f.Precision, field.Precision());
+    }
+    EXPECT_EQ(facts.Fields[1].DisplayFormat, "#,##0.00");
+    EXPECT_EQ(facts.Fields[2].DisplayWidth, 12);
 }
 
 TEST(ResolveAverage, FindsTheSumAndTheCountOfTheBaseField) {
