@@ -125,7 +125,9 @@ void TIndexBuild::Run() {
         // Only the first field summary builds; the others share its result.
         if (!FCache.IndexBuilt()) BuildFor(s, summary);
     }
-    FCache.SetCurrentSummary(remembered);
+    // A current summary chosen before the summaries existed may lie outside them: the summary that
+    // built the index stays current then.
+    if (remembered >= 0 && remembered < FCache.SummaryCount()) FCache.SetCurrentSummary(remembered);
 }
 
 // Strides from the last dimension to the first; the cell count in 64 bits, so that a table too

@@ -251,6 +251,20 @@ TEST(IndexBuildSummaries, TheCurrentSummaryComesBackAfterTheBuild) {
     EXPECT_EQ(RowEntries(B.Cache), (std::vector<int32_t>{0, -3}));
 }
 
+TEST(IndexBuildSummaries, ACurrentSummaryBeyondTheSummariesGivesWayToTheOneThatBuilt) {
+    TCacheBuilder B;
+    B.Cache.Clear();
+    B.Cache.SetCurrentSummary(5); // no lists yet: nothing to check it against
+    B.Cache.Open();
+    B.AddDimension("Region", ftString);
+    B.AddSummary("Sales", ftFloat);
+    B.AddRow({"East"}, {1.5});
+    B.Build();
+    EXPECT_EQ(B.Cache.CurrentSummary(), 0);
+    EXPECT_FALSE(B.Cache.IsEmptyCell(TCoord{0}));
+    EXPECT_TRUE(IndexIsConsistent(B.Cache, B.Builders));
+}
+
 TEST(IndexBuildSummaries, AFieldSummaryWithoutRowsLeavesEveryCellEmpty) {
     TCacheBuilder B;
     B.AddDimension("Region", ftString);
