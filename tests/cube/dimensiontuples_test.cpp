@@ -74,6 +74,9 @@ protected:
 TEST_F(Tuples, OneLevelWithTotalsEndsWithTheTotal) {
     EXPECT_EQ(Enumerate({0}, true), (std::vector<TTuple>{{0}, {1}, {2}, {-1}}));
     EXPECT_EQ(FTuples.ColCount(), 4) << "sized for every value and the total";
+    // Reading outside the tuples is the table's range error.
+    EXPECT_TRUE(Raises<EDynArrayRangeError>([&] { FTuples.GetValue(1, 0); }, "列序超出範圍 : 1"));
+    EXPECT_TRUE(Raises<EDynArrayRangeError>([&] { FTuples.GetValue(0, 4); }, "欄序超出範圍 : 4"));
 }
 
 TEST_F(Tuples, TwoLevelsPutEachTotalAfterItsChildren) {
