@@ -1,0 +1,161 @@
+#include "ui/quickmenu.h"
+
+#include <QAbstractScrollArea>
+#include <QActionGroup>
+#include <QtGlobal>
+
+// ---- TMenuItem
+
+TMenuItem::TMenuItem(QObject* Owner) : QAction(Owner) {
+    connect(this, &QAction::triggered, this, [this] { Click(); });
+}
+
+void TMenuItem::SetCaption(const QString& Value) {
+    setText(Value);
+    setSeparator(Value == QStringLiteral("-"));
+}
+
+void TMenuItem::SetChecked(bool Value) {
+    FChecked = Value;
+    UpdateCheckable();
+}
+
+void TMenuItem::SetRadioItem(bool Value) {
+    if (FRadioItem == Value) return;
+    FRadioItem = Value;
+    UpdateGroup();
+    UpdateCheckable();
+}
+
+void TMenuItem::SetGroupIndex(int Value) {
+    if (FGroupIndex == Value) return;
+    FGroupIndex = Value;
+    UpdateGroup();
+    UpdateCheckable();
+}
+
+// Qt keeps a check state only for checkable actions; an item is checkable while it shows a mark
+// or may show one (a radio item).
+void TMenuItem::UpdateCheckable() {
+    setCheckable(FChecked || FRadioItem);
+    setChecked(FChecked);
+}
+
+void TMenuItem::UpdateGroup() {
+    auto* menu = qobject_cast<TPopupMenu*>(parent());
+    QActionGroup* group = FRadioItem && menu ? menu->RadioGroup(FGroupIndex) : nullptr;
+    setActionGroup(group);
+}
+
+void TMenuItem::Click() {
+    // Choosing an item does not change its mark: Qt toggled it before telling us, so the marks
+    // of the item and of its radio group are put back first.
+    const QList<QAction*> group = actionGroup() ? actionGroup()->actions() : QList<QAction*>{this};
+    for (QAction* action : group)
+        if (auto* item = qobject_cast<TMenuItem*>(action); item && item != this)
+            item->setChecked(item->FChecked);
+    setChecked(FChecked);
+    if (OnClick) OnClick(this);
+}
+
+// ---- TPopupMenu
+
+TPopupMenu::TPopupMenu(QWidget* Owner) : QMenu(Owner) {}
+
+TPopupMenu::~TPopupMenu() {
+    Destroying();
+}
+
+TMenuItem* TPopupMenu::Items(int Index) const {
+    if (Index < 0 || Index >= Count()) {
+        qWarning("TPopupMenu::Items: index %d out of range (%d items)", Index, Count());
+        return nullptr;
+    }
+    return FItems[size_t(Index)];
+}
+
+void TPopupMenu::Add(TMenuItem* Item) {
+    if (!Item) {
+        qWarning("TPopupMenu::Add: no item");
+        return;
+    }
+    Item->setParent(this);
+    FItems.push_back(Item);
+    addAction(Item);
+    Item->UpdateGroup();
+    Item->UpdateCheckable();
+}
+
+QActionGroup* TPopupMenu::RadioGroup(int Index) {
+    for (const auto& [index, group] : FRadioGroups)
+        if (index == Index) return group;
+    auto* group = new QActionGroup(this);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    FRadioGroups.emplace_back(Index, group);
+    return group;
+}
+
+void TPopupMenu::Clear() {
+    for (TMenuItem* item : FItems) {
+        removeAction(item);
+        item->setActionGroup(nullptr);
+        item->deleteLater();
+    }
+    FItems.clear();
+    for (const auto& entry : FRadioGroups)
+        entry.second->deleteLater();
+    FRadioGroups.clear();
+}
+
+void TPopupMenu::Popup(int X, int Y) {
+    FPopupPoint = QPoint(X, Y);
+    if (OnPopup) OnPopup(this);
+    popup(FPopupPoint);
+}
+
+// ---- TQuickMenu
+
+TQuickMenu::TQuickMenu(QWidget* Owner) : TPopupMenu(Owner) {}
+
+TQuickMenuItem* TQuickMenu::AddItem(const QString& Caption, int CheckKind, int Command) {
+    if (CheckKind < ckChecked || CheckKind > ckPlain) {
+        qWarning("TQuickMenu::AddItem: %d is no check kind", CheckKind);
+        return nullptr;
+    }
+    auto* item = new TQuickMenuItem(this);
+    item->SetCaption(Caption);
+    item->SetCommand(Command);
+    item->setEnabled(true);
+    Add(item);
+    item->SetRadioItem(CheckKind == ckCheckedRadio);
+    item->SetChecked(CheckKind != ckPlain);
+    item->OnClick = [this](QObject* Sender) { ItemClick(Sender); };
+    return item;
+}
+
+void TQuickMenu::PopupAt(QWidget* Control, int X, int Y) {
+    if (!Control) {
+        qWarning("TQuickMenu::PopupAt: no control");
+        return;
+    }
+    // A scroll area's client coordinates are those of its viewport, where its contents are.
+    QWidget* client = Control;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(Control)) client = area->viewport();
+    const QPoint screen = client->mapToGlobal(QPoint(X, Y));
+    Popup(screen.x(), screen.y());
+}
+
+TQuickMenuItem* TQuickMenu::FindCommand(int Command) const {
+    for (int i = 0; i < Count(); ++i)
+        if (auto* item = qobject_cast<TQuickMenuItem*>(Items(i));
+            item && item->Command() == Command)
+            return item;
+    return nullptr;
+}
+
+void TQuickMenu::ItemClick(QObject* Sender) {
+    auto* item = qobject_cast<TQuickMenuItem*>(Sender);
+    if (!item) return;
+    FSelectedCommand = item->Command();
+    if (FSelectedCommand >= 0 && OnCommand) OnCommand(this);
+}

@@ -1,0 +1,285 @@
+// TCustomPanel / TPanel: defaults, the client area of borders and bevels, the layout of aligned
+// children, what the panel draws (bevels, caption, Chinese text) and panels in a form file.
+
+#include "platform/classregistry.h"
+#include "platform/reader.h"
+#include "platform/writer.h"
+#include "support/qstringprinter.h"
+#include "ui/panel.h"
+#include "widgetsupport/grabcheck.h"
+#include "widgetsupport/qtprinters.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(Panel, DefaultsAreThoseOfThePlatformPanel) {
+    TPanel panel;
+    EXPECT_EQ(panel.Width(), 185);
+    EXPECT_EQ(panel.Height(), 41);
+    EXPECT_EQ(panel.Alignment(), taCenter);
+    EXPECT_EQ(panel.BevelOuter(), bvRaised);
+    EXPECT_EQ(panel.BevelInner(), bvNone);
+    EXPECT_EQ(panel.BevelWidth(), 1);
+    EXPECT_EQ(panel.BorderWidth(), 0);
+    EXPECT_EQ(panel.BorderStyle(), bsNone);
+    EXPECT_EQ(panel.Color(), clBtnFace);
+    EXPECT_FALSE(panel.ParentColor());
+    EXPECT_EQ(panel.Align(), alNone);
+    EXPECT_TRUE(panel.Caption().isEmpty());
+}
+
+TEST(Panel, TheClientAreaLiesInsideBorderBevelsAndBorderWidth) {
+    struct TCase {
+        TBorderStyle Border;
+        bool Ctl3D;
+        int BorderWidth;
+        TBevelCut Outer;
+        TBevelCut Inner;
+        int BevelWidth;
+        int Inset;
+    };
+    const TCase cases[] = {
+        {bsNone, true, 0, bvRaised, bvNone, 1, 1},    {bsNone, true, 0, bvNone, bvNone, 1, 0},
+        {bsNone, true, 3, bvRaised, bvLowered, 2, 7}, {bsSingle, true, 0, bvNone, bvNone, 1, 2},
+        {bsSingle, false, 0, bvNone, bvNone, 1, 1},   {bsSingle, true, 1, bvSpace, bvNone, 3, 6},
+    };
+    for (const TCase& c : cases) {
+        TPanel panel;
+        panel.SetBounds(0, 0, 100, 50);
+        panel.SetBorderStyle(c.Border);
+        panel.SetCtl3D(c.Ctl3D);
+        panel.SetBorderWidth(c.BorderWidth);
+        panel.SetBevelOuter(c.Outer);
+        panel.SetBevelInner(c.Inner);
+        panel.SetBevelWidth(c.BevelWidth);
+        EXPECT_EQ(panel.ClientRect(), QRect(c.Inset, c.Inset, 100 - 2 * c.Inset, 50 - 2 * c.Inset))
+            << "border " << c.Border << " width " << c.BorderWidth << " bevels " << c.Outer << "/"
+            << c.Inner << " x " << c.BevelWidth;
+    }
+}
+
+TEST(Panel, BadWidthsWarnAndChangeNothing) {
+    TPanel panel;
+    panel.SetBorderWidth(-1);
+    panel.SetBevelWidth(0);
+    EXPECT_EQ(panel.BorderWidth(), 0);
+    EXPECT_EQ(panel.BevelWidth(), 1);
+}
+
+// ---- Aligned children
+
+// A form-sized panel with no bevel, so that the client area is the whole panel.
+std::unique_ptr<TPanel> FlatPanel(int Width, int Height) {
+    auto panel = std::make_unique<TPanel>();
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(0, 0, Width, Height);
+    return panel;
+}
+
+TPanel* Child(TPanel* Parent, int Left, int Top, int Width, int Height, TAlign Align) {
+    auto* child = new TPanel(Parent);
+    child->SetBounds(Left, Top, Width, Height);
+    child->SetAlign(Align);
+    return child;
+}
+
+TEST(PanelAlign, TopControlsStackByTheirTopAndTheClientControlFillsTheRest) {
+    // The demo form's arrangement: created as splitter, pivot panel, grid, radio group, chart
+    // panel, but stacked by where each one stands.
+    auto form = FlatPanel(688, 453);
+    form->DisableAlign();
+    TPanel* splitter = Child(form.get(), 0, 161, 688, 3, alTop);
+    TPanel* pivot = Child(form.get(), 0, 0, 688, 41, alTop);
+    TPanel* grid = Child(form.get(), 0, 41, 688, 120, alTop);
+    TPanel* radio = Child(form.get(), 0, 164, 688, 48, alTop);
+    TPanel* chart = Child(form.get(), 0, 212, 688, 241, alClient);
+    form->EnableAlign();
+    EXPECT_EQ(grid->geometry(), QRect(0, 41, 688, 120));
+    EXPECT_EQ(chart->geometry(), QRect(0, 212, 688, 241));
+    form->SetBounds(0, 0, 700, 500);
+    EXPECT_EQ(pivot->geometry(), QRect(0, 0, 700, 41));
+    EXPECT_EQ(grid->geometry(), QRect(0, 41, 700, 120));
+    EXPECT_EQ(splitter->geometry(), QRect(0, 161, 700, 3));
+    EXPECT_EQ(radio->geometry(), QRect(0, 164, 700, 48));
+    EXPECT_EQ(chart->geometry(), QRect(0, 212, 700, 288));
+}
+
+TEST(PanelAlign, EachSideTakesItsStripInOrder) {
+    auto panel = FlatPanel(400, 300);
+    TPanel* top = Child(panel.get(), 5, 5, 10, 30, alTop);
+    TPanel* bottom = Child(panel.get(), 5, 200, 10, 40, alBottom);
+    TPanel* left = Child(panel.get(), 5, 50, 50, 10, alLeft);
+    TPanel* right = Child(panel.get(), 300, 50, 60, 10, alRight);
+    TPanel* client = Child(panel.get(), 100, 100, 10, 10, alClient);
+    TPanel* free = Child(panel.get(), 7, 8, 9, 10, alNone);
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 400, 30));
+    EXPECT_EQ(bottom->geometry(), QRect(0, 260, 400, 40));
+    EXPECT_EQ(left->geometry(), QRect(0, 30, 50, 230));
+    EXPECT_EQ(right->geometry(), QRect(340, 30, 60, 230));
+    EXPECT_EQ(client->geometry(), QRect(50, 30, 290, 230));
+    EXPECT_EQ(free->geometry(), QRect(7, 8, 9, 10)) << "alNone stays where it is";
+}
+
+TEST(PanelAlign, TheClientAreaOfBevelsAndBordersIsKept) {
+    TPanel panel;
+    panel.SetBounds(0, 0, 200, 100);
+    panel.SetBorderWidth(4); // plus the raised bevel: 5 pixels
+    TPanel* client = Child(&panel, 0, 0, 1, 1, alClient);
+    EXPECT_EQ(client->geometry(), QRect(5, 5, 190, 90));
+    panel.SetBevelOuter(bvNone);
+    EXPECT_EQ(client->geometry(), QRect(4, 4, 192, 92)) << "a change of the client area realigns";
+}
+
+TEST(PanelAlign, ChangesOfAChildLayTheSiblingsOutAgain) {
+    auto panel = FlatPanel(300, 200);
+    TPanel* header = Child(panel.get(), 0, 0, 300, 40, alTop);
+    TPanel* body = Child(panel.get(), 0, 40, 300, 160, alClient);
+    header->SetHeight(60);
+    EXPECT_EQ(body->geometry(), QRect(0, 60, 300, 140));
+    header->SetVisible(false);
+    EXPECT_EQ(body->geometry(), QRect(0, 0, 300, 200)) << "a hidden control takes no room";
+    header->SetVisible(true);
+    header->SetAlign(alBottom);
+    EXPECT_EQ(header->geometry(), QRect(0, 140, 300, 60));
+    EXPECT_EQ(body->geometry(), QRect(0, 0, 300, 140));
+    delete header;
+    EXPECT_EQ(body->geometry(), QRect(0, 0, 300, 200)) << "a removed control gives its room back";
+}
+
+TEST(PanelAlign, ConstraintsLimitTheSizeOfAnAlignedControl) {
+    auto panel = FlatPanel(300, 200);
+    TPanel* side = Child(panel.get(), 0, 0, 50, 10, alRight);
+    side->Constraints()->SetMaxHeight(120);
+    TPanel* top = Child(panel.get(), 0, 0, 50, 10, alTop);
+    top->Constraints()->SetMinHeight(25);
+    panel->Realign();
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 300, 25));
+    EXPECT_EQ(side->geometry(), QRect(250, 25, 50, 120));
+}
+
+// ---- Drawing
+
+TEST(PanelPaint, BevelsUseTheButtonColoursAndTheInsideTheFaceColour) {
+    TPanel panel;
+    panel.SetBounds(0, 0, 60, 30);
+    panel.SetBevelInner(bvLowered);
+    const QImage image = GrabImage(&panel);
+    const QColor light = Rgb8(ColorToQColor(clBtnHighlight));
+    const QColor shadow = Rgb8(ColorToQColor(clBtnShadow));
+    EXPECT_EQ(PixelAt(image, 0, 0), light) << "outer raised: light top left";
+    EXPECT_EQ(PixelAt(image, 59, 29), shadow) << "outer raised: shadow bottom right";
+    EXPECT_EQ(PixelAt(image, 1, 1), shadow) << "inner lowered: shadow top left";
+    EXPECT_EQ(PixelAt(image, 58, 28), light) << "inner lowered: light bottom right";
+    EXPECT_EQ(PixelAt(image, 30, 15), Rgb8(ColorToQColor(clBtnFace)));
+}
+
+// The columns of Image (within Rows) that hold pixels other than Background.
+std::pair<int, int> InkColumns(const QImage& Image, const QColor& Background) {
+    int first = Image.width(), last = -1;
+    for (int x = 0; x < Image.width(); ++x)
+        if (CountPixelsUnlike(Image, QRect(x, 2, 1, Image.height() - 4), Background) > 0) {
+            first = std::min(first, x);
+            last = x;
+        }
+    return {first, last};
+}
+
+TEST(PanelPaint, TheCaptionIsPlacedByAlignment) {
+    TPanel panel;
+    panel.SetBounds(0, 0, 300, 40);
+    panel.SetBevelOuter(bvNone);
+    panel.SetCaption(QStringLiteral("[Pivra Graph]"));
+    panel.Font()->SetColor(clBlack);
+    const QColor face = ColorToQColor(clBtnFace);
+    const auto [centreFirst, centreLast] = InkColumns(GrabImage(&panel), face);
+    ASSERT_LT(centreFirst, centreLast) << "the caption is drawn";
+    EXPECT_NEAR((centreFirst + centreLast) / 2, 150, 3);
+    panel.SetAlignment(taLeftJustify);
+    EXPECT_LE(InkColumns(GrabImage(&panel), face).first, 2);
+    panel.SetAlignment(taRightJustify);
+    EXPECT_GE(InkColumns(GrabImage(&panel), face).second, 296);
+}
+
+TEST(PanelPaint, ChineseCaptionsAreDrawn) {
+    TPanel panel;
+    panel.SetBounds(0, 0, 200, 40);
+    panel.SetCaption(QString::fromUtf8("統計表格式設定"));
+    panel.Font()->SetHeight(-16);
+    panel.Font()->SetColor(clBlack);
+    const QImage image = GrabImage(&panel);
+    KeepGrab(image, QStringLiteral("panel_chinese_caption"));
+    const QColor face = ColorToQColor(clBtnFace);
+    const auto [first, last] = InkColumns(image, face);
+    // Seven full-width characters of a 12-point font: far wider than missing-glyph boxes would
+    // be thin, and dense with strokes.
+    EXPECT_GT(last - first, 7 * 12);
+    EXPECT_GT(CountPixelsUnlike(image, QRect(first, 0, last - first + 1, 40), face, 80), 150);
+}
+
+// ---- Form files
+
+class PanelForm : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterPanelClasses(); }
+};
+
+TEST_F(PanelForm, APanelAndItsChildrenRoundTrip) {
+    TPanel form;
+    form.setObjectName(QStringLiteral("Form1"));
+    form.SetBevelOuter(bvNone);
+    form.SetBounds(0, 0, 688, 453);
+    TPanel* graph = Child(&form, 0, 212, 688, 241, alClient);
+    graph->setObjectName(QStringLiteral("Panel1"));
+    graph->SetCaption(QStringLiteral("[Pivra Graph]"));
+    const QString text = WriteComponentToText(&form);
+    EXPECT_TRUE(text.contains(QStringLiteral("  object Panel1: TPanel\n"
+                                             "    Left = 0\n"
+                                             "    Top = 0\n"
+                                             "    Width = 688\n"
+                                             "    Height = 453\n"
+                                             "    Align = alClient\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("    Caption = '[Pivra Graph]'\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("  BevelOuter = bvNone\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("BevelWidth"))) << "defaults are not written";
+
+    TPanel read;
+    ReadComponentFromText(text, &read);
+    auto* panel = read.findChild<TPanel*>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Caption(), QStringLiteral("[Pivra Graph]"));
+    EXPECT_EQ(panel->Align(), alClient);
+    EXPECT_EQ(panel->geometry(), QRect(0, 0, 688, 453));
+    EXPECT_EQ(WriteComponentToText(&read), text);
+}
+
+TEST_F(PanelForm, AFormSetsBevelsBordersAndTheFont) {
+    TPanel form;
+    ReadComponentFromText(QStringLiteral("object Form1: TPanel\n"
+                                         "  Width = 300\n"
+                                         "  Height = 100\n"
+                                         "  object Panel2: TPanel\n"
+                                         "    Align = alTop\n"
+                                         "    BevelInner = bvLowered\n"
+                                         "    BorderWidth = 2\n"
+                                         "    BorderStyle = bsSingle\n"
+                                         "    Color = clInfoBk\n"
+                                         "    Font.Height = -13\n"
+                                         "    Font.Style = [fsBold]\n"
+                                         "  end\n"
+                                         "end\n"),
+                          &form);
+    auto* panel = form.findChild<TPanel*>(QStringLiteral("Panel2"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->BevelInner(), bvLowered);
+    EXPECT_EQ(panel->BorderStyle(), bsSingle);
+    EXPECT_EQ(panel->Color(), clInfoBk);
+    EXPECT_EQ(panel->Font()->Height(), -13);
+    EXPECT_FALSE(panel->ParentFont()) << "a font of its own";
+    EXPECT_EQ(panel->geometry(), QRect(1, 1, 298, 41)) << "aligned inside the form's bevel";
+}
+
+} // namespace
