@@ -290,3 +290,8 @@ void TCustomArray::SetCompareProc(TStringArray::TCompareProc Proc) {
 int64_t TCustomArray::MemoryUsage() const {
     return int64_t(FStorage->Capacity()) * FStorage->ItemSize();
 }
+
+void TCustomArray::Clear() {
+    FStorage->Clear();
+    FNullCount = 0;
+}

@@ -59,6 +59,9 @@ public:
     // after setting Sorted when MakeSorted and the ignore rule when IgnoreDuplicates.
     void CopyFrom(const TCustomArray& Source, bool MakeSorted, bool IgnoreDuplicates);
 
+    // Removes every value; the null count starts again.
+    void Clear();
+
     // Sets the storage's Sorted flag (this class never clears it).
     void SetSorted() { FStorage->SetSorted(true); }
     void SetDuplicates(TDuplicates Value) { FStorage->SetDuplicates(Value); }

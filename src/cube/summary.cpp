@@ -95,3 +95,10 @@ int64_t TSummary::MemoryUsage() const {
     if (CellIndex) bytes += CellIndex->RowsMemory();
     return bytes;
 }
+
+void TSummary::ClearRows() {
+    TCustomArray::Clear();
+    FRawNullCount = 0;
+    FNullRows.clear();
+    FNullRowCount = 0;
+}

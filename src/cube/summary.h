@@ -73,6 +73,9 @@ public:
     void SetFloat(int32_t Row, double Value); // double and date-time arrays store it as is
     void SetCurrency(int32_t Row, int64_t TenThousandths);
 
+    // Removes every row value with its null marks, so that the rows can be stored anew.
+    void ClearRows();
+
     // True when the value of Row was stored as Null or Empty and the summary is a minimum or a
     // maximum (the only kinds for which a null row differs from its substitute).
     bool IsNullRow(int32_t Row) const noexcept {

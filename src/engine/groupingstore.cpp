@@ -194,8 +194,48 @@ bool TGroupingStore::PendingEquals(uint32_t group) const {
     return std::equal(FPendingKey.begin(), FPendingKey.end(), stored);
 }
 
+void TGroupingStore::SetSumRules(std::vector<TSumRule> rules) {
+    rules.resize(FSumTypes.size(), srVariantSum);
+    FSumRules = std::move(rules);
+}
+
+namespace {
+
+// Whether slot A holds a smaller value than slot B, both of a column of Kind.
+template <class TKind>
+bool SlotLess(uint64_t A, uint64_t B, TKind Kind, TKind IntegerKind, TKind CurrencyKind,
+              TKind SingleKind) {
+    if (Kind == IntegerKind || Kind == CurrencyKind) return int64_t(A) < int64_t(B);
+    if (Kind == SingleKind)
+        return std::bit_cast<float>(uint32_t(A)) < std::bit_cast<float>(uint32_t(B));
+    return std::bit_cast<double>(A) < std::bit_cast<double>(B);
+}
+
+} // namespace
+
 void TGroupingStore::AddSum(size_t into, uint64_t value, bool isNull, int sum) {
-    if (FSumNulls[into]) return; // Null plus anything stays Null
+    const TSumRule rule = size_t(sum) < FSumRules.size() ? FSumRules[size_t(sum)] : srVariantSum;
+    if (rule != srVariantSum) {
+        // Nulls take no part; a Null column takes the first value that is not.
+        if (isNull) return;
+        if (FSumNulls[into]) {
+            FSumNulls[into] = 0;
+            FSums[into] = value;
+            return;
+        }
+        if (rule != srSum) {
+            const TSlotKind kind = FSumKinds[size_t(sum)];
+            const uint64_t stored = FSums[into];
+            const bool take = rule == srMinimum ? SlotLess(value, stored, kind, TSlotKind::Integer,
+                                                           TSlotKind::Currency, TSlotKind::Single)
+                                                : SlotLess(stored, value, kind, TSlotKind::Integer,
+                                                           TSlotKind::Currency, TSlotKind::Single);
+            if (take) FSums[into] = value;
+            return;
+        }
+    } else if (FSumNulls[into]) {
+        return; // Null plus anything stays Null
+    }
     if (isNull) {
         FSumNulls[into] = 1;
         FSums[into] = 0;

@@ -10,7 +10,9 @@
 // list puts that value; only a null Boolean key stays apart (it reads back as Null).
 //
 // Sums add by the Variant addition rules for values of one type: Null with anything is Null,
-// integers widen when the sum outgrows their type, singles stay single, currency is exact.
+// integers widen when the sum outgrows their type, singles stay single, currency is exact. A sum
+// column may instead add, or keep the least or the greatest value, leaving nulls out
+// (SetSumRules).
 //
 // The shape is an in-process hash aggregation (open addressing over flat key slots) followed by
 // one sort of the distinct keys; memory follows the distinct keys, not the records posted.
@@ -32,6 +34,13 @@ public:
     // Without a comparison, strings compare by code point.
     TGroupingStore(std::vector<uint16_t> keyTypes, std::vector<uint16_t> sumTypes,
                    TStringCompare compareStrings = {});
+
+    // How a sum column merges the values posted for one key. srVariantSum is the Variant addition
+    // (Null with anything is Null); the others leave nulls out as SQL does: a column stays Null
+    // only while every value posted was Null.
+    enum TSumRule : uint8_t { srVariantSum, srSum, srMinimum, srMaximum };
+    // One rule per sum column (missing ones are srVariantSum); set before the first Post.
+    void SetSumRules(std::vector<TSumRule> rules);
 
     int KeyCount() const { return int(FKeyTypes.size()); }
     int SumCount() const { return int(FSumTypes.size()); }
@@ -99,6 +108,7 @@ private:
     std::vector<uint16_t> FSumTypes;  // Variant type code per sum column
     std::vector<TSlotKind> FKeyKinds; // how each key column's slot is read
     std::vector<TSlotKind> FSumKinds; // how each sum column's slot is added
+    std::vector<TSumRule> FSumRules;  // how each sum column merges (srVariantSum by default)
     TStringCompare FCompare;          // the string order of the keys
 
     // One row per distinct key, in insertion order:

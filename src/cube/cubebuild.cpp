@@ -1,0 +1,89 @@
+// The build driver: validates the map against the dataset, chooses the loaded items, and runs
+// the build steps in order (structures, scan or grouping, the copy to sorted distinct values,
+// the cell index).
+
+#include "cube/cachestructures.h"
+#include "cube/cellindexbuild.h"
+#include "cube/cubebuildmessages.h"
+#include "cube/groupingpath.h"
+#include "cube/pivracube.h"
+#include "cube/recordscan.h"
+#include "cube/rowaggregation.h"
+#include "dimmap/mapderivation.h"
+#include "platform/dataset.h"
+#include "platform/exceptions.h"
+
+namespace {
+
+QString HintFor(const TDataSet& DataSet) {
+    return DataSet.IsSQLQuery() ? CubeBuildMessages::QueryHint() : CubeBuildMessages::DataSetHint();
+}
+
+// The build's answer to CheckDimensionMap's result: nothing for 0, else the map error.
+void RaiseMapStatus(uint8_t Status, const QString& Hint) {
+    switch (Status) {
+    case 0:
+        return;
+    case 1:
+        throw EDimensionMapError(CubeBuildMessages::NoDimension() + " " + Hint);
+    case 2:
+        throw EDimensionMapError(CubeBuildMessages::NoSummary() + " " + Hint);
+    case 3:
+        throw EDimensionMapError(CubeBuildMessages::DimensionsNotGrouped() + " " + Hint);
+    case 6:
+        throw EDimensionMapError(CubeBuildMessages::UndeterminedItems());
+    default:
+        throw EDimensionMapError(Hint);
+    }
+}
+
+void CheckLimits(const TCubeDims& Map, int32_t MaxDimensions, int32_t MaxSummaries) {
+    if (Map.ActiveDimensionCount() > MaxDimensions)
+        throw EDimensionMapError(FormatMessage(CubeBuildMessages::TooManyDimensions(),
+                                               {QString::number(MaxDimensions)}));
+    if (Map.ActiveSummaryCount() > MaxSummaries)
+        throw EDimensionMapError(
+            FormatMessage(CubeBuildMessages::TooManySummaries(), {QString::number(MaxSummaries)}));
+}
+
+} // namespace
+
+void TCustomDataStore::BuildCube() {
+    TDataSet* dataSet = FDataSet;
+    if (!dataSet) throw ECacheError(CubeBuildMessages::DataSetHint());
+    const QString hint = HintFor(*dataSet);
+    TCubeDims& map = *FDimensionMap;
+
+    bool fieldsMatch = true;
+    RaiseMapStatus(CheckDimensionMap(*dataSet, &map, fieldsMatch), hint);
+    SelectActiveItems(map, nullptr);
+    CheckLimits(map, FMaxDimensions, FMaxSummaries);
+    if (dataSet->RecordCount() < 1) throw ECacheError(CubeBuildMessages::NoRecords());
+    if (!FUseGrouping && (NeedsGrouping() || !fieldsMatch)) FUseGrouping = true;
+    if (Designing() && FDesignDataLevel == dlNone) return;
+
+    const auto engineCompare = dataSet->EngineStringCompare();
+    TStringArray::TCompareProc compare;
+    if (engineCompare)
+        compare = [engineCompare](const QString& A, const QString& B) {
+            return engineCompare(A, B);
+        };
+    // A count over the fields of a table counts its records; a query's count column is
+    // delivered already counted.
+    const TDataSetFacts facts = DataSetFactsOf(*dataSet, !dataSet->IsSQLQuery());
+    TBuilderDims builders; // freed on every way out
+    CreateStructures(*FDataCache, map, facts, builders);
+    if (Designing() && FDesignDataLevel == dlNames) return;
+
+    const TCapacityErrorEvent onLowCapacity = LowCapacityHandler();
+    if (FUseGrouping)
+        GroupRecords(*FDataCache, map, *dataSet, facts, builders, compare, onLowCapacity);
+    else
+        ScanRecords(*FDataCache, map, *dataSet, facts, builders, onLowCapacity);
+    CopyBuilders(*FDataCache, builders, compare, onLowCapacity);
+    // The index pairs rows with cells in ascending order, one row per cell: rows that a dataset
+    // delivers otherwise are aggregated first, so that no record is lost.
+    if (!RowsStrictlyAscending(*FDataCache, builders)) AggregateRows(*FDataCache, builders);
+    if (Designing() && FDesignDataLevel == dlValues) return;
+    BuildCellIndex(*FDataCache, builders, onLowCapacity);
+}

@@ -1,0 +1,293 @@
+// The cube component: its lifecycle and events, the build driver's messages, the limits, and
+// cubes built end to end from a dataset by the scan and by the grouping path.
+
+#include "cubetesting.h"
+
+#include "cube/pivracube.h"
+#include "platform/datetime.h"
+#include "platform/memorydataset.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kDataSetHint = QStringLiteral(
+    "The dataset may be incorrectly defined, or you may need to map its fields to active "
+    "dimensions or summaries with the Pivra Cube Editor");
+
+TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TDimFlags Kind,
+                  TActiveFlags Flag = diActive) {
+    TCubeDim& item = *Map.Add();
+    item.SetFieldname(Fieldname);
+    item.SetName(Fieldname);
+    item.SetDimensionType(Kind);
+    item.SetBaseName(Fieldname);
+    item.SetActiveFlag(Flag);
+    return item;
+}
+
+// Region (string), Year (integer), Amount (float), SaleDate (date); a cube over it whose map
+// makes Region and Year dimensions and Amount a sum; events are recorded in order.
+class CubeTest : public TFixedSettingsTest {
+protected:
+    void SetUp() override {
+        TFixedSettingsTest::SetUp();
+        Data.setObjectName("Data");
+        Data.AddField("Region", ftString, 10);
+        Data.AddField("Year", ftInteger);
+        Data.AddField("Amount", ftFloat);
+        Cube.SetShowProgressDialog(false);
+        Cube.BeforeOpen = [this](TCustomDataStore*) { Events << "BeforeOpen"; };
+        Cube.AfterOpen = [this](TCustomDataStore*) { Events << "AfterOpen"; };
+        Cube.BeforeClose = [this](TCustomDataStore*) { Events << "BeforeClose"; };
+        Cube.AfterClose = [this](TCustomDataStore*) { Events << "AfterClose"; };
+        Cube.OnRefresh = [this](TCustomDataStore*, TCubeDims*) { Events << "Refresh"; };
+        TCubeDims map;
+        AddItem(map, "Region", dimDimension);
+        AddItem(map, "Year", dimDimension);
+        AddItem(map, "Amount", dimSum);
+        Cube.SetDimensionMap(&map);
+        Cube.SetDataSet(&Data);
+    }
+    void Append(const Variant& Region, const Variant& Year, const Variant& Amount) {
+        Data.AppendRecord({Region, Year, Amount});
+    }
+    // The current summary at Coord as text ("" when empty).
+    QString Cell(std::initializer_list<int> Coord) {
+        QString text;
+        Cube.GetSummaryAsString(TCoord(Coord), text);
+        return text;
+    }
+    QStringList Members(int Dim) {
+        QStringList members;
+        for (int v = 0; v < Cube.GetValueCount(Dim); ++v) {
+            QString text;
+            Cube.GetValueAsString(Dim, v, text);
+            members << text;
+        }
+        return members;
+    }
+    TMemoryDataSet Data;
+    TPivraCube Cube;
+    QStringList Events;
+};
+
+TEST_F(CubeTest, OpeningTheDataSetBuildsTheCubeAndFiresTheOpenEvents) {
+    Append("B", 2001, 10.0);
+    Append("A", 2001, 5.0);
+    Append("A", 2002, 7.0);
+    Data.Open();
+    EXPECT_TRUE(Cube.Active());
+    EXPECT_EQ(Cube.DataLevel(), dlTotals);
+    EXPECT_EQ(Events, QStringList({"BeforeOpen", "AfterOpen"}));
+    ASSERT_EQ(Cube.DimensionCount(), 2);
+    ASSERT_EQ(Cube.SummaryCount(), 1);
+    EXPECT_EQ(Members(0), QStringList({"A", "B"}));
+    EXPECT_EQ(Members(1), QStringList({"2001", "2002"}));
+    QString name;
+    Cube.GetDimensionName(1, name);
+    EXPECT_EQ(name, QString("Year"));
+    Cube.GetSummaryName(0, name);
+    EXPECT_EQ(name, QString("Amount"));
+    EXPECT_EQ(Cube.DimensionMap()->Items(0)->ValueCount(), 2) << "value counts told to the map";
+    EXPECT_EQ(Cube.NotifiedLevel(), dlTotals);
+}
+
+// Rows of a scan that are neither grouped nor ordered are aggregated: no record is lost.
+TEST_F(CubeTest, UnorderedAndRepeatedRowsOfAScanAreAggregated) {
+    Append("B", 2001, 10.0);
+    Append("A", 2002, 7.0);
+    Append("B", 2001, 1.5);
+    Append("A", 2001, 5.0);
+    Append("A", 2002, 0.25);
+    Data.Open();
+    ASSERT_TRUE(Cube.Active());
+    EXPECT_FALSE(Cube.UseGrouping()) << "nothing binned, every item loaded: the scan path";
+    struct Expected {
+        int Region, Year;
+        const char* Text;
+    };
+    // Region A/B/all x Year 2001/2002/all, totals included.
+    const Expected cells[] = {
+        {0, 0, "5"},     {0, 1, "7.25"},  {0, -1, "12.25"}, {1, 0, "11.5"},    {1, 1, ""},
+        {1, -1, "11.5"}, {-1, 0, "16.5"}, {-1, 1, "7.25"},  {-1, -1, "23.75"},
+    };
+    for (const Expected& c : cells)
+        EXPECT_EQ(Cell({c.Region, c.Year}), QString(c.Text))
+            << "cell (" << c.Region << "," << c.Year << ")";
+}
+
+TEST_F(CubeTest, ClosingTheDataSetClosesTheCubeWithItsEventsOnce) {
+    Append("A", 2001, 1.0);
+    Data.Open();
+    Events.clear();
+    Data.Close();
+    EXPECT_FALSE(Cube.Active());
+    EXPECT_EQ(Cube.DimensionCount(), 0) << "the cache is cleared";
+    EXPECT_EQ(Events, QStringList({"BeforeClose", "AfterClose"}));
+    EXPECT_EQ(Cube.NotifiedLevel(), dlNone);
+}
+
+TEST_F(CubeTest, FreeingAnOpenCubeFiresNoEvent) {
+    Append("A", 2001, 1.0);
+    QStringList events;
+    {
+        TPivraCube cube;
+        cube.SetShowProgressDialog(false);
+        TCubeDims map;
+        AddItem(map, "Region", dimDimension);
+        AddItem(map, "Year", dimDimension);
+        AddItem(map, "Amount", dimSum);
+        cube.SetDimensionMap(&map);
+        cube.SetDataSet(&Data);
+        Data.Open();
+        ASSERT_TRUE(cube.Active());
+        cube.BeforeClose = [&](TCustomDataStore*) { events << "BeforeClose"; };
+        cube.AfterClose = [&](TCustomDataStore*) { events << "AfterClose"; };
+    }
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(CubeTest, AnEmptyDataSetIsRefusedAndLeavesTheCubeClosed) {
+    EXPECT_TRUE(Raises<ECacheError>([&] { Data.Open(); }, QStringLiteral("沒有資料可顯示")));
+    EXPECT_FALSE(Cube.Active());
+    EXPECT_EQ(Cube.DataLevel(), dlNone);
+    EXPECT_EQ(Events, QStringList({"BeforeOpen"})) << "no AfterOpen after a failed build";
+}
+
+TEST_F(CubeTest, ADataSetOfOneRecordBuilds) {
+    Append("A", 2001, 4.0);
+    Data.Open();
+    EXPECT_EQ(Cell({0, 0}), QString("4"));
+    EXPECT_EQ(Cell({-1, -1}), QString("4"));
+}
+
+// The map failures of the build, each with its message.
+TEST_F(CubeTest, MapFailuresRaiseTheirMessages) {
+    struct Case {
+        const char* What;
+        std::function<void(TCubeDims&, TPivraCube&)> Setup;
+        QString Message;
+    };
+    const Case cases[] = {
+        {"no dimension that may be loaded",
+         [](TCubeDims& Map, TPivraCube&) {
+             Map.Items(0)->SetActiveFlag(diInactive);
+             Map.Items(1)->SetActiveFlag(diInactive);
+         },
+         QStringLiteral("統計軸未定義. ") + " " + kDataSetHint},
+        {"an item of unknown kind",
+         [](TCubeDims& Map, TPivraCube&) { Map.Items(1)->SetDimensionType(dimUnknown); },
+         QStringLiteral("統計軸與彙總欄無法自行決定.  請自行設定統計表格式")},
+        {"more loaded dimensions than MaxDimensions",
+         [](TCubeDims&, TPivraCube& Cube) { Cube.SetMaxDimensions(1); },
+         QStringLiteral("統計軸總數超過 1.")},
+        {"more loaded summaries than MaxSummaries",
+         [](TCubeDims&, TPivraCube& Cube) { Cube.SetMaxSummaries(0); },
+         QStringLiteral("The maximum allowed summaries of 0 has been exceeded.")},
+        {"no summary that may be loaded",
+         [](TCubeDims& Map, TPivraCube&) { Map.Items(2)->SetDimensionType(dimDimension); },
+         QStringLiteral("彙總欄未定義. ") + " " + kDataSetHint},
+    };
+    Append("A", 2001, 1.0);
+    for (const Case& c : cases) {
+        TPivraCube cube;
+        cube.SetShowProgressDialog(false);
+        TCubeDims map;
+        AddItem(map, "Region", dimDimension);
+        AddItem(map, "Year", dimDimension);
+        AddItem(map, "Amount", dimSum);
+        c.Setup(map, cube);
+        cube.SetDimensionMap(&map);
+        Cube.SetDataSet(nullptr);
+        cube.SetDataSet(&Data);
+        EXPECT_TRUE(Raises<EDimensionMapError>([&] { Data.Open(); }, c.Message)) << c.What;
+        EXPECT_FALSE(cube.Active()) << c.What;
+        Data.Close();
+    }
+}
+
+TEST_F(CubeTest, MaxDimensionsStoresAtMostSixteen) {
+    Cube.SetMaxDimensions(20);
+    EXPECT_EQ(Cube.MaxDimensions(), 16);
+    Cube.SetMaxDimensions(3);
+    EXPECT_EQ(Cube.MaxDimensions(), 3);
+}
+
+// A build that fails with an empty message is still a failure.
+TEST_F(CubeTest, ABuildFailingWithAnEmptyMessageLeavesTheCubeClosed) {
+    Append("A", 2001, 1.0);
+    // The records read well until the build reads them.
+    bool building = false;
+    Cube.BeforeOpen = [&](TCustomDataStore*) {
+        Events << "BeforeOpen";
+        building = true;
+    };
+    Data.OnCalcFields = [&](TDataSet*) {
+        if (building) throw Exception(QString());
+    };
+    Cube.SetShowProgressDialog(true);
+    EXPECT_TRUE(Raises<ECacheError>([&] { Data.Open(); }, QString()));
+    EXPECT_FALSE(Cube.Active());
+    EXPECT_EQ(Cube.DimensionCount(), 0);
+    EXPECT_EQ(Events, QStringList({"BeforeOpen"}));
+}
+
+TEST_F(CubeTest, ACancelDuringTheScanClosesTheCube) {
+    for (int i = 0; i < 30; ++i)
+        Append(QString::number(i % 3), 2000 + i, double(i));
+    Cube.SetShowProgressDialog(true);
+    TCancellingEvents events;
+    events.CancelAtRun = 4;
+    TUiServiceScope<TEventService> scope(events);
+    EXPECT_TRUE(Raises<ECacheError>([&] { Data.Open(); }, kUserCanceled));
+    EXPECT_FALSE(Cube.Active());
+    EXPECT_EQ(Cube.DimensionCount(), 0);
+}
+
+TEST_F(CubeTest, ARebuildFiresRefreshThenTheCloseAndOpenEvents) {
+    Append("A", 2001, 1.0);
+    Data.Open();
+    Events.clear();
+    TCubeDims map;
+    map.Assign(Cube.DimensionMap());
+    Cube.ApplyDimensionMap(&map, true);
+    EXPECT_EQ(Events,
+              QStringList({"Refresh", "BeforeClose", "AfterClose", "BeforeOpen", "AfterOpen"}));
+    EXPECT_TRUE(Cube.Active());
+}
+
+// A binned dimension takes the grouping path: the records of one year become one row.
+TEST_F(CubeTest, ABinnedDateDimensionGroupsTheRecordsByYear) {
+    TMemoryDataSet sales;
+    sales.AddField("SaleDate", ftDate);
+    sales.AddField("Total", ftCurrency);
+    sales.AppendRecord({Variant::FromDate(EncodeDate(2001, 3, 5)), Variant::FromCurrency(10'0000)});
+    sales.AppendRecord({Variant::FromDate(EncodeDate(2002, 1, 2)), Variant::FromCurrency(7'0000)});
+    sales.AppendRecord(
+        {Variant::FromDate(EncodeDate(2001, 11, 20)), Variant::FromCurrency(5'0000)});
+    TPivraCube cube;
+    cube.SetShowProgressDialog(false);
+    TCubeDims map;
+    AddItem(map, "SaleDate", dimDimension).SetFieldType(ftDate);
+    map.Items(0)->SetBinType(binYear);
+    AddItem(map, "Total", dimSum);
+    cube.SetDimensionMap(&map);
+    cube.SetDataSet(&sales);
+    sales.Open();
+    ASSERT_TRUE(cube.Active());
+    EXPECT_TRUE(cube.UseGrouping());
+    ASSERT_EQ(cube.GetValueCount(0), 2);
+    QString text;
+    cube.GetValueAsString(0, 0, text);
+    EXPECT_EQ(text, QString("2001"));
+    Variant value;
+    cube.GetSummaryAsVariant(TCoord({0}), value);
+    EXPECT_EQ(value.AsCurrency(), 15'0000) << "2001: 10 + 5";
+    cube.GetSummaryAsVariant(TCoord({1}), value);
+    EXPECT_EQ(value.AsCurrency(), 7'0000);
+    cube.GetSummaryAsVariant(TCoord({-1}), value);
+    EXPECT_EQ(value.AsCurrency(), 22'0000);
+}
+
+} // namespace
