@@ -8,6 +8,7 @@
 #include "platform/memorydataset.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace {
 
@@ -288,6 +289,140 @@ TEST_F(CubeTest, ABinnedDateDimensionGroupsTheRecordsByYear) {
     EXPECT_EQ(value.AsCurrency(), 7'0000);
     cube.GetSummaryAsVariant(TCoord({-1}), value);
     EXPECT_EQ(value.AsCurrency(), 22'0000);
+}
+
+// The low-capacity protocol: a refused memory estimate of the index build fails the build with
+// eaFail, and is skipped with eaContinue.
+TEST_F(CubeTest, TheLowCapacityHandlerDecidesWhetherTheBuildGoesOn) {
+    for (int i = 0; i < 1000; ++i)
+        Append(QString("R%1").arg(i, 4, 10, QChar('0')), i, 1.0);
+    for (const bool goOn : {false, true}) {
+        int asked = 0;
+        Cube.OnLowCapacity = [&](TErrorAction& Action) {
+            ++asked;
+            EXPECT_EQ(Action, eaFail) << "the action starts as eaFail";
+            if (goOn) Action = eaContinue;
+        };
+        // 1,001 x 1,001 cells: the estimate counts 8 bytes a cell, the cell index needs 4.
+        std::optional<TScopedMemoryLimit> limit;
+        Cube.BeforeOpen = [&](TCustomDataStore*) { limit.emplace(HeapInUse() + 1001 * 1001 * 6); };
+        if (!goOn) {
+            EXPECT_TRUE(Raises<ELowCapacityError>([&] { Data.Open(); }, kLowCapacity));
+            EXPECT_FALSE(Cube.Active());
+            EXPECT_EQ(asked, 1);
+        } else {
+            Data.Open();
+            EXPECT_TRUE(Cube.Active());
+            EXPECT_EQ(asked, 1) << "only the estimate was refused";
+            limit.reset();
+            EXPECT_EQ(Cell({-1, -1}), QString("1000"));
+        }
+        limit.reset();
+        Data.Close();
+    }
+}
+
+// The choice of loaded items within the limits.
+TEST_F(CubeTest, AsNeededDimensionsAreLoadedLastFirstWithinTheCellLimit) {
+    TCubeDims map;
+    AddItem(map, "Region", dimDimension, diAsNeeded);
+    AddItem(map, "Year", dimDimension, diAsNeeded);
+    AddItem(map, "Amount", dimSum);
+    Cube.SetMaxCells(100);
+    Cube.SelectActiveItems(map, nullptr);
+    EXPECT_FALSE(map.Items(0)->Active()) << "50 x 50 passes 100";
+    EXPECT_TRUE(map.Items(1)->Active()) << "the last in map order is tried first";
+}
+
+TEST_F(CubeTest, WithOneSummaryAllowedOnlyTheLaterAsNeededSummaryIsLoaded) {
+    TCubeDims map;
+    AddItem(map, "Region", dimDimension);
+    AddItem(map, "Year", dimSum, diAsNeeded);
+    AddItem(map, "Amount", dimSum, diAsNeeded);
+    Cube.SetMaxSummaries(1);
+    Cube.SelectActiveItems(map, nullptr);
+    EXPECT_FALSE(map.Items(1)->Active());
+    EXPECT_TRUE(map.Items(2)->Active());
+}
+
+TEST_F(CubeTest, TheChoiceOfItemsRaisesWhenNothingCanBeLoaded) {
+    struct Case {
+        const char* What;
+        TActiveFlags DimensionFlag, SummaryFlag;
+        int MaxCells;
+        QString Message;
+    };
+    const Case cases[] = {
+        {"every dimension inactive", diInactive, diActive, 0,
+         QStringLiteral("未定義任何可用之統計軸. ")},
+        {"no room for a dimension", diAsNeeded, diActive, 10,
+         QStringLiteral("無足夠空間再載入一個統計軸. ")},
+        {"every summary inactive", diActive, diInactive, 0, QStringLiteral("未定義任何加總欄. ")},
+    };
+    for (const Case& c : cases) {
+        TCubeDims map;
+        AddItem(map, "Region", dimDimension, c.DimensionFlag);
+        AddItem(map, "Amount", dimSum, c.SummaryFlag);
+        Cube.SetMaxCells(c.MaxCells);
+        EXPECT_TRUE(
+            Raises<EDimensionMapError>([&] { Cube.SelectActiveItems(map, nullptr); }, c.Message))
+            << c.What;
+    }
+    TCubeDims map;
+    AddItem(map, "Region", dimDimension);
+    AddItem(map, "Amount", dimSum, diAsNeeded);
+    Cube.SetMaxSummaries(0);
+    EXPECT_TRUE(Raises<EDimensionMapError>([&] { Cube.SelectActiveItems(map, nullptr); },
+                                           QStringLiteral("無足夠空間再載入一個加總欄. ")));
+}
+
+TEST_F(CubeTest, InDesignModeAnEstimateAboveMaxCellsRaisesWithBothNumbers) {
+    Cube.SetDesigning(true);
+    TCubeDims map;
+    AddItem(map, "Region", dimDimension);
+    AddItem(map, "Year", dimDimension);
+    AddItem(map, "Amount", dimSum);
+    Cube.SetMaxCells(1000);
+    EXPECT_TRUE(
+        Raises<EDimensionMapError>([&] { Cube.SelectActiveItems(map, nullptr); },
+                                   QStringLiteral("總格數 2500 超過 1000, 請減少統計軸數.")));
+    Cube.SetDesigning(false);
+}
+
+TEST_F(CubeTest, AChangedFormatRenamesWithoutARebuild) {
+    Append("A", 2001, 1.5);
+    Data.Open();
+    Events.clear();
+    int notified = 0;
+    struct Source : TCubeSource {
+        int* Count;
+        void CubeStateChanged(int32_t) override { ++*Count; }
+        void SetCubeReference(TPivraCube*) override {}
+        bool UsesDimension(int32_t) const override { return false; }
+        bool UsesSummary(int32_t) const override { return false; }
+    } source;
+    source.Count = &notified;
+    Cube.AddSource(&source);
+    TCubeDims map;
+    map.Assign(Cube.DimensionMap());
+    map.Items(2)->SetFormat("0.00");
+    Cube.ApplyDimensionMap(&map, false);
+    EXPECT_EQ(Events, QStringList({"Refresh"})) << "no close or open";
+    EXPECT_EQ(notified, 2) << "level none, then the level again";
+    EXPECT_EQ(Cell({-1, -1}), QString("1.50"));
+    Cube.RemoveSource(&source);
+}
+
+TEST_F(CubeTest, AnotherDesignDataLevelMakesTheNextApplyRebuild) {
+    Append("A", 2001, 1.0);
+    Data.Open();
+    Cube.SetDesignDataLevel(dlValues);
+    Events.clear();
+    TCubeDims map;
+    map.Assign(Cube.DimensionMap());
+    Cube.ApplyDimensionMap(&map, false);
+    EXPECT_EQ(Events,
+              QStringList({"Refresh", "BeforeClose", "AfterClose", "BeforeOpen", "AfterOpen"}));
 }
 
 } // namespace
