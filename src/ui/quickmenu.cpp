@@ -1,5 +1,7 @@
 #include "ui/quickmenu.h"
 
+#include "platform/classregistry.h"
+
 #include <QAbstractScrollArea>
 #include <QActionGroup>
 #include <QtGlobal>
@@ -158,4 +160,24 @@ void TQuickMenu::ItemClick(QObject* Sender) {
     if (!item) return;
     FSelectedCommand = item->Command();
     if (FSelectedCommand >= 0 && OnCommand) OnCommand(this);
+}
+
+namespace {
+
+template <typename T>
+void RegisterMenuClass() {
+    RegisterComponentClass(&T::staticMetaObject, [](QObject* Owner) -> QObject* {
+        auto* parent = Owner && Owner->isWidgetType() ? static_cast<QWidget*>(Owner) : nullptr;
+        T* menu = new T(parent);
+        if (Owner && !parent)
+            QObject::connect(Owner, &QObject::destroyed, menu, [menu] { delete menu; });
+        return menu;
+    });
+}
+
+} // namespace
+
+void RegisterMenuClasses() {
+    RegisterMenuClass<TPopupMenu>();
+    RegisterMenuClass<TQuickMenu>();
 }

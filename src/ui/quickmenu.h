@@ -152,3 +152,7 @@ private:
 
     int FSelectedCommand = -1;
 };
+
+// Registers TPopupMenu and TQuickMenu with the class registry, so that form files can create
+// them (owned by the widget of the block around them).
+void RegisterMenuClasses();

@@ -1,6 +1,10 @@
 // TQuickMenu and TPopupMenu: items and their marks, separators, command dispatch, Clear, and a
 // menu shown without blocking and chosen from by mouse and keyboard.
 
+#include "platform/reader.h"
+#include "platform/writer.h"
+#include "support/qstringprinter.h"
+#include "ui/panel.h"
 #include "ui/quickmenu.h"
 
 #include <QAbstractScrollArea>
@@ -206,6 +210,31 @@ TEST_F(QuickMenuPopup, OnPopupRunsBeforeTheMenuShows) {
     FMenu.Popup(50, 60);
     EXPECT_FALSE(visibleThen);
     EXPECT_EQ(FMenu.PopupPoint(), QPoint(50, 60));
+}
+
+// ---- In a form file
+
+TEST(PopupMenuForm, AFormCreatesAMenuThatAControlRefersTo) {
+    RegisterPanelClasses();
+    RegisterMenuClasses();
+    TPanel form;
+    const QString text = QStringLiteral("object Form1: TPanel\n"
+                                        "  PopupMenu = Menu1\n"
+                                        "  object Menu1: TQuickMenu\n"
+                                        "    AutoPopup = False\n"
+                                        "  end\n"
+                                        "end\n");
+    ReadComponentFromText(text, &form);
+    auto* menu = form.findChild<TQuickMenu*>(QStringLiteral("Menu1"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(form.PopupMenu(), menu);
+    EXPECT_FALSE(menu->AutoPopup());
+    const QString written = WriteComponentToText(&form);
+    EXPECT_TRUE(written.contains(QStringLiteral("  PopupMenu = Menu1\n"
+                                                "  object Menu1: TQuickMenu\n"
+                                                "    AutoPopup = False\n"
+                                                "  end\n")))
+        << written.toStdString();
 }
 
 } // namespace

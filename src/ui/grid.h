@@ -1,0 +1,345 @@
+#pragma once
+// TCustomGrid: the platform grid, a table of cells on a QAbstractScrollArea. It supplies what a
+// grid control builds on and draws nothing of its own content:
+//
+// - ColCount x RowCount cells, of which the first FixedCols columns and FixedRows rows are fixed
+//   (always shown, never scrolled, never current); there is always at least one scrolled column
+//   and row (FixedCols < ColCount, FixedRows < RowCount);
+// - column widths and row heights as a default plus exceptions (TGridAxis); a size of 0 hides
+//   the cell. Setting DefaultColWidth (DefaultRowHeight) gives every column (row) the new size;
+// - scrolling by whole cells: LeftCol and TopRow are the first scrolled column and row shown,
+//   moved by the scroll bars, the wheel and the keyboard; TopLeftChanged follows each move;
+// - geometry: MouseCoord (the cell under a point), CellRect, BoxRect, VisibleColCount and
+//   VisibleRowCount, all in the coordinates of the viewport (the grid's client area);
+// - the current cell (Col, Row) and, with goRangeSelect, a selected range from the current cell
+//   to an anchor; SelectCell may refuse a move; keyboard moves skip hidden cells;
+// - sizing columns and rows by dragging their border within the fixed rows (columns) or fixed
+//   columns (rows), with goColSizing / goRowSizing, or always at design time; GridState tells
+//   the state; each new size calls ColWidthsChanged / RowHeightsChanged;
+// - painting: Paint draws every cell shown (DrawCell for each, nothing for cells out of view or
+//   hidden), the lines the options ask for and the focus frame; the derived grid draws the cells.
+//
+// There is no cell editor: goEditing and goAlwaysShowEditor are kept and have no effect, as do
+// goRowMoving and goColMoving.
+//
+// The published properties are the ones a grid control shows in its form unchanged (Align,
+// BorderStyle, Color, DefaultDrawing, ScrollBars ...). Counts, sizes and options are not
+// published here: a derived grid publishes its own.
+
+#include "ui/canvas.h"
+#include "ui/control.h"
+#include "ui/gridaxis.h"
+
+#include <QAbstractScrollArea>
+#include <QFlags>
+#include <QRect>
+
+namespace PivraGrids {
+Q_NAMESPACE
+
+enum TGridOption {
+    goFixedVertLine = 0x0001,     // lines between fixed columns
+    goFixedHorzLine = 0x0002,     // lines between fixed rows
+    goVertLine = 0x0004,          // lines between scrolled columns
+    goHorzLine = 0x0008,          // lines between scrolled rows
+    goRangeSelect = 0x0010,       // a range of cells can be selected
+    goDrawFocusSelected = 0x0020, // the current cell is drawn selected too
+    goRowSizing = 0x0040,
+    goColSizing = 0x0080,
+    goRowMoving = 0x0100,        // kept, no effect
+    goColMoving = 0x0200,        // kept, no effect
+    goEditing = 0x0400,          // kept, no effect: there is no cell editor
+    goTabs = 0x0800,             // Tab and Shift+Tab move between cells
+    goRowSelect = 0x1000,        // whole rows are selected
+    goAlwaysShowEditor = 0x2000, // kept, no effect
+    goThumbTracking = 0x4000,    // the cells follow a dragged scroll bar thumb
+};
+Q_DECLARE_FLAGS(TGridOptions, TGridOption)
+Q_FLAG_NS(TGridOptions)
+
+enum TGridState {
+    gsNormal,
+    gsSelecting, // the left button was pressed on a scrolled cell and is still down
+    gsRowSizing, // a row border is being dragged
+    gsColSizing, // a column border is being dragged
+    gsRowMoving, // never entered
+    gsColMoving, // never entered
+};
+Q_ENUM_NS(TGridState)
+
+enum TGridDrawStateFlag {
+    gdSelected = 1, // within the selection
+    gdFocused = 2,  // the current cell of a grid that has the focus
+    gdFixed = 4,    // a fixed cell
+};
+Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
+Q_FLAG_NS(TGridDrawState)
+
+} // namespace PivraGrids
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(PivraGrids::TGridOptions)
+Q_DECLARE_OPERATORS_FOR_FLAGS(PivraGrids::TGridDrawState)
+
+using PivraGrids::TGridDrawState;
+using PivraGrids::TGridDrawStateFlag;
+using PivraGrids::TGridOption;
+using PivraGrids::TGridOptions;
+using PivraGrids::TGridState;
+using enum PivraGrids::TGridOption;
+using enum PivraGrids::TGridState;
+using enum PivraGrids::TGridDrawStateFlag;
+
+// A cell: X is the column, Y the row; -1 for none.
+struct TGridCoord {
+    int X = -1;
+    int Y = -1;
+    bool operator==(const TGridCoord&) const = default;
+};
+
+// A block of cells, Left .. Right and Top .. Bottom inclusive.
+struct TGridRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool Contains(int ACol, int ARow) const {
+        return ACol >= Left && ACol <= Right && ARow >= Top && ARow <= Bottom;
+    }
+    bool operator==(const TGridRect&) const = default;
+};
+
+class TCustomGrid : public QAbstractScrollArea, public TControl {
+    Q_OBJECT
+    Q_CLASSINFO("default:Align", "alNone")
+    Q_CLASSINFO("default:Anchors", "[akLeft, akTop]")
+    Q_CLASSINFO("default:BorderStyle", "bsSingle")
+    Q_CLASSINFO("default:Color", "clWindow")
+    Q_CLASSINFO("default:Ctl3D", "True")
+    Q_CLASSINFO("default:DefaultDrawing", "True")
+    Q_CLASSINFO("default:DragCursor", "-12")
+    Q_CLASSINFO("default:DragMode", "dmManual")
+    Q_CLASSINFO("default:Enabled", "True")
+    Q_CLASSINFO("default:ParentColor", "False")
+    Q_CLASSINFO("default:ParentCtl3D", "True")
+    Q_CLASSINFO("default:ParentFont", "True")
+    Q_CLASSINFO("default:ParentShowHint", "True")
+    Q_CLASSINFO("default:ScrollBars", "ssBoth")
+    Q_CLASSINFO("default:ShowHint", "False")
+    Q_CLASSINFO("default:TabOrder", "-1")
+    Q_CLASSINFO("default:TabStop", "True")
+    Q_CLASSINFO("default:Visible", "True")
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(PivraControls::TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(PivraControls::TAnchors Anchors READ Anchors WRITE SetAnchors)
+    Q_PROPERTY(PivraControls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(PivraColors::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TSizeConstraints* Constraints READ Constraints)
+    Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)
+    Q_PROPERTY(bool DefaultDrawing READ DefaultDrawing WRITE SetDefaultDrawing)
+    Q_PROPERTY(int DragCursor READ DragCursor WRITE SetDragCursor)
+    Q_PROPERTY(PivraControls::TDragMode DragMode READ DragMode WRITE SetDragMode)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor)
+    Q_PROPERTY(bool ParentCtl3D READ ParentCtl3D WRITE SetParentCtl3D)
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
+    Q_PROPERTY(TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
+    Q_PROPERTY(PivraControls::TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+public:
+    // 5 x 5 cells of 64 x 24 with one fixed column and row, lines of 1 pixel, the options
+    // goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine and goRangeSelect, clWindow cells
+    // and clBtnFace fixed cells, a single border, both scroll bars.
+    explicit TCustomGrid(QWidget* Owner = nullptr);
+    ~TCustomGrid() override;
+
+    // ---- Counts
+    int ColCount() const { return FCols.Count(); }
+    // At least 1; fewer columns than fixed ones first reduce FixedCols to ColCount - 1.
+    void SetColCount(int Value);
+    int RowCount() const { return FRows.Count(); }
+    void SetRowCount(int Value);
+    int FixedCols() const { return FCols.FixedCount(); }
+    // 0 .. ColCount - 1 (otherwise a warning and no change). Scrolls back to the first scrolled
+    // cell, which becomes the current one.
+    void SetFixedCols(int Value);
+    int FixedRows() const { return FRows.FixedCount(); }
+    void SetFixedRows(int Value);
+
+    // ---- Sizes (pixels; 0 hides)
+    int DefaultColWidth() const { return FCols.DefaultSize(); }
+    void SetDefaultColWidth(int Value);
+    int DefaultRowHeight() const { return FRows.DefaultSize(); }
+    void SetDefaultRowHeight(int Value);
+    int ColWidths(int Index) const;
+    void SetColWidths(int Index, int Value);
+    int RowHeights(int Index) const;
+    void SetRowHeights(int Index, int Value);
+    int GridLineWidth() const { return FGridLineWidth; }
+    void SetGridLineWidth(int Value);
+
+    // ---- Settings
+    TGridOptions Options() const { return FOptions; }
+    void SetOptions(TGridOptions Value);
+    TColor FixedColor() const { return FFixedColor; }
+    void SetFixedColor(TColor Value);
+    bool DefaultDrawing() const { return FDefaultDrawing; }
+    void SetDefaultDrawing(bool Value);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+
+    // ---- Scrolling
+    int LeftCol() const { return FCols.First(); }
+    void SetLeftCol(int Value);
+    int TopRow() const { return FRows.First(); }
+    void SetTopRow(int Value);
+    // Scrolled columns (rows) shown whole, from LeftCol (TopRow) on.
+    int VisibleColCount() const;
+    int VisibleRowCount() const;
+
+    // ---- Geometry, in viewport coordinates
+    // The cell under (X, Y); (-1, -1) outside the cells shown.
+    TGridCoord MouseCoord(int X, int Y) const;
+    // The rectangle of a cell shown (cut at the viewport's edge), its line excluded; an empty
+    // rectangle for a cell out of view, hidden or out of range.
+    QRect CellRect(int ACol, int ARow) const;
+    // The rectangle covering the cells shown of the block ALeft .. ARight x ATop .. ABottom
+    // (indexes beyond the counts are taken as the last cell), lines included; empty when none
+    // of them is shown.
+    QRect BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
+
+    // ---- Current cell and selection
+    int Col() const { return FCurrent.X; }
+    void SetCol(int Value);
+    int Row() const { return FCurrent.Y; }
+    void SetRow(int Value);
+    // From the current cell to the anchor (just the current cell without goRangeSelect).
+    TGridRect Selection() const;
+    // Makes Value's top left the current cell (if SelectCell allows) and its bottom right the
+    // anchor.
+    void SetSelection(const TGridRect& Value);
+    TGridState GridState() const { return FGridState; }
+    // The grid has the keyboard focus (or will have it when its window is active): its current
+    // cell is drawn focused.
+    bool IsActiveControl() const;
+
+    void InvalidateCell(int ACol, int ARow);
+    void InvalidateCol(int ACol);
+    void InvalidateRow(int ARow);
+    void InvalidateGrid();
+
+    // Drawing surface of Paint and DrawCell; it draws only while they run.
+    TCanvas* Canvas() { return &FCanvas; }
+
+    // The column and row axes, for tests and for code that walks what is shown.
+    const TGridAxis& ColAxis() const { return FCols; }
+    const TGridAxis& RowAxis() const { return FRows; }
+
+protected:
+    // ---- Hooks of a derived grid
+    // Draws every cell shown: for each, with DefaultDrawing, the canvas gets the grid's Font and
+    // the cell's brush (FixedColor, clHighlight for a selected cell, else Color) and the cell is
+    // filled; then DrawCell; then the raised edge of a fixed cell (Ctl3D, fixed lines on) and
+    // the focus frame of the current cell. Then the lines.
+    virtual void Paint();
+    // Draws one cell in ARect; nothing by default.
+    virtual void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
+    // Whether the cell may become the current cell; true by default.
+    virtual bool SelectCell(int ACol, int ARow);
+    // After LeftCol or TopRow changed.
+    virtual void TopLeftChanged();
+    // After a column width (row height) or the default changed, by code or by dragging.
+    virtual void ColWidthsChanged();
+    virtual void RowHeightsChanged();
+    // After ColCount or RowCount changed.
+    virtual void SizeChanged(int OldColCount, int OldRowCount);
+    // At design time the grid takes a mouse press only where this says so: by default on a
+    // border it can size.
+    virtual bool DesignHitTest(int X, int Y);
+
+    // The grid's handling of the mouse and keys; each calls the inherited hook (the events) last.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(int& Key, TShiftState Shift) override;
+
+    // Moves the current cell (when SelectCell allows), the anchor with it when MoveAnchor or
+    // without goRangeSelect, and scrolls it into view when Show.
+    void MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show);
+    // MoveCurrent with Show, then Click.
+    void FocusCell(int ACol, int ARow, bool MoveAnchor);
+    // Moves the anchor (with goRangeSelect; otherwise the current cell).
+    void MoveAnchor(const TGridCoord& Anchor);
+    // Scrolls so that the cell is shown whole (as far as it fits).
+    void ClampInView(const TGridCoord& Cell);
+    // Scrolls to ALeft / ATop (brought into range and onto shown cells).
+    void MoveTopLeft(int ALeft, int ATop);
+
+    // ---- Qt
+    bool event(QEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void scrollContentsBy(int DX, int DY) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void keyReleaseEvent(QKeyEvent* Event) override;
+    bool focusNextPrevChild(bool Next) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+
+private:
+    struct TSizingHit {
+        TGridState State = gsNormal;
+        int Index = -1;   // the column or row whose far border is under the point
+        int Position = 0; // where that border is
+        int Offset = 0;   // border minus point
+    };
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    // Brings the scroll bars in step with the axes and the top left cell into range.
+    void UpdateScrollRange();
+    void UpdateLineWidths();
+    void ResetToFirstCell();
+    void ClampCurrent();
+    void SelectionMoved(const TGridRect& OldSelection);
+    void InvalidateBlock(const TGridRect& Block);
+    TSizingHit CalcSizingState(int X, int Y) const;
+    void UpdateSizingCursor(int X, int Y);
+    void PaintCell(int ACol, int ARow, const QRect& ARect, bool Focused);
+    void DrawLines(const QRect& ARect, bool Fixed);
+    void DrawSizingLine();
+    TGridDrawState DrawStateOf(int ACol, int ARow, bool Focused) const;
+    // The cell a key moves to from Current; Current itself when it cannot move.
+    TGridCoord KeyTarget(int Key, TShiftState Shift, const TGridCoord& From);
+    bool IsFixedCell(int ACol, int ARow) const { return ACol < FixedCols() || ARow < FixedRows(); }
+
+    TGridAxis FCols;
+    TGridAxis FRows;
+    int FGridLineWidth = 1;
+    TGridOptions FOptions;
+    TColor FFixedColor = clBtnFace;
+    bool FDefaultDrawing = true;
+    TScrollStyle FScrollBars = ssBoth;
+    TBorderStyle FBorderStyle = bsSingle;
+    TGridCoord FCurrent{1, 1}; // the current cell
+    TGridCoord FAnchor{1, 1};  // the other corner of the selection
+    TGridState FGridState = gsNormal;
+    TSizingHit FSizing;               // the border being dragged while sizing
+    QRect FPaintRect;                 // while painting: the part of the viewport to draw
+    bool FUpdatingScrollBars = false; // the grid itself is setting the bars
+    bool FDesignerHasMouse = false;   // at design time: a press the grid did not take
+    TCanvas FCanvas;
+};
