@@ -1,0 +1,52 @@
+#pragma once
+// `pivra cube`: builds a cube from a table or a query and prints all of it.
+//
+//   pivra cube [--data DIR] [--database NAME] (--table NAME | --sql TEXT)
+//              [--dim FIELD[:year|:quarter|:month][@YYYY-MM-DD]]...  [--dim FIELD:value=TEXT]...
+//              [--sum FIELD]... [--count FIELD]... [--min FIELD]... [--max FIELD]...
+//              [--max-dims N] [--max-sums N] [--max-cells N] [--format json|csv]
+//
+// With no --dim and no summary option the map is derived from the dataset; otherwise every field
+// named by an option is loaded as it says and every other field is not loaded.
+
+#include "dimmap/dimenums.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+#include <vector>
+
+// One --dim or summary option.
+struct TCubeFieldOption {
+    QString Field;
+    TDimFlags Kind = dimDimension;
+    TBinType Bin = binNone;
+    QString StartDate; // YYYY-MM-DD of a date bin's fiscal start; empty for calendar years
+    QString SetValue;  // the value of single-value set binning
+};
+
+struct TCubeCommandOptions {
+    QString DataFolder; // --data: the default location of tables
+    QString Database;   // --database: a SQLite file, a folder or a connection string
+    QString Table;      // --table
+    QString Sql;        // --sql
+    std::vector<TCubeFieldOption> Fields;
+    std::optional<int> MaxDimensions, MaxSummaries, MaxCells;
+    QString Format = QStringLiteral("json"); // json or csv
+};
+
+// Reads the arguments after "cube". Returns the options, or sets Error to a message naming the
+// argument at fault.
+std::optional<TCubeCommandOptions> ParseCubeArguments(const QStringList& Arguments, QString& Error);
+
+// Builds the cube and prints it to Out. A failing build prints the cube's message to Err and
+// returns 1; success returns 0. With ShowProgress a progress line goes to Err while the build
+// runs longer than a moment.
+int RunCubeCommand(const TCubeCommandOptions& Options, QTextStream& Out, QTextStream& Err,
+                   bool ShowProgress);
+
+// The whole command line after the program name ("cube" first); prints usage errors to Err and
+// returns 2 for them.
+int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err,
+                    bool ShowProgress);

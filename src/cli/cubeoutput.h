@@ -1,0 +1,17 @@
+#pragma once
+// Printing a built cube: its dimensions with their members, its summaries, and every cell
+// address, detail or total, in address order, at which at least one summary has a value.
+
+#include <QTextStream>
+
+class TCustomDataStore;
+
+// One JSON object: {"dimensions":[{"name":N,"members":[TEXT,...]},...],"summaries":[N,...],
+// "cells":[{"coord":[I,...],"values":[V,...]},...]}; coord entries are member indexes or -1 for
+// all members; values are numbers (currency exact), ISO-8601 date texts, strings, Booleans, or
+// null where a summary has no value.
+void WriteCubeJson(TCustomDataStore& Cube, QTextStream& Out);
+
+// The same cells as CSV: a header of the dimension and summary names, then one line per cell
+// with the coordinate entries and the values (empty where a summary has none).
+void WriteCubeCsv(TCustomDataStore& Cube, QTextStream& Out);

@@ -1,0 +1,17 @@
+// The pivra command: builds a cube from a table or a query and prints it (cubecommand.h).
+
+#include "cli/cubecommand.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const bool terminal = isatty(fileno(stderr)) != 0;
+    return RunPivraCommand(application.arguments().mid(1), out, err, terminal);
+}

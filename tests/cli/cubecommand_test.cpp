@@ -1,0 +1,139 @@
+// The pivra cube command: its arguments, its JSON and CSV output over a small table, and its
+// failures.
+
+#include "cli/cubecommand.h"
+
+#include "../engine/enginetestdatabase.h"
+#include "support/qstringprinter.h"
+
+#include <QString>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int Code = 0;
+    QString Out, Err;
+};
+
+TRun RunPivra(const QStringList& Arguments) {
+    TRun run;
+    QTextStream out(&run.Out), err(&run.Err);
+    run.Code = RunPivraCommand(Arguments, out, err, false);
+    return run;
+}
+
+// Sales (Region, Day, Amount, Qty) in a SQLite file: rows out of order and repeated, a null.
+class CubeCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Db.Execute(QStringLiteral(
+            "CREATE TABLE sales (Region TEXT, Day TIMESTAMP, Amount MONEY, Qty INTEGER);"
+            "INSERT INTO sales VALUES ('North', '2003-02-01 00:00:00', 10.5, 1);"
+            "INSERT INTO sales VALUES ('East', '2003-03-01 00:00:00', 2.25, NULL);"
+            "INSERT INTO sales VALUES ('North', '2004-01-10 00:00:00', 4, 3);"
+            "INSERT INTO sales VALUES ('North', '2003-07-01 00:00:00', 1, 2);"));
+    }
+    QStringList Base() const {
+        return {"cube", "--database", Db.DatabaseName(), "--table", "sales"};
+    }
+    TEngineTestDatabase Db{TTestEngine::SQLite};
+};
+
+TEST_F(CubeCommand, JsonHoldsDimensionsSummariesAndEveryCellWithAValue) {
+    const TRun run = RunPivra(Base() + QStringList{"--dim", "Region", "--dim", "Day:year", "--sum",
+                                                   "Amount", "--count", "Qty"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    const QString expected =
+        QStringLiteral("{\"dimensions\":[{\"name\":\"Region\",\"members\":[\"East\",\"North\"]},"
+                       "{\"name\":\"Day\",\"members\":[\"2003\",\"2004\"]}],"
+                       "\"summaries\":[\"Amount的總值\",\"Qty的總筆數\"],\"cells\":["
+                       "{\"coord\":[0,0],\"values\":[2.25,0]},"
+                       "{\"coord\":[0,-1],\"values\":[2.25,null]},"
+                       "{\"coord\":[1,0],\"values\":[11.5,2]},"
+                       "{\"coord\":[1,1],\"values\":[4,1]},"
+                       "{\"coord\":[1,-1],\"values\":[15.5,3]},"
+                       "{\"coord\":[-1,0],\"values\":[13.75,2]},"
+                       "{\"coord\":[-1,1],\"values\":[4,1]},"
+                       "{\"coord\":[-1,-1],\"values\":[17.75,3]}]}\n");
+    EXPECT_EQ(run.Out, expected);
+}
+
+TEST_F(CubeCommand, CsvHoldsTheSameCells) {
+    const TRun run =
+        RunPivra(Base() + QStringList{"--dim", "Region", "--max", "Amount", "--format", "csv"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("Region,Amount的極大值\n0,2.25\n1,10.5\n-1,10.5\n"));
+}
+
+TEST_F(CubeCommand, AGroupedQueryNeedsNoOptions) {
+    const TRun run = RunPivra({"cube", "--database", Db.DatabaseName(), "--sql",
+                               "SELECT Region, SUM(Amount) AS Total FROM sales GROUP BY Region"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("{\"dimensions\":[{\"name\":\"Region\",\"members\":"
+                                      "[\"East\",\"North\"]}],\"summaries\":[\"Total\"],"
+                                      "\"cells\":[{\"coord\":[0],\"values\":[2.25]},"
+                                      "{\"coord\":[1],\"values\":[15.5]},"
+                                      "{\"coord\":[-1],\"values\":[17.75]}]}\n"));
+}
+
+TEST_F(CubeCommand, AFailingBuildPrintsTheCubesMessageAndExitsOne) {
+    const TRun run = RunPivra(Base());
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_TRUE(run.Out.isEmpty());
+    EXPECT_EQ(run.Err, QStringLiteral("統計軸與彙總欄無法自行決定.  請自行設定統計表格式\n"));
+    const TRun missing = RunPivra(Base() + QStringList{"--dim", "Nope", "--sum", "Amount"});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_TRUE(missing.Err.contains("Nope")) << missing.Err.toStdString();
+}
+
+TEST(CubeArguments, BadArgumentsAreNamed) {
+    const struct {
+        QStringList Arguments;
+        QString Error;
+    } cases[] = {
+        {{"--table", "t", "--bogus", "1"}, "unknown argument --bogus"},
+        {{"--table"}, "--table needs a value"},
+        {{"--dim", "A"}, "name either --table or --sql"},
+        {{"--table", "t", "--sql", "select 1"}, "name either --table or --sql"},
+        {{"--table", "t", "--dim", "D:week"},
+         "--dim D:week: unknown binning \"week\" (year, quarter, month or value=TEXT)"},
+        {{"--table", "t", "--dim", "D:year@2003-13-01"},
+         "--dim D:year@2003-13-01: the start date must be YYYY-MM-DD"},
+        {{"--table", "t", "--dim", "D@2003-01-01"},
+         "--dim D@2003-01-01: a start date needs year, quarter or month binning"},
+        {{"--table", "t", "--max-cells", "many"}, "--max-cells many: not a number"},
+        {{"--table", "t", "--format", "xml"}, "--format xml: json or csv"},
+        {{"--table", "t", "--sum", "A", "--count", "A"},
+         "A is named by more than one option; a field is one dimension or one summary"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(ParseCubeArguments(c.Arguments, error)) << c.Arguments.join(' ').toStdString();
+        EXPECT_EQ(error, c.Error) << c.Arguments.join(' ').toStdString();
+    }
+}
+
+TEST(CubeArguments, DimensionOptionsCarryTheirBinning) {
+    QString error;
+    const auto options = ParseCubeArguments(
+        {"--table", "t", "--dim", "D:month@2003-04-01", "--dim", "C:value=red", "--max-dims", "3"},
+        error);
+    ASSERT_TRUE(options) << error.toStdString();
+    ASSERT_EQ(options->Fields.size(), 2u);
+    EXPECT_EQ(options->Fields[0].Field, QString("D"));
+    EXPECT_EQ(options->Fields[0].Bin, binMonth);
+    EXPECT_EQ(options->Fields[0].StartDate, QString("2003-04-01"));
+    EXPECT_EQ(options->Fields[1].Bin, binSet);
+    EXPECT_EQ(options->Fields[1].SetValue, QString("red"));
+    EXPECT_EQ(options->MaxDimensions, 3);
+}
+
+TEST(PivraCommand, AnotherCommandShowsTheUsage) {
+    const TRun run = RunPivra({"list"});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_TRUE(run.Err.startsWith("usage: pivra cube")) << run.Err.toStdString();
+}
+
+} // namespace
