@@ -2,6 +2,7 @@
 
 #include "cube/progressdialog.h"
 #include "platform/dataset.h"
+#include "platform/uiservices.h"
 
 #include <algorithm>
 
@@ -279,4 +280,8 @@ bool TPivraCube::CanDropSummary(int32_t Index) {
     for (const TCubeSource* source : FSources)
         if (loaded > 0 && source->UsesSummary(loaded - 1)) return false;
     return true;
+}
+
+void TPivraCube::ShowCubeEditor() {
+    UiService<TCubeEditorService>().ShowCubeEditor(this);
 }

@@ -209,6 +209,9 @@ public:
     void NotifySources(int32_t Kind);
     TCubeDataLevel NotifiedLevel() const { return FNotifiedLevel; }
 
+    // Opens the cube editor on this cube (modal) through the cube editor service.
+    void ShowCubeEditor();
+
     // When the level changed since the sources were last told: the loaded dimension items take
     // their value counts and the sources are told.
     void StateChanged() override;

@@ -425,4 +425,77 @@ TEST_F(CubeTest, AnotherDesignDataLevelMakesTheNextApplyRebuild) {
               QStringList({"Refresh", "BeforeClose", "AfterClose", "BeforeOpen", "AfterOpen"}));
 }
 
+// A source that records what the cube tells it, into a shared log.
+struct TRecordingSource : TCubeSource {
+    TRecordingSource(QStringList& Log, QString Name) : FLog(Log), FName(std::move(Name)) {}
+    void CubeStateChanged(int32_t Kind) override {
+        FLog << QStringLiteral("%1 told %2").arg(FName).arg(Kind);
+    }
+    void SetCubeReference(TPivraCube* Cube) override { this->Cube = Cube; }
+    bool UsesDimension(int32_t Index) const override { return Index == UsedDimension; }
+    bool UsesSummary(int32_t) const override { return false; }
+    TPivraCube* Cube = nullptr;
+    int32_t UsedDimension = -1;
+
+private:
+    QStringList& FLog;
+    QString FName;
+};
+
+TEST_F(CubeTest, SourcesAreToldAfterTheEventsLastAttachedFirst) {
+    Append("A", 2001, 1.0);
+    TRecordingSource first(Events, "first"), second(Events, "second");
+    Cube.AddSource(&first);
+    Cube.AddSource(&second);
+    EXPECT_EQ(first.Cube, &Cube);
+    Data.Open();
+    EXPECT_EQ(Events, QStringList({"BeforeOpen", "AfterOpen", "second told 0", "first told 0"}));
+    Events.clear();
+    Data.Close();
+    EXPECT_EQ(Events, QStringList({"BeforeClose", "AfterClose", "second told 0", "first told 0"}));
+    Cube.RemoveSource(&first);
+    EXPECT_EQ(first.Cube, nullptr);
+    EXPECT_EQ(Cube.SourceCount(), 1);
+    Cube.RemoveSource(&second);
+}
+
+TEST_F(CubeTest, ADimensionInUseBySourceCannotBeDropped) {
+    Append("A", 2001, 1.0);
+    Data.Open();
+    TRecordingSource source(Events, "source");
+    source.UsedDimension = 1; // Year, the second loaded dimension
+    Cube.AddSource(&source);
+    EXPECT_TRUE(Cube.CanDropDimension(0));
+    EXPECT_FALSE(Cube.CanDropDimension(1));
+    EXPECT_TRUE(Cube.CanDropDimension(7)) << "beyond the map";
+    Cube.RemoveSource(&source);
+}
+
+TEST_F(CubeTest, TheCubeForgetsADataSetThatIsDestroyed) {
+    auto* data = new TMemoryDataSet;
+    data->AddField("Region", ftString, 10);
+    Cube.SetDataSet(data);
+    EXPECT_EQ(Cube.DataSet(), data);
+    delete data;
+    EXPECT_EQ(Cube.DataSet(), nullptr);
+    EXPECT_EQ(Cube.InternalSource().DataSet(), nullptr);
+}
+
+TEST_F(CubeTest, MoreValuesThanACoordinateHoldsAreRefused) {
+    for (int i = 0; i < 32768; ++i)
+        Append("A", i, 1.0);
+    EXPECT_TRUE(Raises<ECacheError>([&] { Data.Open(); }, kTooMuchData));
+    EXPECT_FALSE(Cube.Active());
+}
+
+TEST_F(CubeTest, TheCubeEditorOpensThroughItsService) {
+    struct TRecordingEditor : TCubeEditorService {
+        void ShowCubeEditor(QObject* Cube) override { Shown = Cube; }
+        QObject* Shown = nullptr;
+    } editor;
+    TUiServiceScope<TCubeEditorService> scope(editor);
+    Cube.ShowCubeEditor();
+    EXPECT_EQ(editor.Shown, &Cube);
+}
+
 } // namespace
