@@ -498,4 +498,51 @@ TEST_F(CubeTest, TheCubeEditorOpensThroughItsService) {
     EXPECT_EQ(editor.Shown, &Cube);
 }
 
+TEST_F(CubeTest, AMapThatCannotBeLoadedLeavesTheCubeAsItWas) {
+    Append("A", 2001, 1.0);
+    Data.Open();
+    Events.clear();
+    TCubeDims map;
+    map.Assign(Cube.DimensionMap());
+    map.Items(0)->SetActiveFlag(diInactive);
+    map.Items(1)->SetActiveFlag(diInactive);
+    EXPECT_TRUE(Raises<EDimensionMapError>([&] { Cube.ApplyDimensionMap(&map, true); },
+                                           QStringLiteral("未定義任何可用之統計軸. ")));
+    EXPECT_EQ(Events, QStringList({"Refresh"}));
+    EXPECT_TRUE(Cube.Active());
+    EXPECT_EQ(Cube.DimensionMap()->Items(0)->ActiveFlag(), diActive) << "the map is kept";
+    EXPECT_EQ(Cell({-1, -1}), QString("1"));
+}
+
+TEST_F(CubeTest, ApplyingNoMapClosesAndOpensTheCube) {
+    Append("A", 2001, 1.0);
+    Data.Open();
+    Events.clear();
+    Cube.ApplyDimensionMap(nullptr, false);
+    EXPECT_EQ(Events, QStringList({"BeforeClose", "AfterClose", "BeforeOpen", "AfterOpen"}));
+}
+
+// In design mode the cube loads as much as its design data level says.
+TEST_F(CubeTest, TheDesignDataLevelBoundsWhatIsLoaded) {
+    Append("B", 2001, 1.0);
+    Append("A", 2002, 2.0);
+    Cube.SetDesigning(true);
+    const struct {
+        TCubeDataLevel Level;
+        int Values;      // distinct values of the first dimension
+        bool IndexBuilt; // summaries can be read
+    } cases[] = {
+        {dlNone, 0, false}, {dlNames, 0, false}, {dlValues, 2, false}, {dlTotals, 2, true}};
+    for (const auto& c : cases) {
+        Cube.SetDesignDataLevel(c.Level);
+        Data.Open();
+        EXPECT_EQ(Cube.DataLevel(), c.Level) << int(c.Level);
+        EXPECT_EQ(Cube.GetValueCount(0), c.Values) << int(c.Level);
+        EXPECT_EQ(Cube.DataCache().IndexBuilt(), c.IndexBuilt) << int(c.Level);
+        if (c.Level == dlNames) EXPECT_EQ(Cube.DimensionCount(), 2) << "names exist";
+        Data.Close();
+    }
+    Cube.SetDesigning(false);
+}
+
 } // namespace
