@@ -136,4 +136,23 @@ TEST(PivraCommand, AnotherCommandShowsTheUsage) {
     EXPECT_TRUE(run.Err.startsWith("usage: pivra cube")) << run.Err.toStdString();
 }
 
+TEST_F(CubeCommand, QuarterAndSingleValueBinning) {
+    const TRun run = RunPivra(Base() + QStringList{"--dim", "Region:value=North", "--dim",
+                                                   "Day:quarter@2003-01-01", "--sum", "Qty"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    // North in its own bin, East among the other values; quarters Q1 2003, Q3 2003, Q1 2004.
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("\"members\":[\"Q1, 2003\",\"Q3, 2003\","
+                                                "\"Q1, 2004\"]")))
+        << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("{\"coord\":[-1,-1],\"values\":[6]}")))
+        << run.Out.toStdString();
+}
+
+TEST_F(CubeCommand, ADateBinOnAFieldThatIsNoDateIsRefused) {
+    const TRun run = RunPivra(Base() + QStringList{"--dim", "Region:year", "--sum", "Qty"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_FALSE(run.Err.isEmpty());
+    EXPECT_TRUE(run.Out.isEmpty());
+}
+
 } // namespace
