@@ -151,7 +151,7 @@ TEST_F(CubeCommand, QuarterAndSingleValueBinning) {
 TEST_F(CubeCommand, ADateBinOnAFieldThatIsNoDateIsRefused) {
     const TRun run = RunPivra(Base() + QStringList{"--dim", "Region:year", "--sum", "Qty"});
     EXPECT_EQ(run.Code, 1);
-    EXPECT_FALSE(run.Err.isEmpty());
+    EXPECT_EQ(run.Err, QStringLiteral("The bin type does not match the fieldtype.\n"));
     EXPECT_TRUE(run.Out.isEmpty());
 }
 
