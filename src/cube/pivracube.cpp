@@ -51,7 +51,7 @@ void TCustomDataStore::SetDataSet(TDataSet* Value) {
 }
 
 void TCustomDataStore::SetDimensionMap(TCubeDims* Value) {
-    if (Value == FDimensionMap.get()) return;
+    if (!Value || Value == FDimensionMap.get()) return; // the cube always has its own map
     FDimensionMap->Assign(Value);
     FDimensionMap->SetCubeMap(true);
 }

@@ -93,7 +93,7 @@ public:
     TDataSet* DataSet() const { return FDataSet; }
     void SetDataSet(TDataSet* Value);
     TCubeDims* DimensionMap() const { return FDimensionMap.get(); }
-    // Takes a copy of Value (the cube's own map stays the cube's).
+    // Takes a copy of Value (the cube's own map stays the cube's); nullptr changes nothing.
     void SetDimensionMap(TCubeDims* Value);
     bool ShowProgressDialog() const { return FShowProgressDialog; }
     void SetShowProgressDialog(bool Value) { FShowProgressDialog = Value; }
