@@ -23,7 +23,8 @@
 // goRowMoving and goColMoving.
 //
 // The published properties are the ones a grid control shows in its form unchanged (Align,
-// BorderStyle, Color, DefaultDrawing, ScrollBars ...). Counts, sizes and options are not
+// BorderStyle, Color, DefaultDrawing, ScrollBars ...); the Parent... flags are always written
+// (see panel.h). Counts, sizes and options are not
 // published here: a derived grid publishes its own.
 
 #include "ui/canvas.h"
@@ -119,10 +120,6 @@ class TCustomGrid : public QAbstractScrollArea, public TControl {
     Q_CLASSINFO("default:DragCursor", "-12")
     Q_CLASSINFO("default:DragMode", "dmManual")
     Q_CLASSINFO("default:Enabled", "True")
-    Q_CLASSINFO("default:ParentColor", "False")
-    Q_CLASSINFO("default:ParentCtl3D", "True")
-    Q_CLASSINFO("default:ParentFont", "True")
-    Q_CLASSINFO("default:ParentShowHint", "True")
     Q_CLASSINFO("default:ScrollBars", "ssBoth")
     Q_CLASSINFO("default:ShowHint", "False")
     Q_CLASSINFO("default:TabOrder", "-1")

@@ -11,6 +11,10 @@
 // virtual setters, AdjustClientRect, SetBounds or Paint where it does more.
 //
 // FullRepaint and Locked are kept for the form file and have no effect.
+//
+// A form file always holds the ParentColor, ParentCtl3D, ParentFont and ParentShowHint flags:
+// the values they follow (Color, Font ...) are written too, and reading one of those makes the
+// control's own, so the flag that comes after it must say when the parent's applies after all.
 
 #include "ui/canvas.h"
 #include "ui/control.h"
@@ -35,10 +39,6 @@ class TCustomPanel : public QWidget, public TControl {
     Q_CLASSINFO("default:Enabled", "True")
     Q_CLASSINFO("default:FullRepaint", "True")
     Q_CLASSINFO("default:Locked", "False")
-    Q_CLASSINFO("default:ParentColor", "False")
-    Q_CLASSINFO("default:ParentCtl3D", "True")
-    Q_CLASSINFO("default:ParentFont", "True")
-    Q_CLASSINFO("default:ParentShowHint", "True")
     Q_CLASSINFO("default:ShowHint", "False")
     Q_CLASSINFO("default:TabOrder", "-1")
     Q_CLASSINFO("default:TabStop", "False")

@@ -220,7 +220,7 @@ TEST(GridCanvas, ACellDrawsChineseTextThroughTheCanvas) {
 
 // ---- Published properties in a form file
 
-TEST(GridForm, ThePublishedPropertiesRoundTripAndDefaultsAreLeftOut) {
+TEST(GridForm, ThePublishedPropertiesRoundTripAndDefaultsOtherThanParentFlagsAreLeftOut) {
     TRecordingGrid grid;
     grid.setObjectName(QStringLiteral("Grid1"));
     TRecordingGrid plain;
@@ -233,6 +233,10 @@ TEST(GridForm, ThePublishedPropertiesRoundTripAndDefaultsAreLeftOut) {
                                                            "  Top = 41\n"
                                                            "  Width = 688\n"
                                                            "  Height = 120\n"
+                                                           "  ParentColor = False\n"
+                                                           "  ParentCtl3D = True\n"
+                                                           "  ParentFont = True\n"
+                                                           "  ParentShowHint = True\n"
                                                            "end\n"));
     const QString text = QStringLiteral("object Grid1: TRecordingGrid\n"
                                         "  Left = 0\n"
@@ -243,7 +247,10 @@ TEST(GridForm, ThePublishedPropertiesRoundTripAndDefaultsAreLeftOut) {
                                         "  BorderStyle = bsNone\n"
                                         "  Color = clBtnFace\n"
                                         "  DefaultDrawing = False\n"
+                                        "  ParentColor = False\n"
+                                        "  ParentCtl3D = True\n"
                                         "  ParentFont = False\n"
+                                        "  ParentShowHint = True\n"
                                         "  ScrollBars = ssVertical\n"
                                         "  TabStop = False\n"
                                         "end\n");

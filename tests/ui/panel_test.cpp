@@ -256,6 +256,35 @@ TEST_F(PanelForm, APanelAndItsChildrenRoundTrip) {
     EXPECT_EQ(WriteComponentToText(&read), text);
 }
 
+TEST_F(PanelForm, AChildKeepsTakingItsParentsFontAndColourAfterARoundTrip) {
+    TPanel form;
+    form.setObjectName(QStringLiteral("Form1"));
+    form.Font()->SetHeight(-13);
+    form.SetColor(clInfoBk);
+    auto* child = new TPanel(&form);
+    child->setObjectName(QStringLiteral("Panel2"));
+    child->SetParentColor(true);
+    auto* own = new TPanel(&form);
+    own->setObjectName(QStringLiteral("Panel3"));
+    own->Font()->SetStyle(fsBold);
+    const QString text = WriteComponentToText(&form);
+
+    TPanel read;
+    ReadComponentFromText(text, &read);
+    auto* readChild = read.findChild<TPanel*>(QStringLiteral("Panel2"));
+    auto* readOwn = read.findChild<TPanel*>(QStringLiteral("Panel3"));
+    ASSERT_TRUE(readChild && readOwn);
+    EXPECT_TRUE(readChild->ParentFont());
+    EXPECT_TRUE(readChild->ParentColor());
+    EXPECT_EQ(readChild->Color(), clInfoBk);
+    read.Font()->SetHeight(-16);
+    EXPECT_EQ(readChild->Font()->Height(), -16) << "still the parent's font";
+    EXPECT_FALSE(readOwn->ParentFont());
+    EXPECT_EQ(readOwn->Font()->Style(), TFontStyles(fsBold));
+    EXPECT_EQ(readOwn->Font()->Height(), -13) << "its own copy, as it was written";
+    EXPECT_EQ(WriteComponentToText(&read).count(QStringLiteral("ParentFont = ")), 3);
+}
+
 TEST_F(PanelForm, AFormSetsBevelsBordersAndTheFont) {
     TPanel form;
     ReadComponentFromText(QStringLiteral("object Form1: TPanel\n"
