@@ -246,4 +246,34 @@ TEST_F(RecordScan, EveryHeldFieldTypeIsStoredAsItsOwnValue) {
     EXPECT_DOUBLE_EQ(cache.Summaries(0)->GetValue(0).AsDouble(), 0.25);
 }
 
+// A copy refused by the memory guard: with eaFail the error propagates, with eaContinue the
+// dimension keeps what it got and the next one is copied.
+TEST_F(RecordScan, ARefusedCopyFollowsTheLowCapacityProtocol) {
+    for (int i = 0; i < 20000; ++i)
+        Append("A", i, Variant::FromCurrency(1));
+    DataSet.Open();
+    Facts = DataSetFactsOf(DataSet, true);
+    Cache.Open();
+    CreateStructures(Cache, Map, Facts, Builders);
+    ScanRecords(Cache, Map, DataSet, Facts, Builders);
+    for (const bool goOn : {false, true}) {
+        int asked = 0;
+        const TCapacityErrorEvent onLowCapacity = [&](TErrorAction& Action) {
+            ++asked;
+            if (goOn) Action = eaContinue;
+        };
+        TScopedMemoryLimit limit(HeapInUse() + 4096);
+        if (!goOn) {
+            EXPECT_TRUE(Raises<ELowCapacityError>(
+                [&] { CopyBuilders(Cache, Builders, {}, onLowCapacity); }, kLowCapacity));
+            EXPECT_EQ(asked, 1);
+            continue;
+        }
+        CopyBuilders(Cache, Builders, {}, onLowCapacity);
+        EXPECT_EQ(asked, 1) << "only the year's copy outgrows the limit";
+        EXPECT_EQ(Cache.GetValueCount(0), 1) << "the region was copied";
+        EXPECT_LT(Cache.GetValueCount(1), 20000) << "the years were not all copied";
+    }
+}
+
 } // namespace
