@@ -545,4 +545,42 @@ TEST_F(CubeTest, TheDesignDataLevelBoundsWhatIsLoaded) {
     Cube.SetDesigning(false);
 }
 
+// The aggregation of a scan's rows merges by kind: minima and maxima without nulls, raw counts of
+// the records whose value is not null.
+TEST_F(CubeTest, AggregatedScanRowsMergeByTheirKind) {
+    TMemoryDataSet data;
+    data.AddField("K", ftString, 4);
+    data.AddField("Lo", ftInteger);
+    data.AddField("Hi", ftFloat);
+    data.AddField("N", ftInteger);
+    const Variant null = Variant::Null();
+    data.AppendRecord({"b", Variant(int32_t(5)), Variant(1.5), Variant(int32_t(9))});
+    data.AppendRecord({"a", null, null, null});
+    data.AppendRecord({"b", Variant(int32_t(2)), Variant(-4.0), null});
+    data.AppendRecord({"a", Variant(int32_t(7)), Variant(3.0), Variant(int32_t(1))});
+    TPivraCube cube;
+    cube.SetShowProgressDialog(false);
+    TCubeDims map;
+    AddItem(map, "K", dimDimension);
+    AddItem(map, "Lo", dimMin);
+    AddItem(map, "Hi", dimMax);
+    AddItem(map, "N", dimCount);
+    cube.SetDimensionMap(&map);
+    cube.SetDataSet(&data);
+    data.Open();
+    ASSERT_TRUE(cube.Active());
+    ASSERT_FALSE(cube.UseGrouping());
+    const struct {
+        int Summary, Key;
+        double Value;
+    } cells[] = {{0, 0, 7},  {0, 1, 2}, {0, -1, 2}, {1, 0, 3}, {1, 1, 1.5},
+                 {1, -1, 3}, {2, 0, 1}, {2, 1, 1},  {2, -1, 2}};
+    for (const auto& c : cells) {
+        cube.SetCurrentSummary(c.Summary);
+        Variant value;
+        cube.GetSummaryAsVariant(TCoord({c.Key}), value);
+        EXPECT_DOUBLE_EQ(value.AsDouble(), c.Value) << "summary " << c.Summary << " key " << c.Key;
+    }
+}
+
 } // namespace
