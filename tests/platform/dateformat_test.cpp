@@ -7,6 +7,7 @@
 #include "platform/formatsettings.h"
 #include "platform/numberformat.h"
 
+#include "support/messageof.h"
 #include "support/qstringprinter.h"
 
 #include <QDate>
@@ -43,18 +44,6 @@ const TFormatSettings& YearFirst() {
 
 TDateTime At(int year, int month, int day, int hour = 0, int min = 0, int sec = 0, int msec = 0) {
     return ComposeDateTime(EncodeDate(year, month, day), EncodeTime(hour, min, sec, msec));
-}
-
-template <class E, class F>
-QString MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return QStringLiteral("another exception: ") + QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("nothing raised");
 }
 
 int ThisYear() {

@@ -5,6 +5,7 @@
 #include "platform/formatsettings.h"
 #include "platform/numberformat.h"
 
+#include "support/messageof.h"
 #include "support/qstringprinter.h"
 
 #include <cmath>
@@ -30,18 +31,6 @@ const TFormatSettings& Continental() {
         return s;
     }();
     return settings;
-}
-
-template <class E, class F>
-QString MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return QStringLiteral("another exception: ") + QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("nothing raised");
 }
 
 const double Inf = std::numeric_limits<double>::infinity();

@@ -6,6 +6,7 @@
 #include "platform/formatsettings.h"
 #include "platform/variant.h"
 
+#include "support/messageof.h"
 #include "support/qstringprinter.h"
 
 #include <cmath>
@@ -26,19 +27,6 @@ protected:
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << actual.DebugText().toStdString()
                                          << ", expected " << expected.DebugText().toStdString();
-}
-
-// The message of the exception E that f raises, or a note that says what happened instead.
-template <class E, class F>
-QString MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return QStringLiteral("another exception: ") + QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("nothing raised");
 }
 
 Variant Str(const char* text) {
