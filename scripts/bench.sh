@@ -2,8 +2,13 @@
 # Builds the benchmarks in release mode and runs them; each prints its ratio against a reference
 # measured in the same run. Options after "--" go to every benchmark (e.g. -- --orders=200000).
 #
-#   scripts/bench.sh                  the table scan (1M orders) and the grouping store (10M records)
+#   scripts/bench.sh                  the table scan (1M orders), the grouping store (10M records),
+#                                     the cube's build and totals from memory and `pivra cube` over
+#                                     a file (10M orders each)
 #   scripts/bench.sh tablescan        one of them
+#   scripts/bench.sh cubecli -- --orders=1000000      a quicker run
+#
+# cubecli writes its orders file once into build-bench/data and reuses it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,7 +21,7 @@ while [[ $# -gt 0 ]]; do
     which+=("$1")
     shift
 done
-[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore)
+[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli)
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVRA_CORE_ONLY=ON >/dev/null
 targets=()
