@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
                     "(aim: at most 3.00)\n",
                     build, dense, orders, build / dense);
     if (build > 0 && totals > 0)
-        std::printf("Every total read (%.4f s) / cube build (%.4f s): %.3f (aim: at most 1.00)\n",
+        std::printf("Every total read (%.6f s) / cube build (%.4f s): %.5f (aim: at most 1.00)\n",
                     totals, build, totals / build);
     const bool same = gDenseGrandTotal == gCubeGrandTotal;
     std::printf("Both paths found the same grand total: %s\n", same ? "yes" : "NO");
