@@ -583,4 +583,22 @@ TEST_F(CubeTest, AggregatedScanRowsMergeByTheirKind) {
     }
 }
 
+TEST_F(CubeTest, ADimensionInUseStaysLoadedWhenTheNewMapUnloadsIt) {
+    Append("A", 2001, 1.0);
+    Data.Open();
+    TRecordingSource source(Events, "source");
+    source.UsedDimension = 0; // Region
+    Cube.AddSource(&source);
+    for (const bool inUse : {true, false}) {
+        source.UsedDimension = inUse ? 0 : -1;
+        TCubeDims map;
+        map.Assign(Cube.DimensionMap());
+        map.Items(0)->SetActiveFlag(diInactive);
+        Cube.SelectActiveItems(map, Cube.DimensionMap());
+        EXPECT_EQ(map.Items(0)->Active(), inUse) << (inUse ? "shown by a source" : "not shown");
+        EXPECT_TRUE(map.Items(1)->Active());
+    }
+    Cube.RemoveSource(&source);
+}
+
 } // namespace
