@@ -1,5 +1,7 @@
 #include "cube/rowaggregation.h"
 
+#include "arrays/numericarrays.h"
+#include "arrays/stringarray.h"
 #include "cube/datacache.h"
 
 #include <algorithm>
@@ -7,6 +9,50 @@
 #include <vector>
 
 namespace {
+
+// Entry D of every row's coordinate: the index of the builder's value in its dimension, read
+// through the arrays' own type. Rows mostly repeat the value of the row before, which is tried
+// before the search.
+template <class TArray>
+void TypedIndexes(const TDimension& Dim, const TBuilderDim& Builder, size_t Dims, size_t D,
+                  std::vector<int32_t>& Coords) {
+    const auto& values = static_cast<const TArray&>(Dim.Storage());
+    const auto& rows = static_cast<const TArray&>(Builder.Storage());
+    int32_t hint = -1;
+    for (int32_t r = 0; r < rows.Count(); ++r) {
+        const auto value = rows.Items(r);
+        const int32_t index =
+            hint >= 0 && values.Items(hint) == value ? hint : values.IndexOf(value);
+        Coords[size_t(r) * Dims + D] = index;
+        hint = index;
+    }
+}
+
+void DimensionIndexes(const TDimension& Dim, const TBuilderDim& Builder, size_t Dims, size_t D,
+                      std::vector<int32_t>& Coords) {
+    if (Dim.DataType() != Builder.DataType()) {
+        for (int32_t r = 0; r < Builder.Count(); ++r)
+            Coords[size_t(r) * Dims + D] = Dim.IndexOf(Builder.GetValue(r));
+        return;
+    }
+    switch (Dim.DataType()) {
+    case varSmallint:
+        return TypedIndexes<TSmallIntArray>(Dim, Builder, Dims, D, Coords);
+    case varInteger:
+        return TypedIndexes<TIntArray>(Dim, Builder, Dims, D, Coords);
+    case varSingle:
+        return TypedIndexes<TSingleArray>(Dim, Builder, Dims, D, Coords);
+    case varDouble:
+    case varDate:
+        return TypedIndexes<TDoubleArray>(Dim, Builder, Dims, D, Coords);
+    case varCurrency:
+        return TypedIndexes<TCurrencyArray>(Dim, Builder, Dims, D, Coords);
+    case varBoolean:
+        return TypedIndexes<TWordArray>(Dim, Builder, Dims, D, Coords);
+    default:
+        return TypedIndexes<TStringArray>(Dim, Builder, Dims, D, Coords);
+    }
+}
 
 // The coordinate of every data row, flattened: Dims entries per row. A value missing from its
 // dimension gives the index -1, which no cell matches.
@@ -17,12 +63,8 @@ std::vector<int32_t> RowCoordinates(const TDataCache& Cache, const TBuilderDims&
     for (const auto& builder : Builders)
         Rows = std::max(Rows, builder->Count());
     std::vector<int32_t> coords(size_t(Rows) * dims, -1);
-    for (size_t d = 0; d < dims; ++d) {
-        const TDimension& dim = *Cache.Dimensions(int32_t(d));
-        const TBuilderDim& builder = *Builders[d];
-        for (int32_t r = 0; r < builder.Count(); ++r)
-            coords[size_t(r) * dims + d] = dim.IndexOf(builder.GetValue(r));
-    }
+    for (size_t d = 0; d < dims; ++d)
+        DimensionIndexes(*Cache.Dimensions(int32_t(d)), *Builders[d], dims, d, coords);
     return coords;
 }
 
