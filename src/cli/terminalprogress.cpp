@@ -2,9 +2,6 @@
 
 namespace {
 
-// Builds shorter than this show no line at all.
-constexpr qint64 kMomentMs = 500;
-
 class TTerminalProgressWindow : public TProgressWindow {
 public:
     TTerminalProgressWindow(TProgressWindowClient& Client, TTerminalProgress& Line)
@@ -27,7 +24,8 @@ private:
 
 } // namespace
 
-TTerminalProgress::TTerminalProgress(QTextStream& Err, bool Enabled) : FErr(Err) {
+TTerminalProgress::TTerminalProgress(QTextStream& Err, bool Enabled, qint64 MomentMs)
+    : FErr(Err), FMomentMs(MomentMs) {
     FSince.start();
     if (Enabled) FScope.emplace(*this);
 }
@@ -42,7 +40,7 @@ TTerminalProgress::CreateProgressWindow(TProgressWindowClient& Client) {
 }
 
 void TTerminalProgress::Show(const QString& Caption, int32_t Max, int32_t Position) {
-    if (FSince.elapsed() < kMomentMs) return;
+    if (FSince.elapsed() < FMomentMs) return;
     const int percent = Max > 0 ? int(int64_t(Position) * 100 / Max) : 0;
     FErr << "\r\x1b[K" << Caption << " " << percent << "%";
     FErr.flush();

@@ -12,8 +12,9 @@
 
 class TTerminalProgress : public TProgressWindowService {
 public:
-    // Installed only when Enabled (standard error is a terminal).
-    TTerminalProgress(QTextStream& Err, bool Enabled);
+    // Installed only when Enabled (standard error is a terminal). Builds shorter than Moment show
+    // no line at all.
+    TTerminalProgress(QTextStream& Err, bool Enabled, qint64 MomentMs = 500);
     ~TTerminalProgress() override;
 
     std::unique_ptr<TProgressWindow> CreateProgressWindow(TProgressWindowClient& Client) override;
@@ -26,6 +27,7 @@ public:
 private:
     QTextStream& FErr;
     QElapsedTimer FSince;    // since the service was installed
+    qint64 FMomentMs;        // no line before this much time has passed
     bool FLineShown = false; // a line stands on the terminal
     std::optional<TUiServiceScope<TProgressWindowService>> FScope;
 };

@@ -2,6 +2,8 @@
 // failures.
 
 #include "cli/cubecommand.h"
+#include "cli/terminalprogress.h"
+#include "cube/progressdialog.h"
 
 #include "../engine/enginetestdatabase.h"
 #include "support/qstringprinter.h"
@@ -153,6 +155,30 @@ TEST_F(CubeCommand, ADateBinOnAFieldThatIsNoDateIsRefused) {
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Err, QStringLiteral("The bin type does not match the fieldtype.\n"));
     EXPECT_TRUE(run.Out.isEmpty());
+}
+
+TEST(TerminalProgress, TheBuildsStagesShowOnOneLineThatIsClearedAtTheEnd) {
+    QString text;
+    QTextStream err(&text);
+    {
+        TTerminalProgress progress(err, true, 0);
+        ExecuteProgressDialog([](TProgressDialog&) {
+            BeginProgressStage(QStringLiteral("搜尋資料中..."), 4);
+            for (int i = 0; i < 4; ++i)
+                PollProgress();
+        });
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\x1b[K搜尋資料中... "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("100%"))) << text.toStdString();
+        progress.Finish();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\x1b[K"))) << "the line is cleared";
+    }
+    QString quiet;
+    QTextStream quietErr(&quiet);
+    {
+        TTerminalProgress progress(quietErr, false, 0);
+        ExecuteProgressDialog([](TProgressDialog&) { PollProgress(); });
+    }
+    EXPECT_TRUE(quiet.isEmpty()) << "not installed when standard error is no terminal";
 }
 
 } // namespace
