@@ -1,0 +1,321 @@
+#include "ui/chart.h"
+
+#include "ui/chartbuild.h"
+#include "ui/chartpalette.h"
+#include "ui/chartseries.h"
+
+#include <QGraphicsLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QtCharts/QLegend>
+#include <QtDebug>
+#include <algorithm>
+
+namespace {
+
+// Sets Field to Value and reports whether it changed.
+template <typename T>
+bool SetIfChanged(T& Field, const T& Value) {
+    if (Field == Value) return false;
+    Field = Value;
+    return true;
+}
+
+} // namespace
+
+TCustomChart::TCustomChart(QWidget* Parent)
+    : QChartView(Parent), TControl(this), FTitle(new TChartTitle(this)),
+      FBottomAxis(new TChartAxis(this)), FTopAxis(new TChartAxis(this)),
+      FLeftAxis(new TChartAxis(this)), FRightAxis(new TChartAxis(this)),
+      FLegend(new TChartLegend(this)), FBackWall(new TChartWall(this)),
+      FLeftWall(new TChartWall(this)), FBottomWall(new TChartWall(this)) {
+    resize(400, 250);
+    setRubberBand(QChartView::RectangleRubberBand);
+}
+
+TCustomChart::~TCustomChart() {
+    Destroying();
+    for (TChartSeries* series : FSeriesList)
+        series->FParentChart = nullptr;
+    FSeriesList.clear();
+    delete FBuilt;
+}
+
+// ---- Series
+
+TChartSeries* TCustomChart::Series(int Index) const {
+    if (Index < 0 || Index >= FSeriesList.size()) {
+        qWarning("TCustomChart::Series: index %d out of range (0 .. %d)", Index,
+                 int(FSeriesList.size()) - 1);
+        return nullptr;
+    }
+    return FSeriesList[Index];
+}
+
+int TCustomChart::SeriesIndexOf(const TChartSeries* Series) const {
+    return int(FSeriesList.indexOf(Series));
+}
+
+void TCustomChart::AddSeries(TChartSeries* Series) {
+    if (!Series) {
+        qWarning("TCustomChart::AddSeries: no series");
+        return;
+    }
+    Series->SetParentChart(this);
+}
+
+void TCustomChart::RemoveSeries(TChartSeries* Series) {
+    if (!Series || Series->ParentChart() != this) {
+        qWarning("TCustomChart::RemoveSeries: the series is not drawn in this chart");
+        return;
+    }
+    Series->SetParentChart(nullptr);
+}
+
+void TCustomChart::FreeAllSeries() {
+    const QList<TChartSeries*> series = FSeriesList;
+    for (TChartSeries* s : series)
+        delete s;
+}
+
+void TCustomChart::InsertSeries(TChartSeries* Series) {
+    if (Series->SeriesColor() == clDefault)
+        Series->FSeriesColor = GetDefaultColor(FreePaletteIndex());
+    FSeriesList.append(Series);
+    Invalidate();
+}
+
+void TCustomChart::DetachSeries(TChartSeries* Series) {
+    FSeriesList.removeOne(Series);
+    Invalidate();
+}
+
+int TCustomChart::FreePaletteIndex() const {
+    for (int i = 0; i < DefaultColorCount; ++i) {
+        const TColor color = GetDefaultColor(i);
+        const bool taken =
+            std::any_of(FSeriesList.begin(), FSeriesList.end(),
+                        [color](const TChartSeries* s) { return s->SeriesColor() == color; });
+        if (!taken) return i;
+    }
+    return 0;
+}
+
+// ---- Settings
+
+void TCustomChart::SetMarginLeft(int Value) {
+    if (FMargins.left() == Value) return;
+    FMargins.setLeft(Value);
+    Invalidate();
+}
+
+void TCustomChart::SetMarginTop(int Value) {
+    if (FMargins.top() == Value) return;
+    FMargins.setTop(Value);
+    Invalidate();
+}
+
+void TCustomChart::SetMarginRight(int Value) {
+    if (FMargins.right() == Value) return;
+    FMargins.setRight(Value);
+    Invalidate();
+}
+
+void TCustomChart::SetMarginBottom(int Value) {
+    if (FMargins.bottom() == Value) return;
+    FMargins.setBottom(Value);
+    Invalidate();
+}
+
+void TCustomChart::SetAllowZoom(bool Value) {
+    if (!SetIfChanged(FAllowZoom, Value)) return;
+    setRubberBand(Value ? QChartView::RectangleRubberBand : QChartView::NoRubberBand);
+}
+
+void TCustomChart::SetAllowPanning(bool Value) {
+    FAllowPanning = Value;
+    if (!Value) FPanning = false;
+}
+
+void TCustomChart::SetView3D(bool Value) {
+    FView3D = Value;
+}
+
+void TCustomChart::SetChart3DPercent(int Value) {
+    if (Value < 1 || Value > 100) {
+        qWarning("TCustomChart: Chart3DPercent %d is outside 1 .. 100", Value);
+        return;
+    }
+    FChart3DPercent = Value;
+}
+
+// ---- Zoom and panning
+
+void TCustomChart::ZoomPercent(int Percent) {
+    if (Percent <= 0) {
+        qWarning("TCustomChart::ZoomPercent: %d is no zoom", Percent);
+        return;
+    }
+    Refresh();
+    ShowBuiltChart();
+    chart()->zoom(Percent / 100.0);
+}
+
+void TCustomChart::UndoZoom() {
+    ShowBuiltChart();
+    chart()->zoomReset();
+}
+
+bool TCustomChart::Zoomed() const {
+    return BuiltChart()->isZoomed();
+}
+
+// The control's mouse events fire first; then the middle button pans, and the others go to
+// Qt Charts (the left button's rubber band zooms, the right button zooms out).
+void TCustomChart::mousePressEvent(QMouseEvent* Event) {
+    DispatchMousePress(Event);
+    if (FAllowPanning && Event->button() == Qt::MiddleButton) {
+        FPanning = true;
+        FPanFrom = Event->position().toPoint();
+        Event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(Event);
+}
+
+void TCustomChart::mouseMoveEvent(QMouseEvent* Event) {
+    DispatchMouseMove(Event);
+    if (FPanning) {
+        const QPoint at = Event->position().toPoint();
+        const QPoint moved = at - FPanFrom;
+        FPanFrom = at;
+        chart()->scroll(-moved.x(), moved.y());
+        Event->accept();
+        return;
+    }
+    QChartView::mouseMoveEvent(Event);
+}
+
+void TCustomChart::mouseReleaseEvent(QMouseEvent* Event) {
+    DispatchMouseRelease(Event);
+    if (FPanning && Event->button() == Qt::MiddleButton) {
+        FPanning = false;
+        Event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(Event);
+}
+
+void TCustomChart::mouseDoubleClickEvent(QMouseEvent* Event) {
+    DispatchMouseDoubleClick(Event);
+    QChartView::mouseDoubleClickEvent(Event);
+}
+
+void TCustomChart::keyPressEvent(QKeyEvent* Event) {
+    DispatchKeyPress(Event);
+    QChartView::keyPressEvent(Event);
+}
+
+void TCustomChart::keyReleaseEvent(QKeyEvent* Event) {
+    DispatchKeyRelease(Event);
+    QChartView::keyReleaseEvent(Event);
+}
+
+bool TCustomChart::event(QEvent* Event) {
+    if (DispatchControlEvent(Event)) return true;
+    return QChartView::event(Event);
+}
+
+// ---- Refresh
+
+void TCustomChart::Invalidate() {
+    FDirty = true;
+    if (FUpdateCount > 0 || FRefreshPosted) return;
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+    FRefreshPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRefreshPosted = false;
+            Refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+// The chart is built outside the view and without a size: Qt Charts then only takes in the
+// values, and lays them out once when the view gives the chart its size (ShowBuiltChart).
+void TCustomChart::Refresh() {
+    if (!FDirty || FUpdateCount > 0) return;
+    FDirty = false;
+    auto* built = new QChart;
+    BuildChart(*this, *built);
+    Discard(FBuilt);
+    FBuilt = built;
+    // Bars are upright rectangles that smoothing only blurs (and painting many of them smoothly
+    // costs much more); pies, lines and markers need it.
+    const bool curves = std::any_of(FSeriesList.begin(), FSeriesList.end(), [](auto* s) {
+        return s->Active() && s->DrawKind() != TSeriesDrawKind::Bar &&
+               s->DrawKind() != TSeriesDrawKind::HorizBar;
+    });
+    setRenderHint(QPainter::Antialiasing, curves);
+    update();
+}
+
+QChart* TCustomChart::BuiltChart() const {
+    return FBuilt ? FBuilt : chart();
+}
+
+void TCustomChart::ShowBuiltChart() {
+    if (!FBuilt) return;
+    QChart* shown = chart();
+    setChart(FBuilt);
+    FBuilt = nullptr;
+    Discard(shown);
+}
+
+void TCustomChart::Discard(QChart* Chart) {
+    if (!Chart) return;
+    Chart->setParent(this); // goes with the view if the event loop does not run again
+    Chart->deleteLater();
+}
+
+void TCustomChart::BeginUpdate() {
+    ++FUpdateCount;
+}
+
+void TCustomChart::EndUpdate() {
+    if (FUpdateCount == 0) {
+        qWarning("TCustomChart::EndUpdate without BeginUpdate");
+        return;
+    }
+    if (--FUpdateCount == 0) Refresh();
+}
+
+void TCustomChart::Loaded() {
+    TControl::Loaded();
+    Invalidate();
+}
+
+void TCustomChart::ColorChanged() {
+    TControl::ColorChanged();
+    Invalidate();
+}
+
+// The view takes the chart of the last refresh. A change inside a QChart asks for its layout
+// through the event loop; a paint that comes first (grab() and SaveImage() run no events) lays
+// it out now, so that the axes and the legend it paints are up to date.
+void TCustomChart::paintEvent(QPaintEvent* Event) {
+    PrepareToPaint();
+    QChartView::paintEvent(Event);
+}
+
+void TCustomChart::PrepareToPaint() {
+    ShowBuiltChart();
+    if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
+    if (QGraphicsLayout* layout = chart()->legend()->layout()) layout->activate();
+}
+
+void TCustomChart::showEvent(QShowEvent* Event) {
+    Refresh();
+    QChartView::showEvent(Event);
+}

@@ -1,0 +1,66 @@
+#include "ui/chartfactory.h"
+
+#include "platform/classregistry.h"
+#include "ui/chart.h"
+#include "ui/seriesclasses.h"
+
+#include <QSet>
+#include <QtDebug>
+
+void RegisterChartClasses() {
+    RegisterControlClass<TCustomChart>();
+    RegisterClass<TBarSeries>();
+    RegisterClass<TPieSeries>();
+    RegisterClass<THorizBarSeries>();
+    RegisterClass<TAreaSeries>();
+    RegisterClass<TPointSeries>();
+    RegisterClass<TLineSeries>();
+    RegisterClass<TFastLineSeries>();
+}
+
+const QList<TChartSeriesClass>& StandardSeriesClasses() {
+    static const QList<TChartSeriesClass> classes{
+        &TBarSeries::staticMetaObject,      &TPieSeries::staticMetaObject,
+        &THorizBarSeries::staticMetaObject, &TAreaSeries::staticMetaObject,
+        &TPointSeries::staticMetaObject,    &TLineSeries::staticMetaObject,
+        &TFastLineSeries::staticMetaObject,
+    };
+    return classes;
+}
+
+bool IsSeriesClass(const QMetaObject* Class) {
+    return Class && Class->inherits(&TChartSeries::staticMetaObject);
+}
+
+QString GetNewSeriesName(const QObject* Owner) {
+    QSet<QString> taken;
+    if (Owner) {
+        taken.insert(Owner->objectName().toLower());
+        for (const QObject* child : Owner->findChildren<QObject*>())
+            taken.insert(child->objectName().toLower());
+    }
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("Series%1").arg(n);
+        if (!taken.contains(name.toLower())) return name;
+    }
+}
+
+TChartSeries* CreateNewSeries(QObject* Owner, TCustomChart* Chart, TChartSeriesClass SeriesClass) {
+    if (!SeriesClass) SeriesClass = &TBarSeries::staticMetaObject;
+    if (!IsSeriesClass(SeriesClass)) {
+        qWarning("CreateNewSeries: %s is no series class", SeriesClass->className());
+        return nullptr;
+    }
+    const QString name = GetNewSeriesName(Owner);
+    QObject* created = CreateComponent(QLatin1String(SeriesClass->className()), Owner);
+    auto* series = qobject_cast<TChartSeries*>(created);
+    if (!series) {
+        qWarning("CreateNewSeries: the class registered as %s makes no series",
+                 SeriesClass->className());
+        delete created;
+        return nullptr;
+    }
+    series->setObjectName(name);
+    if (Chart) series->SetParentChart(Chart);
+    return series;
+}

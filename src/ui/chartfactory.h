@@ -1,0 +1,30 @@
+#pragma once
+// The chart kit's class registration and its series factory.
+
+#include "ui/chartseries.h"
+
+#include <QList>
+#include <QString>
+
+class QObject;
+class TCustomChart;
+
+// Registers TCustomChart and the seven series classes with the class registry, so that a form
+// file can declare them ("object Series1: TPieSeries"). Calling it again changes nothing.
+void RegisterChartClasses();
+
+// The seven series classes, in the order the demo offers them: TBarSeries, TPieSeries,
+// THorizBarSeries, TAreaSeries, TPointSeries, TLineSeries, TFastLineSeries.
+const QList<TChartSeriesClass>& StandardSeriesClasses();
+// Whether Class is TChartSeries or derives from it.
+bool IsSeriesClass(const QMetaObject* Class);
+
+// A component name that no component in Owner's tree has: "Series" and the smallest number that
+// makes it new.
+QString GetNewSeriesName(const QObject* Owner);
+
+// Creates a series of SeriesClass (TBarSeries when it is nullptr) through the class registry,
+// owned by Owner, named by GetNewSeriesName, drawn in Chart (when given). A class that is no
+// series class gives nullptr with a warning; a series class that is not registered raises
+// EClassNotFound.
+TChartSeries* CreateNewSeries(QObject* Owner, TCustomChart* Chart, TChartSeriesClass SeriesClass);

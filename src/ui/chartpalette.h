@@ -1,0 +1,10 @@
+#pragma once
+// The chart kit's default series colours: sixteen named colours, so that a series coloured from
+// them can be written to a form (only named colours have a form text, color.h).
+
+#include "ui/color.h"
+
+inline constexpr int DefaultColorCount = 16;
+
+// The default colour Index (taken modulo DefaultColorCount; negative indexes count from the end).
+TColor GetDefaultColor(int Index);

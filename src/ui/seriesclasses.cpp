@@ -1,0 +1,108 @@
+#include "ui/seriesclasses.h"
+
+#include <QtDebug>
+
+namespace {
+
+// Sets Field to Value when it lies in Low .. High and reports whether it changed; a value outside
+// is refused with a warning.
+bool SetInRange(int& Field, int Value, int Low, int High, const QObject* Series,
+                const char* Setting) {
+    if (Value < Low || Value > High) {
+        qWarning("%s: %s %d is outside %d .. %d", Series->metaObject()->className(), Setting, Value,
+                 Low, High);
+        return false;
+    }
+    if (Field == Value) return false;
+    Field = Value;
+    return true;
+}
+
+} // namespace
+
+// ---- Bars
+
+void TCustomBarSeries::SetBarWidthPercent(int Value) {
+    if (SetInRange(FBarWidthPercent, Value, 1, 100, this, "BarWidthPercent")) Changed();
+}
+
+void TCustomBarSeries::AssignSettings(const TChartSeries& Source) {
+    TChartSeries::AssignSettings(Source);
+    if (const auto* bars = qobject_cast<const TCustomBarSeries*>(&Source))
+        SetBarWidthPercent(bars->FBarWidthPercent);
+}
+
+// ---- Pie
+
+TPieSeries::TPieSeries(QObject* Owner) : TChartSeries(Owner) {
+    SetColorEachPoint(true);
+}
+
+void TPieSeries::SetDonutPercent(int Value) {
+    if (SetInRange(FDonutPercent, Value, 0, 90, this, "DonutPercent")) Changed();
+}
+
+void TPieSeries::AssignSettings(const TChartSeries& Source) {
+    TChartSeries::AssignSettings(Source);
+    if (const auto* pie = qobject_cast<const TPieSeries*>(&Source))
+        SetDonutPercent(pie->FDonutPercent);
+}
+
+// ---- Area
+
+void TAreaSeries::SetLineWidth(int Value) {
+    if (SetInRange(FLineWidth, Value, 0, 100, this, "LineWidth")) Changed();
+}
+
+void TAreaSeries::AssignSettings(const TChartSeries& Source) {
+    TChartSeries::AssignSettings(Source);
+    if (const auto* area = qobject_cast<const TAreaSeries*>(&Source))
+        SetLineWidth(area->FLineWidth);
+}
+
+// ---- Points
+
+void TPointSeries::SetPointerSize(int Value) {
+    if (SetInRange(FPointerSize, Value, 1, 100, this, "PointerSize")) Changed();
+}
+
+void TPointSeries::AssignSettings(const TChartSeries& Source) {
+    TChartSeries::AssignSettings(Source);
+    if (const auto* points = qobject_cast<const TPointSeries*>(&Source))
+        SetPointerSize(points->FPointerSize);
+}
+
+// ---- Lines
+
+void TLineSeries::SetLineWidth(int Value) {
+    if (SetInRange(FLineWidth, Value, 0, 100, this, "LineWidth")) Changed();
+}
+
+void TLineSeries::SetPointerVisible(bool Value) {
+    if (FPointerVisible == Value) return;
+    FPointerVisible = Value;
+    Changed();
+}
+
+void TLineSeries::SetPointerSize(int Value) {
+    if (SetInRange(FPointerSize, Value, 1, 100, this, "PointerSize")) Changed();
+}
+
+void TLineSeries::AssignSettings(const TChartSeries& Source) {
+    TChartSeries::AssignSettings(Source);
+    if (const auto* line = qobject_cast<const TLineSeries*>(&Source)) {
+        SetLineWidth(line->FLineWidth);
+        SetPointerVisible(line->FPointerVisible);
+        SetPointerSize(line->FPointerSize);
+    }
+}
+
+void TFastLineSeries::SetLineWidth(int Value) {
+    if (SetInRange(FLineWidth, Value, 0, 100, this, "LineWidth")) Changed();
+}
+
+void TFastLineSeries::AssignSettings(const TChartSeries& Source) {
+    TChartSeries::AssignSettings(Source);
+    if (const auto* line = qobject_cast<const TFastLineSeries*>(&Source))
+        SetLineWidth(line->FLineWidth);
+}
