@@ -15,6 +15,7 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -545,6 +546,35 @@ TEST(ChartRefresh, NothingIsBuiltDuringAnUpdateAndEndUpdateBuildsAtOnce) {
     f.Chart()->BeginUpdate();
     f.Chart()->EndUpdate();
     EXPECT_NE(f.Built(), built) << "a change before the update is built by its EndUpdate";
+}
+
+TEST(ChartRefresh, EveryChangeOfASettingOrASeriesIsDrawnAtTheNextRefresh) {
+    using TChange = std::function<void(TCustomChart&, TChartSeries&)>;
+    const std::pair<const char*, TChange> changes[] = {
+        {"title", [](TCustomChart& c, TChartSeries&) { c.Title()->Add("t"); }},
+        {"axis title",
+         [](TCustomChart& c, TChartSeries&) { c.BottomAxis()->Title()->SetCaption("x"); }},
+        {"axis range", [](TCustomChart& c, TChartSeries&) { c.LeftAxis()->SetMaximum(9); }},
+        {"legend", [](TCustomChart& c, TChartSeries&) { c.Legend()->SetAlignment(laTop); }},
+        {"wall", [](TCustomChart& c, TChartSeries&) { c.BackWall()->SetVisible(false); }},
+        {"margin", [](TCustomChart& c, TChartSeries&) { c.SetMarginTop(3); }},
+        {"colour", [](TCustomChart& c, TChartSeries&) { c.SetColor(clAqua); }},
+        {"series colour", [](TCustomChart&, TChartSeries& s) { s.SetSeriesColor(clLime); }},
+        {"marks style", [](TCustomChart&, TChartSeries& s) { s.Marks()->SetStyle(smsLabel); }},
+        {"value format", [](TCustomChart&, TChartSeries& s) { s.SetValueFormat("0.0"); }},
+        {"bar width", [](TCustomChart&,
+                         TChartSeries& s) { static_cast<TBarSeries&>(s).SetBarWidthPercent(50); }},
+        {"point", [](TCustomChart&, TChartSeries& s) { s.SetLabel(0, "z"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        TChartFixture f;
+        TChartSeries* series = f.AddSeries(&TBarSeries::staticMetaObject, "s", {1}, {"a"});
+        f.Chart()->Refresh();
+        QChart* before = f.Built();
+        change(*f.Chart(), *series);
+        f.Chart()->Refresh();
+        EXPECT_NE(f.Built(), before) << what;
+    }
 }
 
 TEST(ChartRefresh, AnUnchangedModelIsNotBuiltAgain) {
