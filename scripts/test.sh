@@ -20,9 +20,9 @@ start_test_postgres
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== sanitizer build (core)"
+echo "== sanitizer build (core and command-line tests)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIVRA_CORE_ONLY=ON -DPIVRA_SANITIZE=ON >/dev/null
-cmake --build build-asan -j "$jobs" --target pivra_core_tests
+cmake --build build-asan -j "$jobs" --target pivra_core_tests pivra_cli_tests
 echo "== sanitizer tests (core)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
