@@ -70,7 +70,10 @@ void TCustomDataStore::BuildCube() {
         };
     // A count over the fields of a table counts its records; a query's count column is
     // delivered already counted.
-    const TDataSetFacts facts = DataSetFactsOf(*dataSet, !dataSet->IsSQLQuery());
+    TDataSetFacts facts = DataSetFactsOf(*dataSet, !dataSet->IsSQLQuery());
+    // The grouping path writes one data row per grouped row, not per record: its arrays start
+    // small and grow with the distinct keys, so its memory does not follow the record count.
+    if (FUseGrouping) facts.RecordCount = 1;
     TBuilderDims builders; // freed on every way out
     CreateStructures(*FDataCache, map, facts, builders);
     if (Designing() && FDesignDataLevel == dlNames) return;
