@@ -32,19 +32,19 @@ std::optional<TCubeFieldOption> ParseDimension(const QString& Text, QString& Err
         option.Bin = binSet;
         option.SetValue = Text.mid(valueAt + 7);
     } else {
-        QString spec = Text;
-        const qsizetype at = spec.indexOf(QChar('@'));
+        QString optionText = Text;
+        const qsizetype at = optionText.indexOf(QChar('@'));
         if (at >= 0) {
-            option.StartDate = spec.mid(at + 1);
-            spec = spec.left(at);
+            option.StartDate = optionText.mid(at + 1);
+            optionText = optionText.left(at);
             if (!QDate::fromString(option.StartDate, Qt::ISODate).isValid()) {
                 Error = QStringLiteral("--dim %1: the start date must be YYYY-MM-DD").arg(Text);
                 return std::nullopt;
             }
         }
-        const qsizetype colon = spec.indexOf(QChar(':'));
-        option.Field = colon >= 0 ? spec.left(colon) : spec;
-        const QString bin = colon >= 0 ? spec.mid(colon + 1) : QString();
+        const qsizetype colon = optionText.indexOf(QChar(':'));
+        option.Field = colon >= 0 ? optionText.left(colon) : optionText;
+        const QString bin = colon >= 0 ? optionText.mid(colon + 1) : QString();
         if (bin == "year")
             option.Bin = binYear;
         else if (bin == "quarter")

@@ -12,11 +12,11 @@ QString FormatMessage(const QString& pattern, const QStringList& args) {
             out += c;
             continue;
         }
-        const QChar spec = pattern[i + 1];
-        if (spec == u'%') {
+        const QChar directive = pattern[i + 1];
+        if (directive == u'%') {
             out += u'%';
             ++i;
-        } else if (spec.isLetter()) {
+        } else if (directive.isLetter()) {
             if (next < args.size()) out += args[next];
             ++next;
             ++i;

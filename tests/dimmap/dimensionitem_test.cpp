@@ -30,20 +30,20 @@ public:
     TCountingItem* At(int Index) const { return static_cast<TCountingItem*>(Items(Index)); }
 };
 
-struct TItemSpec {
+struct TItemShape {
     TDimFlags Type;
     QString Name;
     QString BaseName;
     bool Active = false;
 };
 
-void Fill(TDimensionItems& Map, const std::vector<TItemSpec>& Specs) {
-    for (const TItemSpec& spec : Specs) {
+void Fill(TDimensionItems& Map, const std::vector<TItemShape>& Shapes) {
+    for (const TItemShape& shape : Shapes) {
         TDimensionItem* item = Map.Add();
-        item->SetDimensionType(spec.Type);
-        item->SetName(spec.Name);
-        item->SetBaseName(spec.BaseName);
-        item->SetActive(spec.Active);
+        item->SetDimensionType(shape.Type);
+        item->SetName(shape.Name);
+        item->SetBaseName(shape.BaseName);
+        item->SetActive(shape.Active);
     }
 }
 
@@ -199,7 +199,7 @@ TEST(DimensionItems, ItemsOutsideTheRangeRaiseTheListError) {
 TEST(DimensionItems, CountsSplitDimensionsFromEveryOtherKind) {
     struct TCase {
         const char* Title;
-        std::vector<TItemSpec> Items;
+        std::vector<TItemShape> Items;
         int Dimensions, Summaries, ActiveDimensions, ActiveSummaries;
     };
     const TCase cases[] = {
@@ -254,7 +254,7 @@ TEST(DimensionItems, HasSummaryMatchesBaseNameExactlyAndTheKind) {
 TEST(DimensionItems, FindSumAndCountCases) {
     struct TCase {
         const char* Title;
-        std::vector<TItemSpec> Items;
+        std::vector<TItemShape> Items;
         int Index;
         bool Found;
         int Sum, Count;
