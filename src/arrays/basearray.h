@@ -71,6 +71,32 @@ protected:
     }
     [[noreturn]] static void RaiseIndexError(int64_t Index);
 
+    // Binary search over elements 0 .. FCount - 1, shared by every member's Find. CompareAt(I)
+    // compares element I with the value looked for. Index becomes the position of an equal
+    // element (the first one under the accept rule) or the insertion position of a missing one.
+    template <class CompareAtIndex>
+    bool SearchSorted(CompareAtIndex CompareAt, int32_t& Index) const {
+        bool found = false;
+        int32_t low = 0;
+        int32_t high = FCount - 1;
+        while (low <= high) {
+            const int32_t middle = (low + high) / 2;
+            const int c = CompareAt(middle);
+            if (c < 0) {
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+                if (c == 0) {
+                    found = true;
+                    // With the accept rule go on left, to the first equal element.
+                    if (FDuplicates != dupAccept) low = middle;
+                }
+            }
+        }
+        Index = low;
+        return found;
+    }
+
     // Exchanges count and capacity with Other; the members swap their blocks alongside.
     void SwapCounts(TBaseArray& Other) noexcept;
 

@@ -34,25 +34,7 @@ int32_t TStringArray::Add(const QString& S) {
 
 bool TStringArray::Find(const QString& S, int32_t& Index) const {
     const TStringItem* items = FBlock.Data();
-    bool found = false;
-    int32_t low = 0;
-    int32_t high = FCount - 1;
-    while (low <= high) {
-        const int32_t middle = (low + high) / 2;
-        const int c = Compare(items[middle].FString, S);
-        if (c < 0) {
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-            if (c == 0) {
-                found = true;
-                // With the accept rule go on left, to the first equal element.
-                if (Duplicates() != dupAccept) low = middle;
-            }
-        }
-    }
-    Index = low;
-    return found;
+    return SearchSorted([&](int32_t i) { return Compare(items[i].FString, S); }, Index);
 }
 
 int32_t TStringArray::IndexOf(const QString& S) const {

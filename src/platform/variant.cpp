@@ -99,25 +99,24 @@ Variant Variant::Null() {
     return v;
 }
 
-Variant Variant::FromByte(uint8_t v) {
+// A Variant of an integer-held type code with its payload.
+Variant Variant::WithInteger(uint16_t type, int64_t payload) {
     Variant r;
-    r.FType = varByte;
-    r.FData.FInt = v;
+    r.FType = type;
+    r.FData.FInt = payload;
     return r;
+}
+
+Variant Variant::FromByte(uint8_t v) {
+    return WithInteger(varByte, v);
 }
 
 Variant Variant::FromWord(uint16_t v) {
-    Variant r;
-    r.FType = varWord;
-    r.FData.FInt = v;
-    return r;
+    return WithInteger(varWord, v);
 }
 
 Variant Variant::FromCurrency(int64_t tenThousandths) {
-    Variant r;
-    r.FType = varCurrency;
-    r.FData.FInt = tenThousandths;
-    return r;
+    return WithInteger(varCurrency, tenThousandths);
 }
 
 Variant Variant::FromDate(TDateTime v) {
@@ -128,24 +127,15 @@ Variant Variant::FromDate(TDateTime v) {
 }
 
 Variant Variant::FromInt64(int64_t v) {
-    Variant r;
-    r.FType = varInt64;
-    r.FData.FInt = v;
-    return r;
+    return WithInteger(varInt64, v);
 }
 
 Variant Variant::FromShortInt(int8_t v) {
-    Variant r;
-    r.FType = varShortInt;
-    r.FData.FInt = v;
-    return r;
+    return WithInteger(varShortInt, v);
 }
 
 Variant Variant::FromLongWord(uint32_t v) {
-    Variant r;
-    r.FType = varLongWord;
-    r.FData.FInt = v;
-    return r;
+    return WithInteger(varLongWord, v);
 }
 
 Variant Variant::FromOleStr(const QString& v) {

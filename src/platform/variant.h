@@ -136,6 +136,7 @@ public:
     QString DebugText() const;
 
 private:
+    static Variant WithInteger(uint16_t type, int64_t payload);
     // The value as an integer in min .. max, for the conversion into the type code target.
     int64_t ToInteger(uint16_t target, int64_t min, int64_t max) const;
     double ToFloat(uint16_t target) const;
