@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 class QObject;
@@ -44,6 +45,9 @@ private:
 };
 
 enum TOperation { opInsert, opRemove };
+
+// An event that only names its sender (OnClick, OnStateChange).
+using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 // One event binding of a form: the event property (OnClick) and the root's method name
 // (RadioGroup1Click) that handles it.

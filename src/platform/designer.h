@@ -1,0 +1,25 @@
+#pragma once
+// The form designer hook. A design tool that shows a form registers a TFormDesigner for the form's
+// root object; components being designed call NotifyDesigner after a change the user made through
+// them (a pivot in a designed grid, a map edited in the cube editor), so that the tool knows the
+// form must be saved. At run time no designer is registered and nothing happens.
+
+class QObject;
+
+class TFormDesigner {
+public:
+    virtual ~TFormDesigner() = default;
+    // The form that this designer shows was changed.
+    virtual void Modified() = 0;
+};
+
+// Registers Designer for the form Root (nullptr removes it). The caller keeps Designer alive while
+// it is registered; the registration ends by itself when Root is destroyed.
+void SetFormDesigner(QObject* Root, TFormDesigner* Designer);
+// The designer registered for Root, or nullptr.
+TFormDesigner* FormDesigner(const QObject* Root);
+
+// When Component is being designed (csDesigning): walks its owners upwards, Component itself
+// first, and tells the first one that has a designer that its form was modified. Nothing for a
+// component that is not being designed, or nullptr.
+void NotifyDesigner(QObject* Component);
