@@ -1,0 +1,182 @@
+// TPivotButton: state, clicks and the mouse. Dragging is in pivotbuttondrag.cpp, the menus in
+// pivotbuttonmenus.cpp, painting in pivotbuttonpaint.cpp.
+
+#include "pivot/pivotbutton.h"
+
+#include "pivot/showerrors.h"
+#include "platform/classregistry.h"
+#include "source/pivrasource.h"
+#include "ui/quickmenu.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+TPivotButton::TPivotButton(QWidget* Owner) : QToolButton(Owner), TControl(this) {
+    // The button decides itself when a release is a click (not at the end of a drag).
+    SetClickOnRelease(false);
+    setCheckable(false);
+    setAutoRaise(false);
+    setEnabled(true);
+    resize(64, 24);
+}
+
+TPivotButton::~TPivotButton() {
+    Destroying();
+}
+
+// ---- Properties
+
+void TPivotButton::SetPivraSource(TPivraSource* Source) {
+    FPivraSource = Source;
+}
+
+void TPivotButton::SetiDim(int Value) {
+    FDim = Value;
+    UpdateFromSource();
+}
+
+void TPivotButton::SetKind(TPivotButtonKind Value) {
+    FKind = Value;
+    update();
+}
+
+void TPivotButton::SetGroupIndex(int Value) {
+    FGroupIndex = Value;
+    // Only a button with a group index stays down.
+    setCheckable(Value != 0);
+}
+
+void TPivotButton::UpdateFromSource() {
+    TPivraSource* source = FPivraSource;
+    if (source && FDim >= 0 && FDim < source->DimensionCount()) {
+        FGroup = source->GetDimGroup(FDim);
+        FMember = source->GetDimMember(FDim);
+        FState = source->GetDimState(FDim);
+        FFlags = source->GetDimFlags(FDim);
+        FPosition = source->GetDimPosition(FDim, false);
+        FLevel = source->GetDimPosition(FDim, true);
+        FKind = pbDimension;
+    } else {
+        setText(QString());
+        FPosition = -1;
+        FLevel = -1;
+    }
+    const bool flat = FState == psDrilled || FState == psFixed || FKind != pbDimension;
+    setAutoRaise(flat);
+    const bool down = FKind == pbDimension && FState == psOpen && FGroupIndex != 0;
+    setCheckable(FGroupIndex != 0);
+    setChecked(down);
+    if (FDragState == 2) EndDrag();
+    FDragState = 0;
+    update();
+}
+
+bool TPivotButton::DesignHitTest(int X, int Y) const {
+    const int w = width(), h = height();
+    return X > w / 4 && X < w - w / 4 && Y > h / 4 && Y < h - h / 4;
+}
+
+// ---- Click
+
+void TPivotButton::Click() {
+    switch (FKind) {
+    case pbCaption:
+        break;
+    case pbSummary:
+    case pbInactive:
+        ShowListMenu();
+        break;
+    case pbDimension:
+        if (FState == psDrilled || FState == psFixed) {
+            ShowListMenu();
+        } else if (FDragState != 2 && FPivraSource) {
+            const QPointer<TPivotButton> self(this);
+            ShowingErrors([&] { FPivraSource->ToggleDimension(FGroup, FPosition, false); });
+            if (!self) return; // the source rebuilt the buttons
+        }
+        break;
+    }
+    TControl::Click();
+}
+
+// ---- Mouse
+
+void TPivotButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft && FKind != pbCaption) {
+        FDragState = 1;
+        FDownX = X;
+        FDownY = Y;
+    }
+    TControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TPivotButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TControl::MouseMove(Shift, X, Y);
+    if (FDragState == 1 && FKind == pbDimension) {
+        const bool far = std::abs(X - FDownX) > 5 || std::abs(Y - FDownY) > 5;
+        const bool onEdge = X == 0 || X == width() || Y == 0 || Y == height();
+        if (far || onEdge) StartDrag();
+    }
+    if (FDragState == 2) TrackDrag(mapToGlobal(QPoint(X, Y)));
+}
+
+void TPivotButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    const QPointer<TPivotButton> self(this);
+    const int dragState = FDragState;
+    FDragState = 0;
+    if (dragState == 2 && Button == mbLeft) {
+        Drop(mapToGlobal(QPoint(X, Y)));
+    } else if (Button == mbRight && FKind == pbDimension) {
+        ShowQuickMenu();
+    } else if (Button == mbLeft && FKind != pbCaption && dragState == 1) {
+        Click();
+    }
+    if (!self) return;
+    FDragState = 0;
+    TControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TPivotButton::KeyDown(int& Key, TShiftState Shift) {
+    if (Key == Qt::Key_Escape && FDragState == 2) {
+        CancelDrag();
+        Key = 0;
+        return;
+    }
+    TControl::KeyDown(Key, Shift);
+}
+
+// ---- Qt events, forwarded to the control's hooks
+
+bool TPivotButton::event(QEvent* Event) {
+    if (DispatchControlEvent(Event)) return true;
+    return QToolButton::event(Event);
+}
+
+void TPivotButton::mousePressEvent(QMouseEvent* Event) {
+    DispatchMousePress(Event);
+}
+
+void TPivotButton::mouseMoveEvent(QMouseEvent* Event) {
+    DispatchMouseMove(Event);
+}
+
+void TPivotButton::mouseReleaseEvent(QMouseEvent* Event) {
+    DispatchMouseRelease(Event);
+}
+
+void TPivotButton::mouseDoubleClickEvent(QMouseEvent* Event) {
+    DispatchMouseDoubleClick(Event);
+}
+
+void TPivotButton::keyPressEvent(QKeyEvent* Event) {
+    DispatchKeyPress(Event);
+}
+
+void TPivotButton::keyReleaseEvent(QKeyEvent* Event) {
+    DispatchKeyRelease(Event);
+}
+
+void RegisterPivotButtonClass() {
+    RegisterControlClass<TPivotButton>();
+}

@@ -1,0 +1,150 @@
+// TPivotButton: painting. Qt draws the button face (flat or raised, down or up); the button then
+// draws the rows or columns icon of a caption, or its texts.
+
+#include "pivot/pivotbutton.h"
+
+#include "cube/pivracube.h"
+#include "dimmap/bindata.h"
+#include "dimmap/binning.h"
+#include "dimmap/cubedim.h"
+#include "pivot/buttontextfit.h"
+#include "pivot/pivotmapitems.h"
+#include "source/pivrasource.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
+namespace {
+
+// A 16 x 16 icon of a table whose rows (or columns) are marked: a frame, a header band and three
+// lines along the marked direction.
+QPixmap GroupIcon(bool Columns) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0, 0, 128));
+    painter.setBrush(Qt::white);
+    painter.drawRect(1, 1, 13, 13);
+    painter.setBrush(QColor(0, 0, 128));
+    if (Columns) {
+        painter.drawRect(1, 1, 13, 3);
+        for (int x : {5, 9})
+            painter.drawLine(x, 4, x, 14);
+    } else {
+        painter.drawRect(1, 1, 3, 13);
+        for (int y : {5, 9})
+            painter.drawLine(4, y, 14, y);
+    }
+    return pixmap;
+}
+
+const QPixmap& RowsIcon() {
+    static const QPixmap icon = GroupIcon(false);
+    return icon;
+}
+
+const QPixmap& ColsIcon() {
+    static const QPixmap icon = GroupIcon(true);
+    return icon;
+}
+
+// The texts of a button that is not a caption.
+struct TButtonTexts {
+    QString Top;
+    QString Main;
+    bool Glyph = false;
+};
+
+QString FirstBinValue(const TPivraSource& Source, int Dim) {
+    TPivraCube* cube = SourceCube(&Source);
+    if (!cube || !cube->DimensionMap()) return QString();
+    const int index = LoadedDimensionItem(*cube->DimensionMap(), Dim);
+    if (index < 0) return QString();
+    const TBinData* bins = cube->DimensionMap()->Items(index)->BinData();
+    if (!bins || bins->BinCount() == 0 || bins->BinValueCountAt(0) == 0) return QString();
+    Variant value;
+    bins->GetBinValueAt(0, 0, value);
+    return FormatVariant(value, QString());
+}
+
+TButtonTexts ButtonTexts(const TPivraSource& Source, TPivotButtonKind Kind, int Dim,
+                         TDimState State, int32_t Member) {
+    TButtonTexts texts;
+    if (Kind == pbInactive) {
+        texts.Main = QStringLiteral("未啟用之統計軸");
+        texts.Glyph = true;
+    } else if (Kind == pbSummary) {
+        Source.GetSummaryName(Source.CurrentSummary(), texts.Main);
+        texts.Glyph = true;
+    } else if (Dim >= 0 && Dim < Source.DimensionCount()) {
+        QString name;
+        Source.GetDimensionName(Dim, name);
+        if (State == psFixed) {
+            texts.Top = name + QStringLiteral("=");
+            texts.Main = FirstBinValue(Source, Dim);
+        } else if (State == psDrilled) {
+            texts.Top = name + QStringLiteral("=");
+            if (Member < 0)
+                texts.Main = QStringLiteral("所有值");
+            else
+                Source.GetMemberName(Dim, Member, texts.Main);
+            texts.Glyph = true;
+        } else {
+            texts.Main = name;
+        }
+    }
+    // Each text is at most 255 characters.
+    texts.Top.truncate(255);
+    texts.Main.truncate(255);
+    return texts;
+}
+
+// A small triangle pointing down, filling the middle of a glyph box of width Width and height
+// Height at (X, Y).
+void DrawDownTriangle(QPainter& Painter, int X, int Y, int Width, int Height, const QColor& Color) {
+    const int half = std::max(2, Width / 3);
+    const int cx = X + Width / 2;
+    const int top = Y + (Height - half) / 2;
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(Color);
+    Painter.drawPolygon(
+        QPolygon({QPoint(cx - half, top), QPoint(cx + half + 1, top), QPoint(cx, top + half + 1)}));
+}
+
+} // namespace
+
+void TPivotButton::paintEvent(QPaintEvent* Event) {
+    QToolButton::paintEvent(Event);
+    TPivraSource* source = FPivraSource;
+    if (!source) return;
+    QPainter painter(this);
+    if (FKind == pbCaption) {
+        const QPixmap& icon = FGroup == dgColumns ? ColsIcon() : RowsIcon();
+        painter.drawPixmap((width() - icon.width()) / 2, (height() - icon.height()) / 2, icon);
+        return;
+    }
+    TButtonTexts texts;
+    try {
+        texts = ButtonTexts(*source, FKind, FDim, FState, FMember);
+    } catch (const Exception&) {
+        return; // a source out of step with the button: it is repainted once it has updated
+    }
+    const QFontMetrics metrics(font());
+    const int lineHeight = metrics.boundingRect(QStringLiteral("XXX")).height();
+    const int glyphWidth = lineHeight * 3 / 4;
+    const TButtonTextLayout layout =
+        FitButtonText(texts.Top, texts.Main, texts.Glyph, width(), height(), lineHeight, glyphWidth,
+                      [&metrics](const QString& Text) { return metrics.horizontalAdvance(Text); });
+    const QColor color =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    painter.setPen(color);
+    painter.setFont(font());
+    if (!layout.Top.isEmpty())
+        painter.drawText(layout.TopX, layout.TopY + metrics.ascent(), layout.Top);
+    painter.drawText(layout.MainX, layout.MainY + metrics.ascent(), layout.Main);
+    if (layout.Glyph)
+        DrawDownTriangle(painter, layout.GlyphX, layout.MainY, glyphWidth, lineHeight, color);
+}
