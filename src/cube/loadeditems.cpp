@@ -161,6 +161,16 @@ bool TCustomDataStore::CompareMaps(const TCubeDims& NewMap, uint8_t& Action) {
 }
 
 void TCustomDataStore::ApplyDimensionMap(TCubeDims* NewMap, bool Rebuild) {
+    if (FBuilding) {
+        // Kept as a copy: the caller's map may be gone by the time the build has unwound.
+        std::shared_ptr<TCubeDims> copy;
+        if (NewMap) {
+            copy = std::make_shared<TCubeDims>();
+            copy->Assign(NewMap);
+        }
+        DeferWhileBuilding([this, copy, Rebuild] { ApplyDimensionMap(copy.get(), Rebuild); });
+        return;
+    }
     if (!NewMap) {
         SetActive(false);
         SetActive(true);

@@ -71,17 +71,26 @@ void TCustomDataStore::Notification(QObject* AComponent, TOperation Operation) {
 
 void TCustomDataStore::SetActive(bool Value) {
     if (Value == Active()) return;
+    if (DeferWhileBuilding([this, Value] { SetActive(Value); })) return;
     const bool destroying = ComponentState().Contains(csDestroying);
     if (Value) {
         DoBeforeOpen();
+        bool opened = true;
         try {
             OpenCache();
         } catch (...) {
             FDataLevel = dlNone;
             CloseCache();
-            throw;
+            // A build cancelled for a request made meanwhile has not failed: it gave way.
+            if (FDeferredRequests.empty()) throw;
+            opened = false;
         }
-        DoAfterOpen();
+        if (opened) DoAfterOpen();
+        if (!FDeferredRequests.empty()) {
+            StateChanged();
+            RunDeferredRequests();
+            return;
+        }
     } else {
         if (!destroying) DoBeforeClose();
         FDataLevel = dlNone;
@@ -115,9 +124,31 @@ bool TCustomDataStore::ComputeDataLevel() {
 }
 
 void TCustomDataStore::RunBuild() {
+    struct TBuildingScope {
+        bool& Flag;
+        explicit TBuildingScope(bool& Building) : Flag(Building) { Flag = true; }
+        ~TBuildingScope() { Flag = false; }
+    } building(FBuilding);
     // The progress logic records a failed work also when its message is empty, so no failed
     // build passes for a finished one.
     RunWithProgress(FShowProgressDialog, [this](TProgressDialog*) { BuildCube(); });
+}
+
+bool TCustomDataStore::DeferWhileBuilding(std::function<void()> Request) {
+    if (!FBuilding) return false;
+    // The build reads the dataset and writes the cache and the map: closing or remapping under
+    // it would pull them away mid-record. The poll that let this request through reports the
+    // cancel, and the build unwinds before the request runs.
+    FDeferredRequests.push_back(std::move(Request));
+    if (TProgressDialog* dialog = ProgressDialog()) dialog->CancelButtonClick();
+    return true;
+}
+
+void TCustomDataStore::RunDeferredRequests() {
+    std::vector<std::function<void()>> requests;
+    requests.swap(FDeferredRequests);
+    for (const std::function<void()>& request : requests)
+        request();
 }
 
 TCapacityErrorEvent TCustomDataStore::LowCapacityHandler() const {

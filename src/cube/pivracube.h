@@ -79,8 +79,12 @@ public:
 
     // ---- State
     bool Active() const { return FDataLevel != dlNone; }
-    // Opens (builds) or closes the cube; a failed build leaves it closed and propagates.
+    // Opens (builds) or closes the cube; a failed build leaves it closed and propagates. Asked
+    // while the cube builds (by an event that the progress dialog let through), the request
+    // cancels the build and takes effect once the build has unwound.
     void SetActive(bool Value);
+    // A build runs now.
+    bool Building() const { return FBuilding; }
     TCubeDataLevel DataLevel() const { return FDataLevel; }
     TCubeDataLevel DesignDataLevel() const { return FDesignDataLevel; }
     // A different value also sets DesignLevelChanged (consumed by CompareMaps).
@@ -170,6 +174,11 @@ private:
     void OpenCache();
     void CloseCache();
     void RunBuild();
+    // While a build runs: cancels it and keeps Request to run once it has unwound; true then.
+    // Otherwise false, and the caller carries on at once.
+    bool DeferWhileBuilding(std::function<void()> Request);
+    // Runs the requests kept during the last build, in the order they were made.
+    void RunDeferredRequests();
     void BuildCube(); // cubebuild.cpp
     TCapacityErrorEvent LowCapacityHandler() const;
 
@@ -187,6 +196,9 @@ private:
     int32_t FMaxCells = 0;                        // limit on the cell estimate; 0 none
     std::unique_ptr<TDataSource> FInternalSource; // its dataset is DataSet; DataLink's source
     bool FCacheOpen = false;                      // the cache holds a build
+    bool FBuilding = false;                       // RunBuild runs
+    // Opening, closing and map changes asked for while the build ran, in order.
+    std::vector<std::function<void()>> FDeferredRequests;
 };
 
 class TPivraCube : public TCustomDataStore {

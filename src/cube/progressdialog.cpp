@@ -102,6 +102,9 @@ void TProgressDialog::FormActivate() {
 }
 
 void TProgressDialog::HandleStartMessage() {
+    // One work per dialog: a second start message (two activations before the first start
+    // arrived) must not run the build again, nested in the first or after it.
+    if (FRunning || FFinished) return;
     FRunning = true;
     // Nothing the work raises may leave through the event loop: it is kept and raised again by
     // the code that showed the dialog.

@@ -8,6 +8,7 @@
 #include "platform/memorydataset.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -244,6 +245,70 @@ TEST_F(CubeTest, ACancelDuringTheScanClosesTheCube) {
     EXPECT_TRUE(Raises<ECacheError>([&] { Data.Open(); }, kUserCanceled));
     EXPECT_FALSE(Cube.Active());
     EXPECT_EQ(Cube.DimensionCount(), 0);
+}
+
+// An event queue that runs Action at its Run-th run (one run per poll, the clock stepping past
+// the interval each time), as a timer firing during the build would.
+class TActingEvents : public TEventService {
+public:
+    void ProcessMessages() override {
+        if (++Runs == AtRun && Action) Action();
+    }
+    std::chrono::milliseconds Now() const override {
+        FTime += TProgressDialog::EventInterval;
+        return FTime;
+    }
+    int Runs = 0;
+    int AtRun = 3;
+    std::function<void()> Action;
+
+private:
+    mutable std::chrono::milliseconds FTime{0};
+};
+
+// Regression: an event during the build that closed the dataset cleared the cache under the
+// record scan. The close cancels the build instead and takes effect once it has unwound: the
+// opener sees no error, and the cube is closed.
+TEST_F(CubeTest, ClosingTheDataSetDuringTheBuildCancelsItAndLeavesTheCubeClosed) {
+    for (int i = 0; i < 30; ++i)
+        Append(QString::number(i % 3), 2000 + i, double(i));
+    Cube.SetShowProgressDialog(true);
+    TActingEvents events;
+    events.Action = [&] { Data.Close(); };
+    TUiServiceScope<TEventService> scope(events);
+    Data.Open();
+    EXPECT_EQ(events.Runs, 3) << "the build stopped at the poll that let the close through";
+    EXPECT_FALSE(Data.Active());
+    EXPECT_FALSE(Cube.Active());
+    EXPECT_FALSE(Cube.Building());
+    EXPECT_EQ(Cube.DimensionCount(), 0);
+    EXPECT_EQ(Events, QStringList({"BeforeOpen"})) << "an open that gave way fires no AfterOpen";
+    Data.Open(); // and the cube builds again with its dataset
+    EXPECT_TRUE(Cube.Active());
+    EXPECT_EQ(Cell({-1, -1}), QString("435"));
+}
+
+// Regression: a map applied by an event during the build was written under it. It cancels the
+// build, and the cube is then built with the new map.
+TEST_F(CubeTest, AMapAppliedDuringTheBuildTakesEffectAfterIt) {
+    for (int i = 0; i < 30; ++i)
+        Append(QString(QChar(u'A' + i % 3)), 2000 + i, double(i));
+    Cube.SetShowProgressDialog(true);
+    TActingEvents events;
+    events.Action = [&] {
+        TCubeDims map; // gone before the build has unwound
+        map.Assign(Cube.DimensionMap());
+        map.Items(1)->SetActiveFlag(diInactive);
+        Cube.ApplyDimensionMap(&map, false);
+        EXPECT_EQ(Cube.DimensionMap()->Items(1)->ActiveFlag(), diActive) << "not under the build";
+    };
+    TUiServiceScope<TEventService> scope(events);
+    Data.Open();
+    ASSERT_TRUE(Cube.Active());
+    EXPECT_EQ(Cube.DimensionMap()->Items(1)->ActiveFlag(), diInactive);
+    EXPECT_EQ(Cube.DimensionCount(), 1) << "Year is no longer loaded";
+    EXPECT_EQ(Members(0), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(Cell({-1}), QString("435"));
 }
 
 TEST_F(CubeTest, ARebuildFiresRefreshThenTheCloseAndOpenEvents) {

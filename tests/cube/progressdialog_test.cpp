@@ -341,6 +341,21 @@ TEST_F(ProgressDialogTest, ActivationDuringTheWorkDoesNotStartItAgain) {
     EXPECT_EQ(std::count(Windows.Log.begin(), Windows.Log.end(), "post start"), 1);
 }
 
+// Two activations before the first start message arrived post two starts; the second must not
+// run the build again, nested inside the first or after it.
+TEST_F(ProgressDialogTest, ASecondStartMessageDoesNotRunTheWorkAgain) {
+    TProgressDialog dialog;
+    int runs = 0;
+    dialog.SetWork([&](TProgressDialog& Dialog) {
+        ++runs;
+        Dialog.HandleStartMessage(); // the second start, delivered while the work polls
+    });
+    dialog.ShowModal();
+    dialog.HandleStartMessage(); // and once more after the end
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(dialog.Finished());
+}
+
 TEST_F(ProgressDialogTest, DialogWithoutWorkStillEnds) {
     TProgressDialog dialog;
     dialog.ShowModal();
