@@ -2,6 +2,7 @@
 
 #include "cube/cubebuildmessages.h"
 #include "cube/datacache.h"
+#include "cube/daybins.h"
 #include "cube/progressdialog.h"
 #include "dimmap/cubedim.h"
 #include "engine/groupingstore.h"
@@ -11,23 +12,52 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kMaxGroupingKeys = 16; // loaded dimensions the grouping key holds
 
+// How a key column's value is read and keyed in the record loop, chosen once before it.
+enum class TKeyRead : uint8_t {
+    Binned,    // the value as a Variant through the item's bin function, keyed by its type
+    DayBinned, // a date through the item's bins kept per day (TDayBins)
+    Float,     // ReadFloat into a single or double key
+    Date,      // ReadDateTime into a date key
+    Currency,  // ReadCurrency into a currency key
+    Other,     // Booleans, strings and integers through the field's accessors
+};
+
 // A loaded dimension field: its key column, its builder, and its map item when it is binned.
 struct TKeyColumn {
-    const TField* Field = nullptr;
-    TBuilderDim* Builder = nullptr;
-    TCubeDim* BinnedItem = nullptr;
+    TKeyColumn(const TField& Field, TBuilderDim& Builder, TCubeDim* BinnedItem)
+        : Field(&Field), Builder(&Builder), BinnedItem(BinnedItem), Reader(Field) {}
+    const TField* Field;
+    TBuilderDim* Builder;
+    TCubeDim* BinnedItem;
+    TKeyRead Read = TKeyRead::Other;
+    TFieldReader Reader;
+    std::unique_ptr<TDayBins> DayBins; // for DayBinned
+};
+
+// How a sum column's value is read in the record loop.
+enum class TSumRead : uint8_t {
+    RawCount, // 1 for a value that is not null, else 0
+    Float,    // ReadFloat into a single or double sum
+    Date,     // ReadDateTime into a date sum
+    Currency, // ReadCurrency into a currency sum
+    Other,    // integers through the field's accessor
 };
 
 // A loaded summary field and its sum column.
 struct TSumColumn {
-    const TField* Field = nullptr;
-    TSummary* Summary = nullptr;
+    TSumColumn(const TField& Field, TSummary& Summary)
+        : Field(&Field), Summary(&Summary), Reader(Field) {}
+    const TField* Field;
+    TSummary* Summary;
+    TSumRead Read = TSumRead::Other;
+    TFieldReader Reader;
     bool Refused = false; // the memory guard refused a value; no further values are stored
 };
 
@@ -78,64 +108,142 @@ void SetKeyFromVariant(TGroupingStore& Store, int Key, const Variant& Value) {
     }
 }
 
-void SetKey(TGroupingStore& Store, int Key, TKeyColumn& Column) {
-    const TField& field = *Column.Field;
+// The key and sum reads are chosen once per column, so that the loop makes one typed read of the
+// cursor per value and boxes nothing; the binned keys other than date bins (set bins, custom
+// functions) go through a Variant as the bin functions take one.
+void ChooseKeyRead(TKeyColumn& Column, uint16_t KeyType) {
     if (Column.BinnedItem) {
-        Variant value = field.AsVariant();
-        Column.BinnedItem->BinValue(value);
-        SetKeyFromVariant(Store, Key, value);
+        if (KeyType == varDate && TDayBins::Applies(*Column.BinnedItem, *Column.Field)) {
+            Column.Read = TKeyRead::DayBinned;
+            Column.DayBins = std::make_unique<TDayBins>(*Column.BinnedItem);
+        } else {
+            Column.Read = TKeyRead::Binned;
+        }
         return;
     }
-    if (field.IsNull()) {
+    switch (KeyType) {
+    case varSingle:
+    case varDouble:
+        Column.Read = TKeyRead::Float;
+        return;
+    case varDate:
+        Column.Read = TKeyRead::Date;
+        return;
+    case varCurrency:
+        Column.Read = TKeyRead::Currency;
+        return;
+    default:
+        Column.Read = TKeyRead::Other;
+    }
+}
+
+void ChooseSumRead(TSumColumn& Column, uint16_t SumType) {
+    if (Column.Summary->CountsRawValues()) {
+        Column.Read = TSumRead::RawCount;
+        return;
+    }
+    switch (SumType) {
+    case varSingle:
+    case varDouble:
+        Column.Read = TSumRead::Float;
+        return;
+    case varDate:
+        Column.Read = TSumRead::Date;
+        return;
+    case varCurrency:
+        Column.Read = TSumRead::Currency;
+        return;
+    default:
+        Column.Read = TSumRead::Other;
+    }
+}
+
+void SetOtherKey(TGroupingStore& Store, int Key, const TField& Field) {
+    if (Field.IsNull()) {
         Store.SetKeyNull(Key);
         return;
     }
     switch (Store.KeyType(Key)) {
-    case varSingle:
-    case varDouble:
-        Store.SetKeyFloat(Key, field.AsFloat());
-        return;
-    case varDate:
-        Store.SetKeyFloat(Key, field.AsDateTime());
-        return;
-    case varCurrency:
-        Store.SetKeyCurrency(Key, field.AsCurrency());
-        return;
     case varBoolean:
-        Store.SetKeyBoolean(Key, field.AsBoolean());
+        Store.SetKeyBoolean(Key, Field.AsBoolean());
         return;
     case varString:
     case varOleStr:
-        Store.SetKeyString(Key, field.AsString());
+        Store.SetKeyString(Key, Field.AsString());
         return;
     default:
-        Store.SetKeyInteger(Key, field.AsInteger());
+        Store.SetKeyInteger(Key, Field.AsInteger());
+    }
+}
+
+void SetKey(TGroupingStore& Store, int Key, TKeyColumn& Column) {
+    double number = 0;
+    int64_t currency = 0;
+    switch (Column.Read) {
+    case TKeyRead::DayBinned: {
+        bool null = !Column.Reader.ReadDateTime(number);
+        if (!null) Column.DayBins->BinOf(number, null, number);
+        if (null)
+            Store.SetKeyNull(Key);
+        else
+            Store.SetKeyFloat(Key, number);
+        return;
+    }
+    case TKeyRead::Float:
+    case TKeyRead::Date: {
+        const bool present = Column.Read == TKeyRead::Float ? Column.Reader.ReadFloat(number)
+                                                            : Column.Reader.ReadDateTime(number);
+        if (present)
+            Store.SetKeyFloat(Key, number);
+        else
+            Store.SetKeyNull(Key);
+        return;
+    }
+    case TKeyRead::Currency:
+        if (Column.Reader.ReadCurrency(currency))
+            Store.SetKeyCurrency(Key, currency);
+        else
+            Store.SetKeyNull(Key);
+        return;
+    case TKeyRead::Binned: {
+        Variant value = Column.Field->AsVariant();
+        Column.BinnedItem->BinValue(value);
+        SetKeyFromVariant(Store, Key, value);
+        return;
+    }
+    default:
+        SetOtherKey(Store, Key, *Column.Field);
     }
 }
 
 void SetSum(TGroupingStore& Store, int Sum, const TSumColumn& Column) {
-    const TField& field = *Column.Field;
-    if (Column.Summary->CountsRawValues()) { // one record counts when its value is not null
-        Store.SetSumInteger(Sum, field.IsNull() ? 0 : 1);
+    double number = 0;
+    int64_t currency = 0;
+    switch (Column.Read) {
+    case TSumRead::RawCount: // one record counts when its value is not null
+        Store.SetSumInteger(Sum, Column.Field->IsNull() ? 0 : 1);
+        return;
+    case TSumRead::Float:
+    case TSumRead::Date: {
+        const bool present = Column.Read == TSumRead::Float ? Column.Reader.ReadFloat(number)
+                                                            : Column.Reader.ReadDateTime(number);
+        if (present)
+            Store.SetSumFloat(Sum, number);
+        else
+            Store.SetSumNull(Sum);
         return;
     }
-    if (field.IsNull()) {
-        Store.SetSumNull(Sum);
-        return;
-    }
-    switch (Store.SumType(Sum)) {
-    case varSingle:
-    case varDouble:
-        Store.SetSumFloat(Sum, field.AsFloat());
-        return;
-    case varDate:
-        Store.SetSumFloat(Sum, field.AsDateTime());
-        return;
-    case varCurrency:
-        Store.SetSumCurrency(Sum, field.AsCurrency());
+    case TSumRead::Currency:
+        if (Column.Reader.ReadCurrency(currency))
+            Store.SetSumCurrency(Sum, currency);
+        else
+            Store.SetSumNull(Sum);
         return;
     default:
-        Store.SetSumInteger(Sum, field.AsInteger());
+        if (Column.Field->IsNull())
+            Store.SetSumNull(Sum);
+        else
+            Store.SetSumInteger(Sum, Column.Field->AsInteger());
     }
 }
 
@@ -212,19 +320,22 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
             if (int(keys.size()) == kMaxGroupingKeys)
                 throw ECacheError(FormatMessage(CubeBuildMessages::TooManyDimensions(),
                                                 {QString::number(kMaxGroupingKeys)}));
-            keys.push_back({DataSet.Fields(f), builder, item.IsBinned() ? &item : nullptr});
+            keys.emplace_back(*DataSet.Fields(f), *builder, item.IsBinned() ? &item : nullptr);
         } else if (TSummary* summary = Cache.FindSummaryByField(f)) {
-            sums.push_back({DataSet.Fields(f), summary});
+            sums.emplace_back(*DataSet.Fields(f), *summary);
         }
     }
 
     std::vector<uint16_t> keyTypes, sumTypes;
     std::vector<TGroupingStore::TSumRule> rules;
-    for (const TKeyColumn& key : keys)
+    for (TKeyColumn& key : keys) {
         keyTypes.push_back(uint16_t(key.Builder->DataType()));
-    for (const TSumColumn& sum : sums) {
+        ChooseKeyRead(key, keyTypes.back());
+    }
+    for (TSumColumn& sum : sums) {
         sumTypes.push_back(uint16_t(sum.Summary->DataType()));
         rules.push_back(SumRuleOf(*sum.Summary));
+        ChooseSumRead(sum, sumTypes.back());
     }
     // The keys must come back in the order of the dimension value lists.
     const TStringArray::TCompareProc order =

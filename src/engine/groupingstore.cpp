@@ -30,12 +30,6 @@ uint64_t FinalMix(uint64_t h) { // MurmurHash3's 64-bit finaliser
     return h;
 }
 
-uint64_t DoubleSlot(double v) {
-    if (v == 0) v = 0;                   // -0 and +0 are one key
-    if (std::isnan(v)) v = std::nan(""); // every NaN is one key
-    return std::bit_cast<uint64_t>(v);
-}
-
 // A double's bits as an unsigned number in numeric order (NaN after +infinity).
 uint64_t SortableDouble(uint64_t bits) {
     return (bits & kSignBit) ? ~bits : bits | kSignBit;
@@ -114,22 +108,6 @@ void TGroupingStore::SetKeyNull(int key) {
     }
 }
 
-void TGroupingStore::SetKeyInteger(int key, int64_t value) {
-    Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::Integer);
-    FPendingKey[size_t(key)] = uint64_t(value);
-}
-
-void TGroupingStore::SetKeyFloat(int key, double value) {
-    const TSlotKind kind = FKeyKinds[size_t(key)];
-    Q_ASSERT(kind == TSlotKind::Float || kind == TSlotKind::Single);
-    FPendingKey[size_t(key)] = DoubleSlot(kind == TSlotKind::Single ? double(float(value)) : value);
-}
-
-void TGroupingStore::SetKeyCurrency(int key, int64_t tenThousandths) {
-    Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::Currency);
-    FPendingKey[size_t(key)] = uint64_t(tenThousandths);
-}
-
 void TGroupingStore::SetKeyBoolean(int key, bool value) {
     Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::Boolean);
     FPendingKey[size_t(key)] = uint64_t(value ? kTrueCode : 0);
@@ -146,11 +124,6 @@ void TGroupingStore::SetKeyString(int key, QStringView value) {
     FPendingKey[size_t(key)] = *it;
 }
 
-void TGroupingStore::SetSumNull(int sum) {
-    FPendingSum[size_t(sum)] = 0;
-    FPendingNull[size_t(sum)] = 1;
-}
-
 void TGroupingStore::SetSumInteger(int sum, int64_t value) {
     switch (FSumKinds[size_t(sum)]) {
     case TSlotKind::Integer:
@@ -165,33 +138,23 @@ void TGroupingStore::SetSumInteger(int sum, int64_t value) {
     }
 }
 
-void TGroupingStore::SetSumFloat(int sum, double value) {
-    const TSlotKind kind = FSumKinds[size_t(sum)];
-    Q_ASSERT(kind == TSlotKind::Float || kind == TSlotKind::Single);
-    FPendingSum[size_t(sum)] = kind == TSlotKind::Single
-                                   ? uint64_t(std::bit_cast<uint32_t>(float(value)))
-                                   : std::bit_cast<uint64_t>(value);
-    FPendingNull[size_t(sum)] = 0;
-}
-
-void TGroupingStore::SetSumCurrency(int sum, int64_t tenThousandths) {
-    Q_ASSERT(FSumKinds[size_t(sum)] == TSlotKind::Currency);
-    FPendingSum[size_t(sum)] = uint64_t(tenThousandths);
-    FPendingNull[size_t(sum)] = 0;
-}
-
 // ---- Insert or add
 
 uint64_t TGroupingStore::HashPending() const {
     uint64_t h = 0x243F6A8885A308D3ULL;
-    for (uint64_t slot : FPendingKey)
-        h = (h ^ slot) * 0x9E3779B97F4A7C15ULL;
+    const uint64_t* slot = FPendingKey.data();
+    for (size_t k = 0, n = FPendingKey.size(); k < n; ++k)
+        h = (h ^ slot[k]) * 0x9E3779B97F4A7C15ULL;
     return FinalMix(h);
 }
 
 bool TGroupingStore::PendingEquals(uint32_t group) const {
-    const uint64_t* stored = FKeys.data() + size_t(group) * FKeyTypes.size();
-    return std::equal(FPendingKey.begin(), FPendingKey.end(), stored);
+    const size_t n = FPendingKey.size();
+    const uint64_t* stored = FKeys.data() + size_t(group) * n;
+    const uint64_t* pending = FPendingKey.data();
+    for (size_t k = 0; k < n; ++k)
+        if (stored[k] != pending[k]) return false;
+    return true;
 }
 
 void TGroupingStore::SetSumRules(std::vector<TSumRule> rules) {
@@ -276,13 +239,13 @@ void TGroupingStore::AddSums(uint32_t into, uint32_t from) {
 }
 
 void TGroupingStore::Grow() {
-    std::vector<uint32_t> table(FTable.size() * 2, 0);
+    std::vector<uint64_t> table(FTable.size() * 2, 0);
     const size_t mask = table.size() - 1;
     for (size_t g = 0; g < FGroupHashes.size(); ++g) {
         size_t i = FGroupHashes[g] & mask;
         while (table[i] != 0)
             i = (i + 1) & mask;
-        table[i] = uint32_t(g + 1);
+        table[i] = (uint64_t(FGroupHashes[g]) << 32) | uint64_t(g + 1);
     }
     FTable.swap(table);
 }
@@ -291,12 +254,15 @@ bool TGroupingStore::Post() {
     if (FSorted)
         throw EListError(QStringLiteral("The grouping store is sorted and takes no more rows"));
     const uint32_t hash = uint32_t(HashPending());
+    const uint64_t tagged = uint64_t(hash) << 32;
     size_t mask = FTable.size() - 1;
+    const uint64_t* table = FTable.data();
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const uint32_t entry = FTable[i];
+        const uint64_t entry = table[i];
         if (entry == 0) break;
-        if (FGroupHashes[entry - 1] == hash && PendingEquals(entry - 1)) {
-            AddPendingInto(entry - 1);
+        const uint32_t group = uint32_t(entry) - 1;
+        if ((entry & ~uint64_t(UINT32_MAX)) == tagged && PendingEquals(group)) {
+            AddPendingInto(group);
             return false;
         }
     }
@@ -314,7 +280,7 @@ bool TGroupingStore::Post() {
     size_t i = hash & mask;
     while (FTable[i] != 0)
         i = (i + 1) & mask;
-    FTable[i] = group + 1;
+    FTable[i] = tagged | uint64_t(group + 1);
     return true;
 }
 
@@ -418,7 +384,7 @@ void TGroupingStore::Sort() {
         SortGeneral(sortable);
     }
     FSorted = true;
-    std::vector<uint32_t>().swap(FTable); // no more inserts: free the hash table
+    std::vector<uint64_t>().swap(FTable); // no more inserts: free the hash table
 }
 
 void TGroupingStore::Clear() {

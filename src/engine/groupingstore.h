@@ -20,8 +20,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 class TGroupingStore {
@@ -49,16 +51,42 @@ public:
 
     // ---- The pending row: typed setters, so the record loop boxes nothing. A setter that does
     // not fit the column's type asserts; every column is set before Post.
+    // The setters are inline: a record loop calls them once per column of every record.
     void SetKeyNull(int key);
-    void SetKeyInteger(int key, int64_t value); // smallint, integer, byte, word
-    void SetKeyFloat(int key, double value);    // single, double, date (a date-time number)
-    void SetKeyCurrency(int key, int64_t tenThousandths);
+    void SetKeyInteger(int key, int64_t value) { // smallint, integer, byte, word
+        Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::Integer);
+        FPendingKey[size_t(key)] = uint64_t(value);
+    }
+    void SetKeyFloat(int key, double value) { // single, double, date (a date-time number)
+        const TSlotKind kind = FKeyKinds[size_t(key)];
+        Q_ASSERT(kind == TSlotKind::Float || kind == TSlotKind::Single);
+        FPendingKey[size_t(key)] =
+            DoubleSlot(kind == TSlotKind::Single ? double(float(value)) : value);
+    }
+    void SetKeyCurrency(int key, int64_t tenThousandths) {
+        Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::Currency);
+        FPendingKey[size_t(key)] = uint64_t(tenThousandths);
+    }
     void SetKeyBoolean(int key, bool value);
     void SetKeyString(int key, QStringView value);
-    void SetSumNull(int sum);
-    void SetSumInteger(int sum, int64_t value);           // any numeric sum column
-    void SetSumFloat(int sum, double value);              // single, double, date
-    void SetSumCurrency(int sum, int64_t tenThousandths); // currency
+    void SetSumNull(int sum) {
+        FPendingSum[size_t(sum)] = 0;
+        FPendingNull[size_t(sum)] = 1;
+    }
+    void SetSumInteger(int sum, int64_t value); // any numeric sum column
+    void SetSumFloat(int sum, double value) {   // single, double, date
+        const TSlotKind kind = FSumKinds[size_t(sum)];
+        Q_ASSERT(kind == TSlotKind::Float || kind == TSlotKind::Single);
+        FPendingSum[size_t(sum)] = kind == TSlotKind::Single
+                                       ? uint64_t(std::bit_cast<uint32_t>(float(value)))
+                                       : std::bit_cast<uint64_t>(value);
+        FPendingNull[size_t(sum)] = 0;
+    }
+    void SetSumCurrency(int sum, int64_t tenThousandths) { // currency
+        Q_ASSERT(FSumKinds[size_t(sum)] == TSlotKind::Currency);
+        FPendingSum[size_t(sum)] = uint64_t(tenThousandths);
+        FPendingNull[size_t(sum)] = 0;
+    }
     // Inserts the pending row when its key is new (true), else adds its sums into the row that
     // has the key (false). Raises EListError after Sort.
     bool Post();
@@ -90,6 +118,12 @@ public:
 private:
     enum class TSlotKind : uint8_t { Integer, Float, Single, Currency, Boolean, String };
     static TSlotKind KeySlotKind(uint16_t varType);
+    // A double key's slot: -0 and +0 are one key, and so is every NaN.
+    static uint64_t DoubleSlot(double v) {
+        if (v == 0) v = 0;
+        if (v != v) v = std::numeric_limits<double>::quiet_NaN();
+        return std::bit_cast<uint64_t>(v);
+    }
     static TSlotKind SumSlotKind(uint16_t varType);
 
     uint64_t HashPending() const;
@@ -112,11 +146,13 @@ private:
     TStringCompare FCompare;          // the string order of the keys
 
     // One row per distinct key, in insertion order:
-    std::vector<uint64_t> FKeys;         // KeyCount slots per row: integer, double bits, string id
-    std::vector<uint64_t> FSums;         // SumCount slots per row: int64, double or float bits
-    std::vector<uint8_t> FSumNulls;      // SumCount flags per row: the sum is Null
-    std::vector<uint32_t> FGroupHashes;  // the key's hash per row (32 bits), for probing and growth
-    std::vector<uint32_t> FTable;        // open-addressing table: row + 1, 0 for a free slot
+    std::vector<uint64_t> FKeys;        // KeyCount slots per row: integer, double bits, string id
+    std::vector<uint64_t> FSums;        // SumCount slots per row: int64, double or float bits
+    std::vector<uint8_t> FSumNulls;     // SumCount flags per row: the sum is Null
+    std::vector<uint32_t> FGroupHashes; // the key's hash per row (32 bits), for growth
+    // Open-addressing table: a row's hash in the high 32 bits and the row + 1 in the low ones, so
+    // that a probe compares hashes without leaving the table; 0 for a free slot.
+    std::vector<uint64_t> FTable;
     std::vector<QString> FStrings;       // distinct string keys; a string slot holds an index here
     QHash<QString, uint32_t> FStringIds; // the index of each distinct string
 

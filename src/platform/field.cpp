@@ -240,6 +240,61 @@ void TField::SetValue(const Variant& Value) {
     FCalcValue = Value;
 }
 
+// ---- TFieldReader
+
+TFieldReader::TFieldReader(const TField& Field) : FField(&Field), FColumn(Field.FColumn) {
+    // Calculated and unbound fields read through the field itself.
+    if (Field.FFieldKind == TField::fkCalculated || !Field.FBound) return;
+    // The cursor reads that the typed accessors make for each type class.
+    switch (ClassOf(Field.FDataType)) {
+    case TTypeClass::Number:
+        FFloatSource = FDateSource = TSource::CursorDouble;
+        FCurrencySource = TSource::CursorCurrency;
+        break;
+    case TTypeClass::Date:
+        FFloatSource = FDateSource = TSource::CursorDateTime;
+        break;
+    case TTypeClass::Text:
+        FDateSource = TSource::CursorDateTime;
+        break;
+    default:
+        break;
+    }
+    FMemory = qobject_cast<const TMemoryDataSet*>(Field.FBound);
+    if (!FMemory) return;
+    FFloatSource = FromStorage(FFloatSource);
+    FDateSource = FromStorage(FDateSource);
+    FCurrencySource = FromStorage(FCurrencySource);
+}
+
+// The memory dataset's cursor reads its columns this way; only the reads that take a stored value
+// as it is (or a number from an integer) are made here directly.
+TFieldReader::TSource TFieldReader::FromStorage(TSource Source) const {
+    const TMemoryDataSet::TStorage storage = FMemory->ColumnStorage(FColumn);
+    switch (Source) {
+    case TSource::CursorDouble:
+        if (storage == TMemoryDataSet::TStorage::Float) return TSource::MemoryFloat;
+        if (storage == TMemoryDataSet::TStorage::Integer) return TSource::MemoryInteger;
+        if (storage == TMemoryDataSet::TStorage::Currency) return TSource::MemoryCurrency;
+        return Source;
+    case TSource::CursorDateTime:
+        return storage == TMemoryDataSet::TStorage::Float ? TSource::MemoryFloat : Source;
+    case TSource::CursorCurrency:
+        return storage == TMemoryDataSet::TStorage::Currency ? TSource::MemoryInteger : Source;
+    default:
+        return Source;
+    }
+}
+
+bool TFieldReader::ReadFromField(TSource Source, double& Value) const {
+    if (FField->IsNull()) {
+        Value = 0;
+        return false;
+    }
+    Value = Source == TSource::FieldDateTime ? FField->AsDateTime() : FField->AsFloat();
+    return true;
+}
+
 // ---- Field classes
 
 void TStringField::SetSize(int Value) {

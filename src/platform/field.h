@@ -15,6 +15,7 @@
 #include "platform/component.h"
 #include "platform/dataset.h"
 #include "platform/fieldtype.h"
+#include "platform/memorydataset.h"
 #include "platform/recordreader.h"
 #include "platform/variant.h"
 
@@ -90,6 +91,7 @@ protected:
 
 private:
     friend class TDataSet;
+    friend class TFieldReader;
     friend TField* CreateFieldForType(TFieldType DataType, int Size);
 
     // The dataset reads this field from column Column (-1: calculated or unbound).
@@ -115,6 +117,95 @@ private:
     int FColumn = -1;                 // cursor column read; -1 for calculated or unbound fields
     Variant FCalcValue;               // a calculated field's value in the current record
 };
+
+// A field's values read in a loop over records, the way of reading resolved once before the loop:
+// one typed read of the cursor per value (for a memory dataset, straight from its storage)
+// instead of a null test and then a typed read. Each read gives what IsNull and the typed
+// accessor of the same name give together: false for a null (the value then 0), else true and
+// the value. The field must stay bound to the same open cursor while the reader is used.
+class TFieldReader {
+public:
+    explicit TFieldReader(const TField& Field);
+
+    bool ReadFloat(double& Value) const { return ReadNumber(FFloatSource, Value); }
+    bool ReadDateTime(TDateTime& Value) const { return ReadNumber(FDateSource, Value); }
+    bool ReadCurrency(int64_t& Value) const;
+
+private:
+    // Where one accessor's value comes from.
+    enum class TSource : uint8_t {
+        FieldFloat,     // the field's own IsNull and AsFloat (calculated fields, conversions)
+        FieldDateTime,  // ... and AsDateTime
+        FieldCurrency,  // ... and AsCurrency
+        CursorDouble,   // the cursor's ReadDouble
+        CursorDateTime, // the cursor's ReadDateTime
+        CursorCurrency, // the cursor's ReadCurrency
+        MemoryFloat,    // a memory dataset's Float column
+        MemoryInteger,  // a memory dataset's Integer column as a number, or its Currency column
+                        // as ten-thousandths
+        MemoryCurrency, // a memory dataset's Currency column as a number
+    };
+    bool ReadNumber(TSource Source, double& Value) const;
+    bool ReadFromField(TSource Source, double& Value) const;
+    // The source that reads the memory dataset's storage for Source, or Source itself when the
+    // storage is not read directly.
+    TSource FromStorage(TSource Source) const;
+
+    const TField* FField;
+    const TMemoryDataSet* FMemory = nullptr; // the field's memory dataset, when it is one
+    int FColumn = -1;
+    TSource FFloatSource = TSource::FieldFloat;
+    TSource FDateSource = TSource::FieldDateTime;
+    TSource FCurrencySource = TSource::FieldCurrency;
+};
+
+inline bool TFieldReader::ReadNumber(TSource Source, double& Value) const {
+    switch (Source) {
+    case TSource::MemoryFloat:
+        return FMemory->StoredFloat(FColumn, Value);
+    case TSource::MemoryInteger:
+    case TSource::MemoryCurrency: {
+        int64_t stored = 0;
+        const bool present = FMemory->StoredInteger(FColumn, stored);
+        Value = Source == TSource::MemoryCurrency ? double(stored) / 10000.0 : double(stored);
+        return present;
+    }
+    case TSource::CursorDouble:
+    case TSource::CursorDateTime: {
+        const TRecordReader* reader = FField->Reader();
+        if (!reader) {
+            Value = 0;
+            return false;
+        }
+        return Source == TSource::CursorDouble ? reader->ReadDouble(FColumn, Value)
+                                               : reader->ReadDateTime(FColumn, Value);
+    }
+    default:
+        return ReadFromField(Source, Value);
+    }
+}
+
+inline bool TFieldReader::ReadCurrency(int64_t& Value) const {
+    switch (FCurrencySource) {
+    case TSource::MemoryInteger:
+        return FMemory->StoredInteger(FColumn, Value);
+    case TSource::CursorCurrency: {
+        const TRecordReader* reader = FField->Reader();
+        if (!reader) {
+            Value = 0;
+            return false;
+        }
+        return reader->ReadCurrency(FColumn, Value);
+    }
+    default:
+        if (FField->IsNull()) {
+            Value = 0;
+            return false;
+        }
+        Value = FField->AsCurrency();
+        return true;
+    }
+}
 
 // ---- Field classes by type
 

@@ -27,6 +27,32 @@ public:
     void EmptyDataSet();
     int64_t StoredRecordCount() const { return FRecordCount; }
 
+    // How a column keeps its values: integers (Integer; also Boolean as 0 or 1), ten-thousandths
+    // (Currency), doubles (Float: numbers and date-time numbers) or texts.
+    enum class TStorage { Integer, Currency, Float, Boolean, Text };
+    TStorage ColumnStorage(int Column) const { return FColumns[size_t(Column)].Storage; }
+    // The current record's stored value of a column, inline for loops that resolved the column
+    // once (TFieldReader); false for a null or when the cursor stands on no record (the value is
+    // then 0). StoredFloat reads a Float column, StoredInteger an Integer, Currency or Boolean one.
+    bool StoredFloat(int Column, double& Value) const {
+        const TColumn& column = FColumns[size_t(Column)];
+        if (FRecord < 0 || column.Nulls[size_t(FRecord)] != 0) {
+            Value = 0;
+            return false;
+        }
+        Value = column.Floats[size_t(FRecord)];
+        return true;
+    }
+    bool StoredInteger(int Column, int64_t& Value) const {
+        const TColumn& column = FColumns[size_t(Column)];
+        if (FRecord < 0 || column.Nulls[size_t(FRecord)] != 0) {
+            Value = 0;
+            return false;
+        }
+        Value = column.Integers[size_t(FRecord)];
+        return true;
+    }
+
 protected:
     std::vector<TFieldDef> InternalOpen() override;
     void InternalClose() override {}
@@ -51,7 +77,6 @@ private:
     QString ColumnAsString(int Column) const;
 
 private:
-    enum class TStorage { Integer, Currency, Float, Boolean, Text };
     struct TColumn {
         TFieldDef Def;
         TStorage Storage;

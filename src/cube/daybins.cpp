@@ -1,0 +1,49 @@
+#include "cube/daybins.h"
+
+#include "dimmap/cubedim.h"
+#include "platform/datetime.h"
+#include "platform/field.h"
+
+#include <cmath>
+
+namespace {
+
+// Beyond this many days from 30 December 1899 a date lies outside the calendar (1 January 0001 to
+// 31 December 9999): such dates are binned one by one, never kept.
+constexpr double kCalendarDays = 4.0e6;
+
+} // namespace
+
+bool TDayBins::Applies(const TCubeDim& Item, const TField& Field) {
+    const TBinType bin = Item.BinType();
+    if (bin != binYear && bin != binQuarter && bin != binMonth) return false;
+    // A date-time field reads its values as dates (a calculated field holds what was set).
+    return Field.FieldKind() == TField::fkData && qobject_cast<const TDateTimeField*>(&Field);
+}
+
+void TDayBins::Compute(TDateTime Date, bool& Null, double& Bin) const {
+    Variant value = Variant::FromDate(Date);
+    FItem.BinValue(value);
+    Null = value.IsNull() || value.IsEmpty();
+    Bin = Null ? 0 : value.AsDate();
+}
+
+void TDayBins::BinOf(TDateTime Date, bool& Null, double& Bin) {
+    if (!(std::fabs(Date) < kCalendarDays)) {
+        Compute(Date, Null, Bin);
+        return;
+    }
+    // The day exactly as DecodeDate finds it: rounded to the millisecond, then the whole days
+    // towards zero. The day's own number decodes to the same calendar date.
+    const int64_t msecs = int64_t(std::nearbyint(Date * double(MSecsPerDay)));
+    const int64_t day = msecs / MSecsPerDay;
+    TSlot& slot = FSlots[size_t(day) & (kSlots - 1)];
+    if (slot.Day != day) {
+        bool null = false;
+        double bin = 0;
+        Compute(double(day), null, bin); // may raise: the slot is taken only after
+        slot = {day, null, bin};
+    }
+    Null = slot.Null;
+    Bin = slot.Bin;
+}

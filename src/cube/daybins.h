@@ -1,0 +1,40 @@
+#pragma once
+// The date bins of a map item (by year, quarter or month), kept per day: a date bin depends on the
+// day of the date alone, so the item's bin function runs once for each day met instead of once
+// for each record. The days kept are a fixed number of slots, each holding the last day that fell
+// on it, so memory does not follow the days met.
+
+#include "platform/variant.h"
+
+#include <array>
+#include <cstdint>
+
+class TCubeDim;
+class TField;
+
+class TDayBins {
+public:
+    // Whether the bins of Item over the values of Field can be kept per day: a year, quarter or
+    // month bin over a data field of a date type, whose values are dates.
+    static bool Applies(const TCubeDim& Item, const TField& Field);
+
+    explicit TDayBins(TCubeDim& Item) : FItem(Item) {}
+
+    // The bin of a date, as the item's BinValue makes it of Variant::FromDate(Date): Null is true
+    // when that bin is null or empty (Bin is then 0), else Bin is its date. Raises what the bin
+    // function raises for the date.
+    void BinOf(TDateTime Date, bool& Null, double& Bin);
+
+private:
+    struct TSlot {
+        int64_t Day = INT64_MIN; // the day this slot holds; INT64_MIN: none yet
+        bool Null = false;
+        double Bin = 0;
+    };
+    static constexpr size_t kSlots = 4096; // a power of two: a day's slot is its low bits
+
+    void Compute(TDateTime Date, bool& Null, double& Bin) const;
+
+    TCubeDim& FItem;
+    std::array<TSlot, kSlots> FSlots{};
+};
