@@ -1,0 +1,151 @@
+// TPivraPivot: the size of the buttons and their places in the three arrangements.
+//
+// Three placement cursors walk the panel: the summary area (summary button, on-demand button,
+// fixed dimensions), the rows (caption, then the row dimensions) and the columns (caption, then
+// the column dimensions). Buttons of a group that is not shown stay, out of sight at left 10000.
+
+#include "pivot/pivotpanel.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kOutOfSight = 10000;
+
+struct TCursor {
+    QPoint At;
+    QPoint Step;
+    void Advance() { At += Step; }
+};
+
+// The button counts of the groups that are shown.
+struct TShownCounts {
+    int Rows = 0, Columns = 0, Summary = 0;
+};
+
+} // namespace
+
+void TPivraPivot::GetButtonSize(int& Width, int& Height) const {
+    Width = FButtonWidth;
+    Height = FButtonHeight;
+    if (!FButtonAutoSize || FGroupLayout == xtLeftTop) return;
+    const bool rows = FGroups.testFlag(xtRows), cols = FGroups.testFlag(xtColumns),
+               sums = FGroups.testFlag(xtSummaries);
+    const int r = rows ? FRowButtonCount : 0;
+    const int c = cols ? FColButtonCount : 0;
+    const int s = sums ? FFixedButtonCount + FSummaryAreaButtons : 0;
+    const int b = BorderWidth(), bs = FButtonSpacing, gs = FGroupSpacing, cs = FCaptionSize;
+    const bool horizontal = FGroupLayout == xtHorizontal;
+    int length = (horizontal ? width() : height()) - 2 * b;
+    if (sums && r + c > 0) length -= gs;
+    if (s > 1) length -= (s - 1) * bs;
+    const int rowPlaces = r + (rows ? 1 : 0), colPlaces = c + (cols ? 1 : 0);
+    if (rowPlaces > 1) length -= (rowPlaces - 1) * bs;
+    if (colPlaces > 1) length -= (colPlaces - 1) * bs;
+    if (rows) length -= cs;
+    if (cols) length -= cs;
+    if (rows && cols) length -= gs;
+    const int size = r + c + s > 1 ? length / (r + c + s) : length;
+    if (horizontal) {
+        Height = height() - 2 * b;
+        Width = size;
+    } else {
+        Width = width() - 2 * b;
+        Height = size;
+    }
+}
+
+void TPivraPivot::LayoutButtons() {
+    if (!FPivraSource || !FPivraSource->Active()) return;
+    int w = 0, h = 0;
+    GetButtonSize(w, h);
+    const bool rows = FGroups.testFlag(xtRows), cols = FGroups.testFlag(xtColumns),
+               sums = FGroups.testFlag(xtSummaries);
+    const int r = rows ? FRowButtonCount : 0;
+    const int c = cols ? FColButtonCount : 0;
+    const int s = sums ? FFixedButtonCount + FSummaryAreaButtons : 0;
+    const int b = BorderWidth(), bs = FButtonSpacing, gs = FGroupSpacing, cs = FCaptionSize;
+
+    TCursor summary{QPoint(b, b), QPoint(w + bs, 0)};
+    TCursor rowCursor, colCursor;
+    QSize rowsCaption, colsCaption;
+    switch (FGroupLayout) {
+    case xtHorizontal: {
+        const int rx = sums ? b + (w + bs) * s + gs - bs : b;
+        rowCursor = {QPoint(rx, b), QPoint(w + bs, 0)};
+        const int cx = rows ? rx + gs + (w + bs) * r + cs : rx;
+        colCursor = {QPoint(cx, b), QPoint(w + bs, 0)};
+        rowsCaption = colsCaption = QSize(cs, h);
+        break;
+    }
+    case xtVertical: {
+        summary.Step = QPoint(0, h + bs);
+        const int ry = sums ? b + (h + bs) * s + gs - bs : b;
+        rowCursor = {QPoint(b, ry), QPoint(0, h + bs)};
+        const int cy = rows ? ry + (h + bs) * r + gs + cs : ry;
+        colCursor = {QPoint(b, cy), QPoint(0, h + bs)};
+        rowsCaption = colsCaption = QSize(w, cs);
+        break;
+    }
+    case xtLeftTop: {
+        int ry = sums ? h + b : b;
+        const int m = (height() - r * (h + bs) - cs - ry - b) / 2;
+        if (m > 0) ry += m;
+        rowCursor = {QPoint(b, ry), QPoint(0, h + bs)};
+        int cx = sums ? w + b : b;
+        const int n = (width() - c * (w + bs) - cs - cx - b) / 2;
+        if (n >= 0) cx += n;
+        // The summary area may hold more than one button: the columns never start left of its
+        // end.
+        if (s > 0) cx = std::max(cx, b + s * (w + bs) - bs);
+        colCursor = {QPoint(cx, b), QPoint(w + bs, 0)};
+        rowsCaption = QSize(w, cs);
+        colsCaption = QSize(cs, h);
+        break;
+    }
+    }
+
+    auto place = [](TPivotButton* Button, QPoint At, QSize Size, bool Shown) {
+        if (Button)
+            Button->setGeometry(Shown ? At.x() : kOutOfSight, At.y(), Size.width(), Size.height());
+    };
+    place(FRowsCaption, rowCursor.At, rowsCaption, rows);
+    place(FColsCaption, colCursor.At, colsCaption, cols);
+    if (FGroupLayout == xtHorizontal)
+        rowCursor.At.rx() += cs + bs;
+    else
+        rowCursor.At.ry() += cs + bs;
+    if (FGroupLayout == xtVertical)
+        colCursor.At.ry() += cs + bs;
+    else
+        colCursor.At.rx() += cs + bs;
+
+    for (TPivotButton* button : {FSummaryButton.data(), FInactiveButton.data()}) {
+        if (!button) continue;
+        place(button, summary.At, QSize(w, h), true);
+        summary.Advance();
+    }
+    auto placeGroup = [&](TDimGroup Group, TCursor& Cursor, bool Shown) {
+        for (int dim : GroupDimensions(Group)) {
+            EnsureButton(dim);
+            place(DimensionButton(dim), Cursor.At, QSize(w, h), Shown);
+            Cursor.Advance();
+        }
+    };
+    placeGroup(dgFixed, summary, sums);
+    placeGroup(dgRows, rowCursor, rows);
+    placeGroup(dgColumns, colCursor, cols);
+    // A dimension that left the three groups has no place on the panel any more.
+    for (int dim = 0; dim < int(FButtons.size()); ++dim) {
+        const TDimGroup group =
+            dim < FPivraSource->DimensionCount() ? FPivraSource->GetDimGroup(dim) : dgNone;
+        if (group != dgRows && group != dgColumns && group != dgFixed)
+            DestroyButton(FButtons[size_t(dim)]);
+    }
+
+    for (QObject* child : children())
+        if (auto* button = qobject_cast<TPivotButton*>(child)) {
+            button->SetPivraSource(FPivraSource);
+            button->UpdateFromSource();
+        }
+}

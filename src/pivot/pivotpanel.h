@@ -1,0 +1,165 @@
+#pragma once
+// TPivraPivot: a panel that shows a TPivraSource's layout as rows of pivot buttons: the current
+// summary (and, when the cube loads some items only on demand, a button listing them), the fixed
+// dimensions, a caption and one button per dimension for the rows, the same for the columns. The
+// buttons carry the user's interaction; the panel creates them, keeps one per dimension and places
+// them in one of three arrangements. It listens to its source through a TPivotDataLink and
+// rebuilds its buttons after every change the source publishes.
+//
+// The panel owns its buttons: they are not written to a form, and they are freed with
+// deleteLater, because a button may be the one whose own command made the source rebuild.
+
+#include "pivot/pivotbutton.h"
+#include "source/pivrasource.h"
+#include "ui/panel.h"
+
+#include <QFlags>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+namespace PivraPivotEnums {
+Q_NAMESPACE
+// How the groups are arranged: side by side in one row, one under another in one column, or the
+// summary area and the columns in the top row with the rows down the left side.
+enum TPivraButtonPosition { xtHorizontal, xtVertical, xtLeftTop };
+Q_ENUM_NS(TPivraButtonPosition)
+enum TPivraPivotOption { xtRows = 1, xtColumns = 2, xtSummaries = 4 };
+Q_DECLARE_FLAGS(TPivraPivotOptions, TPivraPivotOption)
+Q_FLAG_NS(TPivraPivotOptions)
+} // namespace PivraPivotEnums
+Q_DECLARE_OPERATORS_FOR_FLAGS(PivraPivotEnums::TPivraPivotOptions)
+using PivraPivotEnums::TPivraButtonPosition;
+using PivraPivotEnums::TPivraPivotOption;
+using PivraPivotEnums::TPivraPivotOptions;
+using enum PivraPivotEnums::TPivraButtonPosition;
+using enum PivraPivotEnums::TPivraPivotOption;
+
+class TPivraPivot;
+
+// The panel's attachment to its source.
+class TPivotDataLink : public TPivraDataLink {
+public:
+    explicit TPivotDataLink(TPivraPivot* Panel) : FPanel(Panel) {}
+    TPivraPivot* Panel() const { return FPanel; }
+    void SetPanel(TPivraPivot* Value) { FPanel = Value; }
+    // Nothing without a panel or while Busy. nkSummaryChange repaints; nkSourceChange hands the
+    // link's source to the panel; the other kinds rebuild the buttons.
+    void Notify(TPivraNotifyKind Kind) override;
+
+private:
+    TPivraPivot* FPanel; // the panel that owns the link, or nullptr once it is going
+};
+
+class TPivraPivot : public TCustomPanel {
+    Q_OBJECT
+    Q_CLASSINFO("default:ButtonAutoSize", "True")
+    Q_CLASSINFO("default:GroupLayout", "xtHorizontal")
+    Q_CLASSINFO("default:Groups", "[xtRows, xtColumns, xtSummaries]")
+    Q_CLASSINFO("default:ButtonSpacing", "0")
+    Q_CLASSINFO("default:ButtonWidth", "64")
+    Q_CLASSINFO("default:ButtonHeight", "24")
+    Q_CLASSINFO("default:GroupSpacing", "10")
+    Q_PROPERTY(bool ButtonAutoSize READ ButtonAutoSize WRITE SetButtonAutoSize)
+    Q_PROPERTY(TPivraSource* PivraSource READ PivraSource WRITE SetPivraSource)
+    Q_PROPERTY(
+        PivraPivotEnums::TPivraButtonPosition GroupLayout READ GroupLayout WRITE SetGroupLayout)
+    Q_PROPERTY(PivraPivotEnums::TPivraPivotOptions Groups READ Groups WRITE SetGroups)
+    Q_PROPERTY(int ButtonSpacing READ ButtonSpacing WRITE SetButtonSpacing)
+    Q_PROPERTY(int ButtonWidth READ ButtonWidth WRITE SetButtonWidth)
+    Q_PROPERTY(int ButtonHeight READ ButtonHeight WRITE SetButtonHeight)
+    Q_PROPERTY(int GroupSpacing READ GroupSpacing WRITE SetGroupSpacing)
+
+public:
+    // Defaults, no source; the caption is the panel's name.
+    explicit TPivraPivot(QWidget* Owner = nullptr);
+    ~TPivraPivot() override;
+
+    // ---- Published (each setter stores, then UpdateButtons)
+    bool ButtonAutoSize() const { return FButtonAutoSize; }
+    void SetButtonAutoSize(bool Value);
+    TPivraSource* PivraSource() const { return FPivraSource; }
+    // Also hands the source to every pivot button on the panel.
+    void SetPivraSource(TPivraSource* Value);
+    TPivraButtonPosition GroupLayout() const { return FGroupLayout; }
+    void SetGroupLayout(TPivraButtonPosition Value);
+    TPivraPivotOptions Groups() const { return FGroups; }
+    void SetGroups(TPivraPivotOptions Value);
+    int ButtonSpacing() const { return FButtonSpacing; }
+    void SetButtonSpacing(int Value);
+    int ButtonWidth() const { return FButtonWidth; }
+    void SetButtonWidth(int Value);
+    int ButtonHeight() const { return FButtonHeight; }
+    void SetButtonHeight(int Value);
+    int GroupSpacing() const { return FGroupSpacing; }
+    void SetGroupSpacing(int Value);
+    void SetBorderWidth(int Value) override;
+    void SetBorderStyle(TBorderStyle Value) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+    // ---- Buttons
+    // Rebuilds the button set for the source's layout and places it; with no active source the
+    // panel is empty and shows its name.
+    void UpdateButtons();
+    // The button of dimension Dim, made when missing; nothing unless the source is active.
+    void EnsureButton(int Dim);
+    // The size of a dimension button, from the panel's size when ButtonAutoSize.
+    void GetButtonSize(int& Width, int& Height) const;
+    // Places every button for GroupLayout (only with an active source).
+    void LayoutButtons();
+
+    // What the last rebuild made (nullptr: none).
+    TPivotButton* DimensionButton(int Dim) const;
+    int ButtonCount() const { return int(FButtons.size()); }
+    TPivotButton* RowsCaption() const { return FRowsCaption; }
+    TPivotButton* ColsCaption() const { return FColsCaption; }
+    TPivotButton* SummaryButton() const { return FSummaryButton; }
+    TPivotButton* InactiveButton() const { return FInactiveButton; }
+    int RowButtonCount() const { return FRowButtonCount; }
+    int ColButtonCount() const { return FColButtonCount; }
+    int FixedButtonCount() const { return FFixedButtonCount; }
+    int SummaryAreaButtons() const { return FSummaryAreaButtons; }
+    int CaptionSize() const { return FCaptionSize; }
+
+    TPivotDataLink* Link() const { return FLink.get(); }
+
+protected:
+    void AdjustClientRect(QRect& Rect) const override;
+    void Resize() override;
+    void Loaded() override;
+
+private:
+    TPivotButton* NewButton(TPivotButtonKind Kind, TDimGroup Group);
+    void DestroyButton(QPointer<TPivotButton>& Button);
+    void DestroyDimensionButtons();
+    void DestroyAll();
+    void HandSourceToButtons();
+    // The on-demand button is wanted: the cube's map has items that may still be loaded.
+    bool HasOnDemandItems() const;
+    // The dimensions of Group in position order.
+    std::vector<int> GroupDimensions(TDimGroup Group) const;
+
+    std::unique_ptr<TPivotDataLink> FLink;
+    QPointer<TPivraSource> FPivraSource; // not owned
+    bool FButtonAutoSize = true;
+    TPivraButtonPosition FGroupLayout = xtHorizontal;
+    TPivraPivotOptions FGroups = TPivraPivotOptions(xtRows | xtColumns | xtSummaries);
+    int FButtonSpacing = 0;
+    int FButtonWidth = 64;
+    int FButtonHeight = 24;
+    int FGroupSpacing = 10;
+
+    std::vector<QPointer<TPivotButton>> FButtons; // by dimension index; null where none
+    bool FHasButtonList = false;                  // FButtons was made by a rebuild
+    QPointer<TPivotButton> FRowsCaption, FColsCaption, FSummaryButton, FInactiveButton;
+    int FRowButtonCount = 0, FColButtonCount = 0, FFixedButtonCount = 0;
+    int FSummaryAreaButtons = 1; // the summary button, and the on-demand button when it exists
+    int FCaptionSize = 0;        // a caption's length along its group; ButtonHeight when made
+    // Re-entry guards: summary-area buttons being made or freed; every button being freed.
+    bool FInSummaryArea = false;
+    bool FDestroyingAll = false;
+};
+
+// Registers TPivraPivot and TPivotButton with the class registry.
+void RegisterPivotClasses();
