@@ -45,13 +45,14 @@ QString GetNewSeriesName(const QObject* Owner) {
     }
 }
 
-TChartSeries* CreateNewSeries(QObject* Owner, TCustomChart* Chart, TChartSeriesClass SeriesClass) {
+TChartSeries* CreateNewSeries(QObject* Owner, TCustomChart* Chart, TChartSeriesClass SeriesClass,
+                              const QString& Name) {
     if (!SeriesClass) SeriesClass = &TBarSeries::staticMetaObject;
     if (!IsSeriesClass(SeriesClass)) {
         qWarning("CreateNewSeries: %s is no series class", SeriesClass->className());
         return nullptr;
     }
-    const QString name = GetNewSeriesName(Owner);
+    const QString name = Name.isEmpty() ? GetNewSeriesName(Owner) : Name;
     QObject* created = CreateComponent(QLatin1String(SeriesClass->className()), Owner);
     auto* series = qobject_cast<TChartSeries*>(created);
     if (!series) {

@@ -24,7 +24,9 @@ bool IsSeriesClass(const QMetaObject* Class);
 QString GetNewSeriesName(const QObject* Owner);
 
 // Creates a series of SeriesClass (TBarSeries when it is nullptr) through the class registry,
-// owned by Owner, named by GetNewSeriesName, drawn in Chart (when given). A class that is no
-// series class gives nullptr with a warning; a series class that is not registered raises
-// EClassNotFound.
-TChartSeries* CreateNewSeries(QObject* Owner, TCustomChart* Chart, TChartSeriesClass SeriesClass);
+// owned by Owner, named Name or, when Name is empty, by GetNewSeriesName, drawn in Chart (when
+// given). A class that is no series class gives nullptr with a warning; a series class that is
+// not registered raises EClassNotFound. A caller creating many series at once passes names it
+// made itself: GetNewSeriesName walks the owner's whole tree.
+TChartSeries* CreateNewSeries(QObject* Owner, TCustomChart* Chart, TChartSeriesClass SeriesClass,
+                              const QString& Name = QString());
