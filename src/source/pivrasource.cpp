@@ -1,80 +1,249 @@
-// SKELETON — every body below is a placeholder until the source is built; nothing here is done.
+// TPivraSource as a component: its links, the update bracket and the publication, the cube it
+// reads and the state accessors. The state rules live in pivotbuild.cpp, the pivot operations in
+// pivotoperations.cpp, the view in sourceview.cpp and the stream form in sourcestream.cpp.
 #include "source/pivrasource.h"
 
-TPivraDataLink::~TPivraDataLink() {}
-void TPivraDataLink::SetPivraSource(TPivraSource*) {}
+#include "platform/designer.h"
+
+#include <algorithm>
+
+// ---- TPivraDataLink
+
+TPivraDataLink::~TPivraDataLink() {
+    SetPivraSource(nullptr);
+}
+
+void TPivraDataLink::SetPivraSource(TPivraSource* Source) {
+    if (Source == FPivraSource) return;
+    if (FPivraSource) FPivraSource->RemoveLink(this);
+    if (Source) Source->AddLink(this);
+    FPivraSource = Source;
+    Notify(nkSourceChange);
+}
+
 void TPivraDataLink::Notify(TPivraNotifyKind) {}
 
-TPivraSource::TPivraSource(QObject* Owner) : QObject(Owner) {}
-TPivraSource::~TPivraSource() {}
-void TPivraSource::SetPivraCube(TPivraCube*) {}
-void TPivraSource::SetSparseRows(bool) {}
-void TPivraSource::SetSparseCols(bool) {}
-void TPivraSource::AddLink(TPivraDataLink*) {}
-void TPivraSource::RemoveLink(TPivraDataLink*) {}
-void TPivraSource::SaveState(TPivotState&) const {}
-void TPivraSource::RestoreState(const TPivotState&) {}
-void TPivraSource::BeginUpdate() {}
-void TPivraSource::EndUpdate(TPivraNotifyKind) {}
-void TPivraSource::NotifyLinks(TPivraNotifyKind) {}
-void TPivraSource::ToggleDimension(TDimGroup, int32_t, bool) {}
-void TPivraSource::OpenNextDimension(TDimGroup, int32_t, bool) {}
-void TPivraSource::CollapseAfter(TDimGroup, int32_t, bool) {}
-void TPivraSource::DrillDimension(int32_t, int32_t) {}
-void TPivraSource::DrillDimensionAt(TDimGroup, int32_t, bool, int32_t) {}
-void TPivraSource::MoveDimension(TDimGroup, TDimGroup, bool, int32_t, int32_t) {}
-void TPivraSource::SwapDimensions(TDimGroup, TDimGroup, bool, int32_t, int32_t) {}
-void TPivraSource::SetCurrentSummary(int32_t) {}
-TDimGroup TPivraSource::GetDimGroup(int32_t) const {
-    return dgRows;
+// ---- Creation and destruction
+
+TPivraSource::TPivraSource(QObject* Owner) : QObject(Owner) {
+    BuildDimensionInfo();
 }
-TDimState TPivraSource::GetDimState(int32_t) const {
-    return psClosed;
+
+TPivraSource::~TPivraSource() {
+    Destroying();
+    while (!FLinks.empty())
+        FLinks.back()->SetPivraSource(nullptr);
+    if (FCube) {
+        FAttaching = true; // the cube's SetCubeReference(nullptr) must not publish any more
+        FCube->RemoveSource(this);
+    }
+    FCube = nullptr;
 }
-TDimFlags TPivraSource::GetDimFlags(int32_t) const {
-    return 0;
+
+// ---- Links
+
+void TPivraSource::AddLink(TPivraDataLink* Link) {
+    if (!Link) return;
+    // A link belongs to one source: leaving the old one keeps its list free of a stale entry.
+    if (Link->FPivraSource && Link->FPivraSource != this) Link->FPivraSource->RemoveLink(Link);
+    if (std::find(FLinks.begin(), FLinks.end(), Link) == FLinks.end()) FLinks.push_back(Link);
+    Link->FPivraSource = this;
 }
-int32_t TPivraSource::GetDimMember(int32_t) const {
-    return 0;
+
+void TPivraSource::RemoveLink(TPivraDataLink* Link) {
+    const auto it = std::find(FLinks.begin(), FLinks.end(), Link);
+    if (it == FLinks.end()) return;
+    Link->FPivraSource = nullptr;
+    FLinks.erase(it);
 }
-int32_t TPivraSource::GetDimPosition(int32_t, bool) const {
-    return 0;
+
+// ---- Update bracket and publication
+
+void TPivraSource::SaveState(TPivotState& State) const {
+    State.Assign(FState);
 }
-int32_t TPivraSource::GetGroupDimCount(TDimGroup, bool) const {
-    return 0;
+
+void TPivraSource::RestoreState(const TPivotState& State) {
+    BeginUpdate();
+    try {
+        ApplyState(State);
+    } catch (...) {
+        CancelUpdate();
+        throw;
+    }
+    EndUpdate(nkNewDimensions);
 }
-int32_t TPivraSource::FindDimension(TDimGroup, int32_t, bool) const {
-    return -1;
+
+void TPivraSource::BeginUpdate() {
+    ++FUpdateCount;
 }
-int32_t TPivraSource::GetHeaderMember(TDimGroup, int32_t, int32_t, bool&, bool&) const {
-    return -1;
+
+void TPivraSource::EndUpdate(TPivraNotifyKind Kind) {
+    ComputeLevels();
+    if (FUpdateCount > 1) {
+        --FUpdateCount;
+        return;
+    }
+    try {
+        if (OnBeforePivot) {
+            OnBeforePivot(this);
+            ComputeLevels(); // the handler may have pivoted; its changes join this publication
+        }
+        BuildHeaders();
+    } catch (...) {
+        // A failed publication must not leave the bracket open: that would silence the source.
+        FUpdateCount = 0;
+        throw;
+    }
+    FUpdateCount = 0;
+    NotifyLinks(Kind);
+    if (OnAfterPivot) OnAfterPivot(this);
 }
-void TPivraSource::GetHeaderSpan(TDimGroup, int32_t, std::array<int32_t, 2>&, int32_t) const {}
-void TPivraSource::GetValueText(int32_t, int32_t, QString&, int32_t&) {}
-void TPivraSource::GetValue(int32_t, int32_t, Variant&, int32_t&) {}
-bool TPivraSource::GetCellCoordinates(int32_t, int32_t, TSmallIntArray&) const {
-    return true;
+
+void TPivraSource::CancelUpdate() {
+    if (FUpdateCount > 0) --FUpdateCount;
 }
-void TPivraSource::GetGraphValue(int32_t, int32_t, int32_t, int32_t, Variant&) {}
-void TPivraSource::GetDimensionName(int32_t, QString&) const {}
-void TPivraSource::GetSummaryName(int32_t, QString&) const {}
-int32_t TPivraSource::GetMemberCount(int32_t) const {
-    return 0;
+
+void TPivraSource::NotifyLinks(TPivraNotifyKind Kind) {
+    if (FUpdateCount > 0) return;
+    // Last registered first; a link may leave (or make others leave) while it is told.
+    for (size_t i = FLinks.size(); i-- > 0;)
+        if (i < FLinks.size()) FLinks[i]->Notify(Kind);
+    const TComponentState state = ComponentState();
+    if (state.Contains(csDesigning) && !state.Contains(csLoading) &&
+        (Kind == nkSummaryChange || Kind == nkLayoutChange))
+        NotifyDesigner(this);
+    const TNotifyEvent* event = nullptr;
+    switch (Kind) {
+    case nkStateChange:
+        event = &OnStateChange;
+        break;
+    case nkSummaryChange:
+        event = &OnSummaryChange;
+        break;
+    case nkLayoutChange:
+        event = &OnLayoutChange;
+        break;
+    case nkNewDimensions:
+        event = &OnNewDimensions;
+        break;
+    case nkSourceChange:
+        break;
+    }
+    if (event && *event) (*event)(this);
 }
-void TPivraSource::GetMemberName(int32_t, int32_t, QString&) const {}
-void TPivraSource::GetMemberValue(int32_t, int32_t, Variant&) const {}
-void TPivraSource::CubeStateChanged(int32_t) {}
-void TPivraSource::SetCubeReference(TPivraCube*) {}
-bool TPivraSource::UsesDimension(int32_t) const {
-    return false;
+
+// ---- Sparse settings
+
+void TPivraSource::SetSparseRows(bool Value) {
+    // While a form is read, the value belongs to the state the reader gathers: the published
+    // property and the defined one share the name, and the reader hands both to this setter.
+    if (ComponentState().Contains(csLoading)) {
+        FLoadingState.SparseRows = Value;
+        return;
+    }
+    if (!FActive || Value == FState.SparseRows) return;
+    BeginUpdate();
+    FState.SparseRows = Value;
+    EndUpdate(nkLayoutChange);
+    NotifyDesigner(this);
 }
-bool TPivraSource::UsesSummary(int32_t) const {
-    return false;
+
+void TPivraSource::SetSparseCols(bool Value) {
+    if (ComponentState().Contains(csLoading)) {
+        FLoadingState.SparseCols = Value;
+        return;
+    }
+    if (!FActive || Value == FState.SparseCols) return;
+    BeginUpdate();
+    FState.SparseCols = Value;
+    EndUpdate(nkLayoutChange);
+    NotifyDesigner(this);
 }
-void TPivraSource::DefineProperties(TFiler*) {}
-void TPivraSource::Notification(QObject*, TOperation) {}
-void TPivraSource::ComputeLevels() {}
-void TPivraSource::BuildDimensionInfo() {}
-void TPivraSource::ApplyState(const TPivotState&) {}
-void TPivraSource::BuildHeaders() {}
-void TPivraSource::CancelUpdate() {}
+
+// ---- The cube
+
+void TPivraSource::SetPivraCube(TPivraCube* Value) {
+    if (Value == FCube) return;
+    FAttaching = true;
+    try {
+        if (FCube) FCube->RemoveSource(this);
+        if (Value) Value->AddSource(this);
+    } catch (...) {
+        FAttaching = false;
+        throw;
+    }
+    FAttaching = false;
+    FCube = Value;
+    CubeStateChanged(nkStateChange);
+}
+
+void TPivraSource::SetCubeReference(TPivraCube* Cube) {
+    FCube = Cube;
+    // The cube leaves on its own (it is being destroyed): the source becomes inactive and its
+    // links see the empty view rather than tables of a cube that is gone.
+    if (!Cube && !FAttaching && !ComponentState().Contains(csDestroying))
+        CubeStateChanged(nkStateChange);
+}
+
+void TPivraSource::CubeStateChanged(int32_t Kind) {
+    if (FInCubeStateChanged) return;
+    FInCubeStateChanged = true;
+    try {
+        if (Kind == nkStateChange) {
+            FDataLevel = FCube ? FCube->DataLevel() : dlNone;
+            FActive = FCube && FDataLevel != dlNone;
+            BuildDimensionInfo();
+        }
+        NotifyLinks(TPivraNotifyKind(Kind));
+    } catch (...) {
+        FInCubeStateChanged = false;
+        throw;
+    }
+    FInCubeStateChanged = false;
+}
+
+bool TPivraSource::UsesDimension(int32_t Index) const {
+    const TDimInfoArray& infos = *FState.DimInfo;
+    return Index >= 0 && Index < infos.Count() && infos.Items(Index).State != psClosed;
+}
+
+bool TPivraSource::UsesSummary(int32_t Index) const {
+    return FState.CurrentSummary == Index;
+}
+
+void TPivraSource::Notification(QObject* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FCube.data()) SetCubeReference(nullptr);
+}
+
+// ---- State accessors
+
+TDimGroup TPivraSource::GetDimGroup(int32_t Dim) const {
+    return FState.DimInfo->Items(Dim).Group;
+}
+
+TDimState TPivraSource::GetDimState(int32_t Dim) const {
+    return FState.DimInfo->Items(Dim).State;
+}
+
+TDimFlags TPivraSource::GetDimFlags(int32_t Dim) const {
+    return FState.DimInfo->Items(Dim).Flags;
+}
+
+int32_t TPivraSource::GetDimMember(int32_t Dim) const {
+    return FState.DimInfo->Items(Dim).Member;
+}
+
+int32_t TPivraSource::GetDimPosition(int32_t Dim, bool ByLevel) const {
+    const TDimInfo& info = FState.DimInfo->Items(Dim);
+    return ByLevel ? info.Level : info.Position;
+}
+
+int32_t TPivraSource::GetGroupDimCount(TDimGroup Group, bool OpenOnly) const {
+    return FState.DimInfo->CountInGroup(Group, OpenOnly);
+}
+
+int32_t TPivraSource::FindDimension(TDimGroup Group, int32_t Index, bool ByLevel) const {
+    return FState.DimInfo->FindByIndex(Group, Index, ByLevel);
+}

@@ -211,7 +211,35 @@ private:
     void BuildHeaders();
     // Closes an open bracket without publishing (an operation that raised inside it).
     void CancelUpdate();
-    // ... (the implementation adds what it needs here)
+
+    // ---- Helpers of the state (pivotbuild.cpp)
+    // Flags and levels of one group; OpenDims / Dims receive its counts.
+    void ComputeGroupLevels(TDimGroup Group, int32_t& OpenDims, int32_t& Dims);
+    // The layout of dimension Dim for map item Item (nullptr when the map has none), from the
+    // old array when it knows the dimension, else the defaults; Retain copies the old record.
+    void LayoutDimension(int32_t Dim, const TCubeDim* Item, const TDimInfoArray& Old, bool Retain);
+    // Position and Level of a dimension newly placed in its group; counts the placement.
+    void PlaceDimension(TDimInfo& Info);
+    // The first member of Dim whose name is not Item's other-values bin; 0 when none.
+    int32_t FirstFixedMember(int32_t Dim, const TCubeDim& Item) const;
+
+    // ---- Helpers of the view (sourceview.cpp)
+    // The view has member data: dlValues, or dlTotals while Active.
+    bool HasMemberData() const;
+    bool CanReadCells() const { return FActive && FCube && FDataLevel == dlTotals; }
+    // The header table of the rows (Group dgRows) or of the columns; an empty one when released.
+    const TTwoDimArray& HeaderTable(TDimGroup Group) const;
+    // The open dimensions of Group in level order; raises "row error" for a level out of range.
+    void LevelList(TDimGroup Group, int32_t OpenDims, TIntArray& List) const;
+    int32_t PreviewMember(TDimGroup Group, int32_t Level, int32_t Index, bool& IsTotal,
+                          bool& IsGroupStart) const;
+    int32_t PreviewSpan(TDimGroup Group, int32_t Level) const;
+    // The coordinate of view row Row and column Col; TotalCount = open dimensions at a total.
+    void CellCoordinate(int32_t Row, int32_t Col, int32_t& TotalCount);
+
+    // ---- Helpers of the stream form (sourcestream.cpp)
+    void ReadDimensionInfo(TReader& Reader);
+    void WriteDimensionInfo(TWriter& Writer) const;
 
     QPointer<TPivraCube> FCube;
     TPivraControlType FControlType = xtCheck;
@@ -225,5 +253,7 @@ private:
     std::unique_ptr<TTwoDimArray> FRowTable, FColTable; // null when released
     int32_t FRowCount = 1, FColCount = 1;
     int32_t FOpenRowDims = 0, FOpenColDims = 0, FRowDims = 0, FColDims = 0;
-    int32_t FOtherDims = 0; // dimensions placed in other groups, while the state is built
+    int32_t FOtherDims = 0;    // dimensions placed in other groups, while the state is built
+    bool FAttaching = false;   // SetPivraCube or destruction is moving the source between cubes
+    TSmallIntArray FCellCoord; // scratch coordinate of the cell reads, one entry per dimension
 };
