@@ -1,0 +1,104 @@
+#include "ui/form.h"
+
+#include "platform/exceptions.h"
+#include "platform/reader.h"
+#include "platform/uiservices.h"
+
+#include <QMetaMethod>
+#include <QPainter>
+#include <QPointer>
+
+TForm::TForm(QWidget* Parent) : QWidget(Parent, Qt::Window), TControl(this) {
+    SetColor(clBtnFace);
+    ApplyGeometry();
+}
+
+TForm::~TForm() {
+    Destroying();
+}
+
+void TForm::SetFormLeft(int Value) {
+    FLeft = Value;
+    ApplyGeometry();
+}
+
+void TForm::SetFormTop(int Value) {
+    FTop = Value;
+    ApplyGeometry();
+}
+
+void TForm::SetFormWidth(int Value) {
+    FWidth = Value;
+    ApplyGeometry();
+}
+
+void TForm::SetFormHeight(int Value) {
+    FHeight = Value;
+    ApplyGeometry();
+}
+
+void TForm::ApplyGeometry() {
+    move(FLeft, FTop);
+    resize(std::max(FWidth - FrameWidth, 0), std::max(FHeight - FrameHeight, 0));
+}
+
+void TForm::ReadForm(const QString& Text) {
+    // The controls stack by the positions the text gives them, once all are in place.
+    DisableAlign();
+    try {
+        ReadComponentFromText(Text, this);
+    } catch (...) {
+        EnableAlign();
+        throw;
+    }
+    EnableAlign();
+}
+
+bool TForm::DoCreate() {
+    if (!OnCreate) return true;
+    try {
+        OnCreate(this);
+        return true;
+    } catch (const Exception& e) {
+        UiService<TMessageService>().ShowMessage(e.Message());
+    } catch (const std::exception& e) {
+        UiService<TMessageService>().ShowMessage(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+bool TForm::ReadEventProperty(const QString& Name, const QString& MethodName, QObject* Root) {
+    if (Name != QLatin1String("OnCreate"))
+        return TControl::ReadEventProperty(Name, MethodName, Root);
+    const QMetaMethod method = RequireFormMethod(Root, MethodName);
+    if (method.parameterCount() != 1 || method.parameterType(0) != QMetaType::QObjectStar)
+        throw EReadError(FormatMessage(
+            QStringLiteral("method '%s' does not take the parameters of %s"), {MethodName, Name}));
+    QPointer<QObject> root(Root);
+    OnCreate = [root, method](QObject* Sender) {
+        if (root) method.invoke(root.data(), Qt::DirectConnection, Q_ARG(QObject*, Sender));
+    };
+    FOnCreateMethod = MethodName;
+    return true;
+}
+
+QList<TEventBinding> TForm::EventBindings() const {
+    QList<TEventBinding> bindings = TControl::EventBindings();
+    if (!FOnCreateMethod.isEmpty())
+        bindings.push_back({QStringLiteral("OnCreate"), FOnCreateMethod});
+    return bindings;
+}
+
+bool TForm::event(QEvent* Event) {
+    if (DispatchControlEvent(Event)) return true;
+    return QWidget::event(Event);
+}
+
+void TForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ColorToQColor(Color(), palette()));
+}
+
+void RegisterFormClasses() {
+    RegisterControlClass<TForm>();
+}

@@ -1,0 +1,202 @@
+#include "ui/stdctrls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
+
+Qt::CursorShape CursorShapeOf(TControlCursor Cursor) {
+    using namespace PivraCursors;
+    switch (Cursor) {
+    case crCross:
+        return Qt::CrossCursor;
+    case crIBeam:
+        return Qt::IBeamCursor;
+    case crSizeNS:
+        return Qt::SizeVerCursor;
+    case crSizeWE:
+        return Qt::SizeHorCursor;
+    case crHourGlass:
+        return Qt::WaitCursor;
+    case crHSplit:
+        return Qt::SplitHCursor;
+    case crVSplit:
+        return Qt::SplitVCursor;
+    case crHandPoint:
+        return Qt::PointingHandCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+// ---- TSplitter
+
+TSplitter::TSplitter(QWidget* Owner) : QWidget(Owner), TControl(this) {
+    resize(3, 100);
+    SetAlign(alLeft);
+    SetCursor(PivraCursors::crHSplit);
+}
+
+TSplitter::~TSplitter() {
+    Destroying();
+}
+
+void TSplitter::SetCursor(TControlCursor Value) {
+    FCursor = Value;
+    setCursor(CursorShapeOf(Value));
+}
+
+TControl* TSplitter::ResizedControl() const {
+    QWidget* parent = parentWidget();
+    if (!parent || Align() == alNone || Align() == alClient) return nullptr;
+    for (QObject* child : parent->children()) {
+        TControl* control = AsControl(child);
+        if (!control || control == this || control->Align() != Align() || !control->Visible())
+            continue;
+        const QRect r = control->Widget()->geometry();
+        const QRect s = geometry();
+        const bool touches = (Align() == alTop && r.bottom() + 1 == s.top()) ||
+                             (Align() == alBottom && r.top() == s.bottom() + 1) ||
+                             (Align() == alLeft && r.right() + 1 == s.left()) ||
+                             (Align() == alRight && r.left() == s.right() + 1);
+        if (touches) return control;
+    }
+    return nullptr;
+}
+
+int TSplitter::DragPosition(const QMouseEvent* Event) const {
+    const QPoint inParent = mapToParent(Event->position().toPoint());
+    return Align() == alTop || Align() == alBottom ? inParent.y() : inParent.x();
+}
+
+void TSplitter::mousePressEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton) return;
+    FResizing = ResizedControl();
+    if (!FResizing) return;
+    FDragStart = DragPosition(Event);
+    const bool vertical = Align() == alTop || Align() == alBottom;
+    FStartSize = vertical ? FResizing->Height() : FResizing->Width();
+}
+
+void TSplitter::mouseMoveEvent(QMouseEvent* Event) {
+    if (!FResizing) return;
+    int delta = DragPosition(Event) - FDragStart;
+    if (Align() == alBottom || Align() == alRight) delta = -delta; // the control lies beyond
+    const int size = std::max(FMinSize, FStartSize + delta);
+    if (Align() == alTop || Align() == alBottom)
+        FResizing->SetHeight(size);
+    else
+        FResizing->SetWidth(size);
+    if (TControl* parent = AsControl(parentWidget())) parent->Realign();
+}
+
+void TSplitter::mouseReleaseEvent(QMouseEvent*) {
+    FResizing = nullptr;
+}
+
+void TSplitter::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().button());
+}
+
+bool TSplitter::event(QEvent* Event) {
+    if (DispatchControlEvent(Event)) return true;
+    return QWidget::event(Event);
+}
+
+// ---- TRadioGroup
+
+TRadioGroup::TRadioGroup(QWidget* Owner) : QGroupBox(Owner), TControl(this) {
+    resize(185, 105);
+}
+
+TRadioGroup::~TRadioGroup() {
+    Destroying();
+}
+
+void TRadioGroup::SetColumns(int Value) {
+    FColumns = std::clamp(Value, 1, 16);
+    ArrangeButtons();
+}
+
+void TRadioGroup::SetItems(const QStringList& Value) {
+    qDeleteAll(FButtons);
+    FButtons.clear();
+    FItems = Value;
+    for (int i = 0; i < FItems.size(); ++i) {
+        auto* button = new QRadioButton(FItems[i], this);
+        button->setAutoExclusive(false); // checked by CheckButtons alone
+        connect(button, &QRadioButton::clicked, this, [this, i] { ButtonClicked(i); });
+        FButtons.push_back(button);
+        button->show();
+    }
+    CheckButtons();
+    ArrangeButtons();
+}
+
+void TRadioGroup::SetItemIndex(int Value) {
+    const bool loading = ComponentState().Contains(csLoading);
+    if (!loading && (Value < -1 || Value >= FItems.size())) Value = -1;
+    if (Value == FItemIndex) return;
+    FItemIndex = Value;
+    CheckButtons();
+    if (!loading) Click();
+}
+
+void TRadioGroup::ButtonClicked(int Index) {
+    if (Index == FItemIndex) {
+        CheckButtons(); // a second click on the checked button keeps it checked
+        return;
+    }
+    SetItemIndex(Index);
+}
+
+void TRadioGroup::CheckButtons() {
+    for (int i = 0; i < FButtons.size(); ++i)
+        FButtons[i]->setChecked(i == FItemIndex);
+}
+
+void TRadioGroup::Loaded() {
+    TControl::Loaded();
+    if (FItemIndex >= FItems.size()) FItemIndex = -1;
+    CheckButtons();
+}
+
+void TRadioGroup::ArrangeButtons() {
+    if (FButtons.isEmpty()) return;
+    // The buttons share the inside of the frame below the caption: rows of equal height, columns
+    // of equal width, filled top down and then left to right.
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect inside =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
+    const int rows = int((FButtons.size() + FColumns - 1) / FColumns);
+    const int columnWidth = std::max(1, (inside.width() - 8) / FColumns);
+    const int rowHeight = std::max(1, inside.height() / rows);
+    for (int i = 0; i < FButtons.size(); ++i) {
+        const int column = i / rows;
+        const int row = i % rows;
+        const int height = std::min(rowHeight, FButtons[i]->sizeHint().height());
+        FButtons[i]->setGeometry(inside.left() + 8 + column * columnWidth,
+                                 inside.top() + row * rowHeight + (rowHeight - height) / 2,
+                                 columnWidth, height);
+    }
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* Event) {
+    QGroupBox::resizeEvent(Event);
+    ArrangeButtons();
+}
+
+bool TRadioGroup::event(QEvent* Event) {
+    if (DispatchControlEvent(Event)) return true;
+    return QGroupBox::event(Event);
+}
+
+void RegisterStdControlClasses() {
+    RegisterControlClass<TSplitter>();
+    RegisterControlClass<TRadioGroup>();
+}
