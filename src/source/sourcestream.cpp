@@ -13,6 +13,7 @@
 #include "platform/reader.h"
 #include "platform/writer.h"
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -76,9 +77,9 @@ TDimState StateOfCode(int64_t Code) {
     }
 }
 
-// A stored integer that must fit the state's 32-bit fields.
-int32_t StoredInt(TReader& Reader, int64_t Value, const char* Name) {
-    if (Value < std::numeric_limits<int32_t>::min() || Value > std::numeric_limits<int32_t>::max())
+// A stored integer that must fit the state's 32-bit fields (and, for a count, not be negative).
+int32_t StoredInt(TReader& Reader, int64_t Value, const char* Name, int64_t Min = INT32_MIN) {
+    if (Value < Min || Value > std::numeric_limits<int32_t>::max())
         Reader.Error(FormatMessage(QStringLiteral("%s value %s is out of range"),
                                    {QString::fromLatin1(Name), QString::number(Value)}));
     return int32_t(Value);
@@ -90,7 +91,7 @@ void TPivraSource::DefineProperties(TFiler* Filer) {
     Filer->DefineProperty(
         QStringLiteral("DimensionCount"),
         [this](TReader& r) {
-            FLoadingState.DimensionCount = StoredInt(r, r.ReadInteger(), "DimensionCount");
+            FLoadingState.DimensionCount = StoredInt(r, r.ReadInteger(), "DimensionCount", 0);
         },
         [this](TWriter& w) { w.WriteInteger(FState.DimInfo ? FState.DimInfo->Count() : 0); }, true);
     Filer->DefineProperty(
@@ -137,15 +138,16 @@ void TPivraSource::ReadDimensionInfo(TReader& Reader) {
     Reader.ReadListBegin();
     while (!Reader.EndOfList())
         values.push_back(StoredInt(Reader, Reader.ReadInteger(), "DimensionInfo"));
-    Reader.ReadListEnd();
     const int32_t count = FLoadingState.DimensionCount;
     // The list must describe exactly the dimensions announced before it; anything else is a
-    // damaged form, and guessing would silently misplace dimensions.
-    if (count < 0 || int64_t(values.size()) != int64_t(count) * kIntegersPerDimension)
+    // damaged form, and guessing would silently misplace dimensions. Checked before the list's
+    // end is consumed, so that the error names the list's line.
+    if (int64_t(values.size()) != int64_t(count) * kIntegersPerDimension)
         Reader.Error(FormatMessage(
             QStringLiteral("DimensionInfo holds %s integers, but DimensionCount %s needs %s"),
             {QString::number(values.size()), QString::number(count),
              QString::number(int64_t(count) * kIntegersPerDimension)}));
+    Reader.ReadListEnd();
 
     FLoadingState.DimInfo = std::make_unique<TDimInfoArray>(count);
     for (int32_t dim = 0; dim < count; ++dim) {
