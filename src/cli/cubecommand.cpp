@@ -1,26 +1,11 @@
 #include "cli/cubecommand.h"
 
+#include "cli/commandcube.h"
 #include "cli/cubeoutput.h"
-#include "cli/terminalprogress.h"
-#include "cube/pivracube.h"
-#include "dimmap/dimensionitem.h"
-#include "engine/query.h"
-#include "engine/table.h"
-#include "platform/datetime.h"
-#include "platform/exceptions.h"
-#include "platform/field.h"
 
 #include <QDate>
-#include <memory>
 
 namespace {
-
-const QString kUsage = QStringLiteral(
-    "usage: pivra cube [--data DIR] [--database NAME] (--table NAME | --sql TEXT)\n"
-    "                  [--dim FIELD[:year|:quarter|:month][@YYYY-MM-DD]]... "
-    "[--dim FIELD:value=TEXT]...\n"
-    "                  [--sum FIELD]... [--count FIELD]... [--min FIELD]... [--max FIELD]...\n"
-    "                  [--max-dims N] [--max-sums N] [--max-cells N] [--format json|csv]");
 
 // FIELD, FIELD:year, FIELD:month@2003-04-01, FIELD:value=TEXT.
 std::optional<TCubeFieldOption> ParseDimension(const QString& Text, QString& Error) {
@@ -68,57 +53,6 @@ std::optional<TCubeFieldOption> ParseDimension(const QString& Text, QString& Err
         return std::nullopt;
     }
     return option;
-}
-
-// The dataset the options name, not open yet.
-std::unique_ptr<TDBDataSet> MakeDataSet(const TCubeCommandOptions& Options) {
-    if (!Options.Sql.isEmpty()) {
-        auto query = std::make_unique<TQuery>();
-        query->SetDatabaseName(Options.Database);
-        query->SetSQL({Options.Sql});
-        return query;
-    }
-    auto table = std::make_unique<TTable>();
-    table->SetDatabaseName(Options.Database);
-    table->SetTableName(Options.Table);
-    return table;
-}
-
-// The map the options give: one item per field of DataSet (its cursor open), loaded as its
-// option says, every field without an option not loaded. A named field that the dataset does
-// not have is refused.
-void SetMapFromOptions(TPivraCube& Cube, TDataSet& DataSet, const TCubeCommandOptions& Options) {
-    TCubeDims map;
-    for (int f = 0; f < DataSet.FieldCount(); ++f) {
-        const TField& field = *DataSet.Fields(f);
-        TCubeDim& item = *map.Add();
-        item.SetFieldname(field.FieldName());
-        item.SetName(field.FieldName());
-        item.SetBaseName(field.FieldName());
-        item.SetFieldType(field.DataType());
-        item.SetDimensionType(dimDimension);
-        item.SetActiveFlag(diInactive);
-    }
-    for (const TCubeFieldOption& option : Options.Fields) {
-        TField* field = DataSet.FindField(option.Field);
-        if (!field) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(option.Field));
-        TCubeDim& item = *map.Items(field->Index());
-        item.SetDimensionType(option.Kind);
-        item.SetActiveFlag(diActive);
-        if (option.Kind != dimDimension)
-            item.SetName(SummaryDisplayName(option.Kind, field->FieldName()));
-        if (option.Bin == binSet) {
-            item.SetBinType(binSet);
-            item.SetStartValue(option.SetValue);
-        } else if (option.Bin != binNone) {
-            item.SetBinType(option.Bin);
-            if (!option.StartDate.isEmpty()) {
-                const QDate date = QDate::fromString(option.StartDate, Qt::ISODate);
-                item.SetStartDate(EncodeDate(date.year(), date.month(), date.day()));
-            }
-        }
-    }
-    Cube.SetDimensionMap(&map);
 }
 
 } // namespace
@@ -199,52 +133,12 @@ std::optional<TCubeCommandOptions> ParseCubeArguments(const QStringList& Argumen
 
 int RunCubeCommand(const TCubeCommandOptions& Options, QTextStream& Out, QTextStream& Err,
                    bool ShowProgress) {
-    if (!Options.DataFolder.isEmpty()) qputenv("PIVRA_DATA", Options.DataFolder.toUtf8());
-    TTerminalProgress progress(Err, ShowProgress);
-    try {
-        std::unique_ptr<TDBDataSet> dataSet = MakeDataSet(Options);
-        TPivraCube cube;
-        cube.SetShowProgressDialog(ShowProgress);
-        if (Options.MaxDimensions) cube.SetMaxDimensions(*Options.MaxDimensions);
-        if (Options.MaxSummaries) cube.SetMaxSummaries(*Options.MaxSummaries);
-        if (Options.MaxCells) cube.SetMaxCells(*Options.MaxCells);
-        if (!Options.Fields.empty()) {
-            dataSet->OpenCursor();
-            SetMapFromOptions(cube, *dataSet, Options);
-            dataSet->CloseCursor();
-        }
-        cube.SetDataSet(dataSet.get());
-        dataSet->Open(); // builds the cube
-        progress.Finish();
-        if (!cube.Active()) throw ECacheError(QStringLiteral("The cube was not built"));
+    return RunWithCube(Options, Err, ShowProgress, [&](TPivraCube& Cube) {
         if (Options.Format == "csv")
-            WriteCubeCsv(cube, Out);
+            WriteCubeCsv(Cube, Out);
         else
-            WriteCubeJson(cube, Out);
+            WriteCubeJson(Cube, Out);
         Out.flush();
-        cube.SetDataSet(nullptr);
         return 0;
-    } catch (const Exception& e) {
-        progress.Finish();
-        Err << e.Message() << "\n";
-        Err.flush();
-        return 1;
-    }
-}
-
-int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err,
-                    bool ShowProgress) {
-    if (Arguments.isEmpty() || Arguments.first() != "cube") {
-        Err << kUsage << "\n";
-        Err.flush();
-        return 2;
-    }
-    QString error;
-    const auto options = ParseCubeArguments(Arguments.mid(1), error);
-    if (!options) {
-        Err << "pivra cube: " << error << "\n" << kUsage << "\n";
-        Err.flush();
-        return 2;
-    }
-    return RunCubeCommand(*options, Out, Err, ShowProgress);
+    });
 }

@@ -45,8 +45,3 @@ std::optional<TCubeCommandOptions> ParseCubeArguments(const QStringList& Argumen
 // runs longer than a moment.
 int RunCubeCommand(const TCubeCommandOptions& Options, QTextStream& Out, QTextStream& Err,
                    bool ShowProgress);
-
-// The whole command line after the program name ("cube" first); prints usage errors to Err and
-// returns 2 for them.
-int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err,
-                    bool ShowProgress);

@@ -1,115 +1,14 @@
 #include "cli/cubeoutput.h"
 
+#include "cli/outputtext.h"
+
 #include "arrays/numericarrays.h"
 #include "cube/pivracube.h"
-#include "platform/datetime.h"
 
-#include <QLocale>
 #include <QStringList>
-#include <cmath>
 #include <vector>
 
 namespace {
-
-// ---- Values as text
-
-QString JsonString(const QString& Text) {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : Text) {
-        switch (c.unicode()) {
-        case '"':
-            out += QStringLiteral("\\\"");
-            break;
-        case '\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case '\n':
-            out += QStringLiteral("\\n");
-            break;
-        case '\r':
-            out += QStringLiteral("\\r");
-            break;
-        case '\t':
-            out += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
-            else
-                out += c;
-        }
-    }
-    return out + QChar('"');
-}
-
-// Ten-thousandths as an exact decimal: 123400 -> "12.34".
-QString CurrencyText(int64_t TenThousandths) {
-    const bool negative = TenThousandths < 0;
-    const uint64_t magnitude =
-        negative ? uint64_t(0) - uint64_t(TenThousandths) : uint64_t(TenThousandths);
-    QString text = QString::number(magnitude / 10000);
-    QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QChar('0'));
-    while (fraction.endsWith(QChar('0')))
-        fraction.chop(1);
-    if (!fraction.isEmpty()) text += QChar('.') + fraction;
-    return negative ? QChar('-') + text : text;
-}
-
-// A date-time number as ISO-8601: the date alone when it has no time of day.
-QString IsoDateText(TDateTime Value) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
-    DecodeDate(Value, year, month, day);
-    DecodeTime(Value, hour, minute, second, msec);
-    QString text = QStringLiteral("%1-%2-%3")
-                       .arg(year, 4, 10, QChar('0'))
-                       .arg(month, 2, 10, QChar('0'))
-                       .arg(day, 2, 10, QChar('0'));
-    if (hour || minute || second || msec)
-        text += QStringLiteral("T%1:%2:%3")
-                    .arg(hour, 2, 10, QChar('0'))
-                    .arg(minute, 2, 10, QChar('0'))
-                    .arg(second, 2, 10, QChar('0'));
-    return text;
-}
-
-QString NumberText(double Value) {
-    if (!std::isfinite(Value)) return QStringLiteral("null");
-    return QString::number(Value, 'g', QLocale::FloatingPointShortest);
-}
-
-// A value as JSON; Quote says whether texts are quoted (JSON) or written as they are (CSV).
-QString ValueText(const Variant& Value, bool Quote) {
-    const auto text = [Quote](const QString& Text) { return Quote ? JsonString(Text) : Text; };
-    switch (Value.VarType()) {
-    case varEmpty:
-    case varNull:
-        return Quote ? QStringLiteral("null") : QString();
-    case varSingle:
-    case varDouble:
-        return NumberText(Value.AsDouble());
-    case varCurrency:
-        return CurrencyText(Value.AsCurrency());
-    case varDate:
-        return text(IsoDateText(Value.AsDate()));
-    case varBoolean:
-        return Value.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false");
-    case varSmallint:
-    case varInteger:
-    case varByte:
-    case varWord:
-        return QString::number(Value.AsInteger());
-    default:
-        return text(Value.AsString());
-    }
-}
-
-QString CsvField(const QString& Text) {
-    if (!Text.contains(QChar(',')) && !Text.contains(QChar('"')) && !Text.contains(QChar('\n')))
-        return Text;
-    QString quoted = Text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QChar('"') + quoted + QChar('"');
-}
 
 // ---- The cells
 

@@ -1,6 +1,7 @@
-// The pivra command: builds a cube from a table or a query and prints it (cubecommand.h).
+// The pivra command: builds a cube from a table or a query and prints it or a pivoted view of it
+// (pivracommand.h).
 
-#include "cli/cubecommand.h"
+#include "cli/pivracommand.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,11 +1,12 @@
 // The pivra cube command: its arguments, its JSON and CSV output over a small table, and its
 // failures.
 
+#include "clitesting.h"
+
 #include "cli/cubecommand.h"
 #include "cli/terminalprogress.h"
 #include "cube/progressdialog.h"
 
-#include "../engine/enginetestdatabase.h"
 #include "support/qstringprinter.h"
 
 #include <QString>
@@ -14,33 +15,10 @@
 
 namespace {
 
-struct TRun {
-    int Code = 0;
-    QString Out, Err;
-};
-
-TRun RunPivra(const QStringList& Arguments) {
-    TRun run;
-    QTextStream out(&run.Out), err(&run.Err);
-    run.Code = RunPivraCommand(Arguments, out, err, false);
-    return run;
-}
-
-// Sales (Region, Day, Amount, Qty) in a SQLite file: rows out of order and repeated, a null.
 class CubeCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Db.Execute(QStringLiteral(
-            "CREATE TABLE sales (Region TEXT, Day TIMESTAMP, Amount MONEY, Qty INTEGER);"
-            "INSERT INTO sales VALUES ('North', '2003-02-01 00:00:00', 10.5, 1);"
-            "INSERT INTO sales VALUES ('East', '2003-03-01 00:00:00', 2.25, NULL);"
-            "INSERT INTO sales VALUES ('North', '2004-01-10 00:00:00', 4, 3);"
-            "INSERT INTO sales VALUES ('North', '2003-07-01 00:00:00', 1, 2);"));
-    }
-    QStringList Base() const {
-        return {"cube", "--database", Db.DatabaseName(), "--table", "sales"};
-    }
-    TEngineTestDatabase Db{TTestEngine::SQLite};
+    QStringList Base() const { return Sales.Base("cube"); }
+    TSalesDatabase Sales;
 };
 
 TEST_F(CubeCommand, JsonHoldsDimensionsSummariesAndEveryCellWithAValue) {
@@ -70,7 +48,7 @@ TEST_F(CubeCommand, CsvHoldsTheSameCells) {
 }
 
 TEST_F(CubeCommand, AGroupedQueryNeedsNoOptions) {
-    const TRun run = RunPivra({"cube", "--database", Db.DatabaseName(), "--sql",
+    const TRun run = RunPivra({"cube", "--database", Sales.Db.DatabaseName(), "--sql",
                                "SELECT Region, SUM(Amount) AS Total FROM sales GROUP BY Region"});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("{\"dimensions\":[{\"name\":\"Region\",\"members\":"

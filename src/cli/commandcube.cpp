@@ -1,0 +1,102 @@
+#include "cli/commandcube.h"
+
+#include "cli/terminalprogress.h"
+#include "dimmap/dimensionitem.h"
+#include "engine/query.h"
+#include "engine/table.h"
+#include "platform/datetime.h"
+#include "platform/exceptions.h"
+#include "platform/field.h"
+
+#include <QDate>
+
+namespace {
+
+// The dataset the options name, not open yet.
+std::unique_ptr<TDBDataSet> MakeDataSet(const TCubeCommandOptions& Options) {
+    if (!Options.Sql.isEmpty()) {
+        auto query = std::make_unique<TQuery>();
+        query->SetDatabaseName(Options.Database);
+        query->SetSQL({Options.Sql});
+        return query;
+    }
+    auto table = std::make_unique<TTable>();
+    table->SetDatabaseName(Options.Database);
+    table->SetTableName(Options.Table);
+    return table;
+}
+
+// The map the options give: one item per field of DataSet (its cursor open), loaded as its
+// option says, every field without an option not loaded. A named field that the dataset does
+// not have is refused.
+void SetMapFromOptions(TPivraCube& Cube, TDataSet& DataSet, const TCubeCommandOptions& Options) {
+    TCubeDims map;
+    for (int f = 0; f < DataSet.FieldCount(); ++f) {
+        const TField& field = *DataSet.Fields(f);
+        TCubeDim& item = *map.Add();
+        item.SetFieldname(field.FieldName());
+        item.SetName(field.FieldName());
+        item.SetBaseName(field.FieldName());
+        item.SetFieldType(field.DataType());
+        item.SetDimensionType(dimDimension);
+        item.SetActiveFlag(diInactive);
+    }
+    for (const TCubeFieldOption& option : Options.Fields) {
+        TField* field = DataSet.FindField(option.Field);
+        if (!field) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(option.Field));
+        TCubeDim& item = *map.Items(field->Index());
+        item.SetDimensionType(option.Kind);
+        item.SetActiveFlag(diActive);
+        if (option.Kind != dimDimension)
+            item.SetName(SummaryDisplayName(option.Kind, field->FieldName()));
+        if (option.Bin == binSet) {
+            item.SetBinType(binSet);
+            item.SetStartValue(option.SetValue);
+        } else if (option.Bin != binNone) {
+            item.SetBinType(option.Bin);
+            if (!option.StartDate.isEmpty()) {
+                const QDate date = QDate::fromString(option.StartDate, Qt::ISODate);
+                item.SetStartDate(EncodeDate(date.year(), date.month(), date.day()));
+            }
+        }
+    }
+    Cube.SetDimensionMap(&map);
+}
+
+} // namespace
+
+TCommandCube::TCommandCube(const TCubeCommandOptions& Options, bool ShowProgress)
+    : FDataSet(MakeDataSet(Options)) {
+    FCube.SetShowProgressDialog(ShowProgress);
+    if (Options.MaxDimensions) FCube.SetMaxDimensions(*Options.MaxDimensions);
+    if (Options.MaxSummaries) FCube.SetMaxSummaries(*Options.MaxSummaries);
+    if (Options.MaxCells) FCube.SetMaxCells(*Options.MaxCells);
+    if (!Options.Fields.empty()) {
+        FDataSet->OpenCursor();
+        SetMapFromOptions(FCube, *FDataSet, Options);
+        FDataSet->CloseCursor();
+    }
+    FCube.SetDataSet(FDataSet.get());
+    FDataSet->Open(); // builds the cube
+    if (!FCube.Active()) throw ECacheError(QStringLiteral("The cube was not built"));
+}
+
+TCommandCube::~TCommandCube() {
+    FCube.SetDataSet(nullptr);
+}
+
+int RunWithCube(const TCubeCommandOptions& Options, QTextStream& Err, bool ShowProgress,
+                const std::function<int(TPivraCube&)>& Print) {
+    if (!Options.DataFolder.isEmpty()) qputenv("PIVRA_DATA", Options.DataFolder.toUtf8());
+    TTerminalProgress progress(Err, ShowProgress);
+    try {
+        TCommandCube cube(Options, ShowProgress);
+        progress.Finish();
+        return Print(cube.Cube());
+    } catch (const Exception& e) {
+        progress.Finish();
+        Err << e.Message() << "\n";
+        Err.flush();
+        return 1;
+    }
+}

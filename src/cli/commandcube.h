@@ -1,0 +1,34 @@
+#pragma once
+// The cube that the options of `pivra cube` and `pivra view` name: the dataset (a table or a
+// query), the map the options give (or the one derived from the dataset), the limits, and the
+// build.
+
+#include "cli/cubecommand.h"
+#include "cube/pivracube.h"
+#include "engine/dbdataset.h"
+
+#include <QTextStream>
+#include <functional>
+#include <memory>
+
+class TCommandCube {
+public:
+    // Builds the cube; a build that fails raises the cube's exception. ShowProgress builds inside
+    // the progress window (on a terminal, the progress line).
+    TCommandCube(const TCubeCommandOptions& Options, bool ShowProgress);
+    ~TCommandCube();
+    TCommandCube(const TCommandCube&) = delete;
+    TCommandCube& operator=(const TCommandCube&) = delete;
+
+    TPivraCube& Cube() { return FCube; }
+
+private:
+    std::unique_ptr<TDBDataSet> FDataSet; // the table or query read
+    TPivraCube FCube;                     // built from FDataSet
+};
+
+// Sets the data folder, builds the cube (with the progress line when ShowProgress) and returns
+// what Print returns for it. A build, or a Print, that raises one of the suite's exceptions prints
+// its message to Err and returns 1.
+int RunWithCube(const TCubeCommandOptions& Options, QTextStream& Err, bool ShowProgress,
+                const std::function<int(TPivraCube&)>& Print);

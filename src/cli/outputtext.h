@@ -1,0 +1,23 @@
+#pragma once
+// Texts the pivra command writes: JSON strings and values, CSV fields, and the width of a text on
+// a terminal.
+
+#include "platform/variant.h"
+
+#include <QString>
+
+// Text as a quoted JSON string, with the characters JSON requires escaped.
+QString JsonString(const QString& Text);
+
+// A value as JSON (Quote) or as a CSV field's text (not Quote): numbers as numbers (currency as an
+// exact decimal), dates as ISO-8601 text (the date alone when it has no time of day), Booleans as
+// true/false, texts quoted only for JSON; empty and null as null in JSON and as nothing in CSV.
+QString ValueText(const Variant& Value, bool Quote);
+
+// Text as one CSV field: quoted (its quotes doubled) when it holds a comma, a quote or a line
+// break.
+QString CsvField(const QString& Text);
+
+// The columns Text takes on a terminal: East Asian wide and full-width characters take two,
+// combining marks none, every other character one.
+int TerminalWidth(const QString& Text);

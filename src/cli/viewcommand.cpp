@@ -1,0 +1,191 @@
+#include "cli/viewcommand.h"
+
+#include "cli/commandcube.h"
+#include "cli/viewoutput.h"
+#include "source/pivrasource.h"
+
+#include <vector>
+
+namespace {
+
+// ---- Arguments
+
+// "A,B" -> A, B (blanks around a name dropped, empty names skipped).
+QStringList DimensionList(const QString& Text) {
+    QStringList names;
+    for (const QString& part : Text.split(QChar(','), Qt::SkipEmptyParts))
+        if (!part.trimmed().isEmpty()) names << part.trimmed();
+    return names;
+}
+
+// A dimension opens on one axis at one level only.
+bool CheckNamedOnce(const TViewCommandOptions& Options, QString& Error) {
+    const QStringList all = Options.Rows + Options.Cols;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all.indexOf(all[i], i + 1) > 0) {
+            Error = QStringLiteral("%1 is named more than once by --rows and --cols").arg(all[i]);
+            return false;
+        }
+    return true;
+}
+
+// ---- Layout
+
+// The first dimension of the source's cube whose name is Name; -1 when none is.
+int32_t FindDimensionByName(const TPivraSource& Source, const QString& Name) {
+    for (int32_t d = 0; d < Source.DimensionCount(); ++d) {
+        QString text;
+        Source.GetDimensionName(d, text);
+        if (text == Name) return d;
+    }
+    return -1;
+}
+
+QString DimensionNames(const TPivraSource& Source) {
+    QStringList names;
+    for (int32_t d = 0; d < Source.DimensionCount(); ++d) {
+        QString text;
+        Source.GetDimensionName(d, text);
+        names << text;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// The dimensions Names name, in their order; false with Error at the first name that is not one.
+bool ResolveNames(const TPivraSource& Source, const QString& Option, const QStringList& Names,
+                  std::vector<int32_t>& Dims, QString& Error) {
+    for (const QString& name : Names) {
+        const int32_t dim = FindDimensionByName(Source, name);
+        if (dim < 0) {
+            Error = QStringLiteral("%1 %2: the cube has no dimension %2 (its dimensions: %3)")
+                        .arg(Option, name, DimensionNames(Source));
+            return false;
+        }
+        if (Source.GetDimState(dim) == psFixed) {
+            Error = QStringLiteral("%1 %2: the dimension is fixed to one member by its binning")
+                        .arg(Option, name);
+            return false;
+        }
+        Dims.push_back(dim);
+    }
+    return true;
+}
+
+// Moves Dims to positions 0, 1, ... of Axis, in their order. By induction the dimensions placed
+// so far hold the first positions, so each move inserts before the first one not yet placed.
+void PlaceOnAxis(TPivraSource& Source, const std::vector<int32_t>& Dims, TDimGroup Axis) {
+    for (size_t k = 0; k < Dims.size(); ++k) {
+        const int32_t dim = Dims[k];
+        Source.MoveDimension(Source.GetDimGroup(dim), Axis, false, int32_t(k),
+                             Source.GetDimPosition(dim, false));
+    }
+}
+
+void Open(TPivraSource& Source, const std::vector<int32_t>& Dims) {
+    for (const int32_t dim : Dims)
+        if (Source.GetDimState(dim) != psOpen)
+            Source.ToggleDimension(Source.GetDimGroup(dim), Source.GetDimPosition(dim, false),
+                                   false);
+}
+
+void ArrangeAxes(TPivraSource& Source, const std::vector<int32_t>& Rows,
+                 const std::vector<int32_t>& Cols) {
+    PlaceOnAxis(Source, Cols, dgColumns);
+    // The column dimensions not asked for go to the end of the rows, where they are closed.
+    const int32_t colCount = int32_t(Cols.size());
+    while (Source.GetGroupDimCount(dgColumns, false) > colCount)
+        Source.MoveDimension(dgColumns, dgRows, false, Source.DimensionCount(), colCount);
+    PlaceOnAxis(Source, Rows, dgRows);
+    Open(Source, Rows);
+    Open(Source, Cols);
+    // Every row dimension after the asked ones is closed.
+    Source.CollapseAfter(dgRows, Rows.empty() ? -1 : int32_t(Rows.size()) - 1, false);
+}
+
+} // namespace
+
+std::optional<TViewCommandOptions> ParseViewArguments(const QStringList& Arguments,
+                                                      QString& Error) {
+    TViewCommandOptions options;
+    QStringList cubeArguments; // every other option, with its value, for the cube's parser
+    for (qsizetype i = 0; i < Arguments.size(); ++i) {
+        const QString& name = Arguments[i];
+        if (name == "--sparse-rows") {
+            options.SparseRows = true;
+            continue;
+        }
+        if (name == "--sparse-cols") {
+            options.SparseCols = true;
+            continue;
+        }
+        const bool ours = name == "--rows" || name == "--cols" || name == "--format";
+        if (i + 1 >= Arguments.size()) {
+            // The cube's parser names what is missing.
+            cubeArguments << name;
+            break;
+        }
+        const QString value = Arguments[++i];
+        if (!ours) {
+            cubeArguments << name << value;
+            continue;
+        }
+        if (name == "--format") {
+            if (value != "text" && value != "csv" && value != "json") {
+                Error = QStringLiteral("--format %1: text, csv or json").arg(value);
+                return std::nullopt;
+            }
+            options.Format = value;
+        } else {
+            (name == "--rows" ? options.Rows : options.Cols) += DimensionList(value);
+            options.Layout = true;
+        }
+    }
+    const auto cube = ParseCubeArguments(cubeArguments, Error);
+    if (!cube) return std::nullopt;
+    options.Cube = *cube;
+    if (!CheckNamedOnce(options, Error)) return std::nullopt;
+    return options;
+}
+
+bool LayOutView(TPivraSource& Source, const TViewCommandOptions& Options, QString& Error) {
+    std::vector<int32_t> rows, cols;
+    if (Options.Layout &&
+        (!ResolveNames(Source, QStringLiteral("--rows"), Options.Rows, rows, Error) ||
+         !ResolveNames(Source, QStringLiteral("--cols"), Options.Cols, cols, Error)))
+        return false;
+    // One publication for the whole layout.
+    Source.BeginUpdate();
+    try {
+        if (Options.Layout) ArrangeAxes(Source, rows, cols);
+        Source.SetSparseRows(Options.SparseRows);
+        Source.SetSparseCols(Options.SparseCols);
+    } catch (...) {
+        Source.EndUpdate(nkLayoutChange);
+        throw;
+    }
+    Source.EndUpdate(nkLayoutChange);
+    return true;
+}
+
+int RunViewCommand(const TViewCommandOptions& Options, QTextStream& Out, QTextStream& Err,
+                   bool ShowProgress) {
+    return RunWithCube(Options.Cube, Err, ShowProgress, [&](TPivraCube& Cube) {
+        TPivraSource source;
+        source.SetPivraCube(&Cube);
+        QString error;
+        if (!LayOutView(source, Options, error)) {
+            Err << "pivra view: " << error << "\n";
+            Err.flush();
+            return 2;
+        }
+        const TViewTable view = ReadViewTable(source);
+        if (Options.Format == "json")
+            WriteViewJson(view, Out);
+        else if (Options.Format == "csv")
+            WriteViewCsv(view, Out);
+        else
+            WriteViewText(view, Out);
+        Out.flush();
+        return 0;
+    });
+}

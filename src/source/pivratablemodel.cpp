@@ -1,0 +1,234 @@
+#include "source/pivratablemodel.h"
+
+#include "platform/datetime.h"
+#include "platform/exceptions.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+const QString TPivraTableModel::kTotalLabel = QStringLiteral("小計/總計");
+const QString TPivraTableModel::kLevelSeparator = QStringLiteral(" / ");
+
+// The model's attachment to the source. A notification that arrives while the model handles one
+// (a view reacting to the reset pivots the source again) is not dropped: it asks for one more
+// reset once the current handling is over, so the model never keeps a stale shape.
+class TPivraTableModel::TLink : public TPivraDataLink {
+public:
+    explicit TLink(TPivraTableModel* Model) : FModel(Model) {}
+    // Set to null by the model's destructor, so that the detaching notification of ~TPivraDataLink
+    // does not reach a model being destroyed.
+    TPivraTableModel* FModel;
+
+    void Notify(TPivraNotifyKind Kind) override {
+        if (!FModel) return;
+        if (Busy) {
+            FResetPending = true;
+            return;
+        }
+        Busy = true;
+        FModel->SourceNotified(Kind);
+        while (FResetPending) {
+            FResetPending = false;
+            FModel->Reset();
+        }
+        Busy = false;
+    }
+
+private:
+    bool FResetPending = false;
+};
+
+namespace {
+
+// Our Variant as a QVariant: numbers as int, qlonglong or double (currency as its amount), dates
+// as local QDateTime, texts as QString; empty as an invalid QVariant and null as a null one.
+QVariant ToQVariant(const Variant& Value) {
+    switch (Value.VarType()) {
+    case varEmpty:
+        return QVariant();
+    case varNull:
+        return QVariant::fromValue(nullptr);
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+        return QVariant(Value.AsInteger());
+    case varLongWord:
+    case varInt64:
+        return QVariant(qlonglong(Value.AsInt64()));
+    case varSingle:
+    case varDouble:
+        return QVariant(Value.AsDouble());
+    case varCurrency:
+        return QVariant(double(Value.AsCurrency()) / 10000.0);
+    case varBoolean:
+        return QVariant(Value.AsBoolean());
+    case varDate: {
+        const TDateTime date = Value.AsDate();
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+        DecodeDate(date, year, month, day);
+        DecodeTime(date, hour, minute, second, msec);
+        return QVariant(QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec)));
+    }
+    default:
+        return QVariant(Value.AsString());
+    }
+}
+
+bool IsNumber(const QVariant& Value) {
+    switch (Value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool IsEmptyViewCell(TPivraSource& Source, int32_t Row, int32_t Col) {
+    TPivraCube* cube = Source.PivraCube();
+    if (!cube || !Source.Active() || Source.DataLevel() != dlTotals) return true;
+    TSmallIntArray coord;
+    Source.GetCellCoordinates(Col, Row, coord);
+    return cube->DataCache().IsEmptyCell(coord);
+}
+
+TPivraTableModel::TPivraTableModel(QObject* Parent)
+    : QAbstractTableModel(Parent), FLink(std::make_unique<TLink>(this)) {}
+
+TPivraTableModel::TPivraTableModel(TPivraSource* Source, QObject* Parent)
+    : TPivraTableModel(Parent) {
+    SetSource(Source);
+}
+
+TPivraTableModel::~TPivraTableModel() {
+    FLink->FModel = nullptr;
+}
+
+TPivraSource* TPivraTableModel::Source() const {
+    return FLink->PivraSource();
+}
+
+void TPivraTableModel::SetSource(TPivraSource* Source) {
+    FLink->SetPivraSource(Source); // the link hears nkSourceChange and resets the model
+}
+
+// ---- Notifications
+
+void TPivraTableModel::SourceNotified(TPivraNotifyKind Kind) {
+    // A new summary changes the values only; the shape stays unless the source says otherwise.
+    if (Kind == nkSummaryChange && SourceRows() == FRowCount && SourceCols() == FColCount) {
+        if (FRowCount > 0 && FColCount > 0)
+            emit dataChanged(index(0, 0), index(FRowCount - 1, FColCount - 1));
+        return;
+    }
+    Reset();
+}
+
+// The source has already changed when it notifies, but no index of the old shape is handed out
+// between the change and this reset: the counts the views know are swapped inside the bracket.
+void TPivraTableModel::Reset() {
+    beginResetModel();
+    FRowCount = SourceRows();
+    FColCount = SourceCols();
+    endResetModel();
+}
+
+int TPivraTableModel::SourceRows() const {
+    const TPivraSource* source = Source();
+    return source && source->Active() ? source->RowCount() : 0;
+}
+
+int TPivraTableModel::SourceCols() const {
+    const TPivraSource* source = Source();
+    return source && source->Active() ? source->ColCount() : 0;
+}
+
+// Inside the shape the views know and inside the source's view as it is now.
+bool TPivraTableModel::ValidCell(int Row, int Col) const {
+    return Row >= 0 && Col >= 0 && Row < FRowCount && Col < FColCount && Row < SourceRows() &&
+           Col < SourceCols();
+}
+
+// ---- Shape and cells
+
+int TPivraTableModel::rowCount(const QModelIndex& Parent) const {
+    return Parent.isValid() ? 0 : FRowCount;
+}
+
+int TPivraTableModel::columnCount(const QModelIndex& Parent) const {
+    return Parent.isValid() ? 0 : FColCount;
+}
+
+QVariant TPivraTableModel::data(const QModelIndex& Index, int Role) const {
+    if (!Index.isValid() || !ValidCell(Index.row(), Index.column())) return QVariant();
+    TPivraSource& source = *Source();
+    int32_t totalCount = 0;
+    // Views call this from the event loop: a failing lookup shows an empty cell instead.
+    try {
+        switch (Role) {
+        case Qt::DisplayRole: {
+            QString text;
+            source.GetValueText(Index.row(), Index.column(), text, totalCount);
+            return text;
+        }
+        case Qt::UserRole:
+        case Qt::TextAlignmentRole: {
+            Variant value;
+            source.GetValue(Index.row(), Index.column(), value, totalCount);
+            const QVariant raw = ToQVariant(value); // a typed 0 where the cell is empty
+            if (Role == Qt::TextAlignmentRole)
+                return IsNumber(raw) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                     : QVariant();
+            return IsEmptyViewCell(source, Index.row(), Index.column()) ? QVariant() : raw;
+        }
+        case TotalCountRole: {
+            Variant value;
+            source.GetValue(Index.row(), Index.column(), value, totalCount);
+            return int(totalCount);
+        }
+        default:
+            return QVariant();
+        }
+    } catch (const Exception&) {
+        return QVariant();
+    }
+}
+
+// ---- Headers
+
+QVariant TPivraTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+    const bool rows = Orientation == Qt::Vertical;
+    if (Section < 0 || Section >= (rows ? FRowCount : FColCount) ||
+        Section >= (rows ? SourceRows() : SourceCols()))
+        return QVariant();
+    if (Role != Qt::DisplayRole && Role != Qt::UserRole && Role != TotalCountRole)
+        return QVariant();
+    const TPivraSource& source = *Source();
+    const TDimGroup group = rows ? dgRows : dgColumns;
+    const int levels = rows ? source.OpenRowDims() : source.OpenColDims();
+    QStringList labels;
+    int totals = 0, shown = -1; // shown: the levels up to and including the first total
+    try {
+        for (int level = 0; level < levels; ++level) {
+            bool isTotal = false, isGroupStart = false;
+            const int32_t member =
+                source.GetHeaderMember(group, level, Section, isTotal, isGroupStart);
+            QString label = kTotalLabel;
+            if (member >= 0)
+                source.GetMemberName(source.FindDimension(group, level, true), member, label);
+            labels << label;
+            if (member < 0 && totals++ == 0) shown = int(labels.size());
+        }
+    } catch (const Exception&) {
+        return QVariant();
+    }
+    if (Role == Qt::UserRole) return labels;
+    if (Role == TotalCountRole) return totals;
+    if (levels == 0) return kTotalLabel;
+    return (shown < 0 ? labels : labels.mid(0, shown)).join(kLevelSeparator);
+}
