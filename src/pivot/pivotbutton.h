@@ -17,6 +17,7 @@
 // choosing a fixed value) touches nothing of the button after the call that may free it.
 
 #include "source/pivotstate.h"
+#include "source/pivrasource.h" // complete for the PivraSource property's meta type
 #include "ui/control.h"
 #include "ui/pivotbuttonclient.h"
 
@@ -26,7 +27,6 @@
 #include <cstdint>
 
 class QCursor;
-class TPivraSource;
 class TQuickMenu;
 
 enum TPivotButtonKind : uint8_t {
@@ -136,6 +136,8 @@ protected:
     void KeyDown(int& Key, TShiftState Shift) override;
 
     bool event(QEvent* Event) override;
+    // While dragging: Esc anywhere cancels.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
