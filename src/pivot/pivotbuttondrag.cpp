@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -59,6 +60,8 @@ TPivotDropZone TPivotButton::DropZone(const TPivotButton* Dragged, int X) const 
     if (FKind == pbSummary || FKind == pbInactive) return dzRefused;
     if (!Dragged || Dragged->FKind != pbDimension) return dzRefused;
     if (Dragged->FPivraSource != FPivraSource || !FPivraSource) return dzRefused;
+    // A fixed dimension is pinned by the cube's map; pivots leave it where it is.
+    if (Dragged->FGroup == dgFixed || (FKind == pbDimension && FGroup == dgFixed)) return dzRefused;
     const int w8 = width() / 8;
     const bool sameGroup = Dragged->FGroup == FGroup;
     if (FKind == pbCaption || X > width() - w8) {
@@ -107,12 +110,12 @@ void TPivotButton::StartDrag() {
     FDragState = 2;
     FDragTarget = nullptr;
     FDragCursor = crNoDrop;
-    // Esc must reach the dragged button wherever the keyboard focus was.
-    grabKeyboard();
+    // Esc must reach the dragged button wherever the keyboard focus is.
+    qApp->installEventFilter(this);
 }
 
 void TPivotButton::EndDrag() {
-    releaseKeyboard();
+    qApp->removeEventFilter(this);
     unsetCursor();
     FDragTarget = nullptr;
     FDragCursor = 0;
@@ -121,6 +124,15 @@ void TPivotButton::EndDrag() {
 void TPivotButton::CancelDrag() {
     if (FDragState == 2) EndDrag();
     FDragState = 0;
+}
+
+bool TPivotButton::eventFilter(QObject* Watched, QEvent* Event) {
+    if (FDragState == 2 && Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
+        CancelDrag();
+        return true;
+    }
+    return QToolButton::eventFilter(Watched, Event);
 }
 
 TPivotButton* TPivotButton::ButtonAt(const QPoint& Global) const {

@@ -1,0 +1,143 @@
+#pragma once
+// Shared by the pivot panel and button tests: a shown form holding a pivot panel over a source
+// on the six-order sales cube, a message service that records what it was asked to show, the
+// source's layout as text, and mouse helpers that drag one button over others.
+
+// The sales cube first: it names the map's dimension flags, which the pivot state's flag set
+// would otherwise hide.
+#include "support/salescube.h"
+
+#include "../cube/cubetesting.h"
+#include "pivot/pivotpanel.h"
+#include "platform/uiservices.h"
+#include "source/pivrasource.h"
+#include "support/qstringprinter.h"
+#include "ui/quickmenu.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Records every message instead of showing it.
+class TRecordingMessages : public TMessageService {
+public:
+    void ShowMessage(const QString& Text) override { Shown << Text; }
+    QStringList Shown;
+
+private:
+    TUiServiceScope<TMessageService> FScope{*this};
+};
+
+// One dimension's place as "group state position", e.g. "rows open 0".
+inline std::string PlaceText(const TPivraSource& Source, int Dim) {
+    static const char* groups[] = {"rows", "cols", "other", "fixed", "none"};
+    static const char* states[] = {"closed", "open", "drilled", "fixed", "unset"};
+    return std::string(groups[Source.GetDimGroup(Dim)]) + " " + states[Source.GetDimState(Dim)] +
+           " " + std::to_string(Source.GetDimPosition(Dim, false));
+}
+
+inline std::vector<std::string> Layout(const TPivraSource& Source) {
+    std::vector<std::string> places;
+    for (int d = 0; d < Source.DimensionCount(); ++d)
+        places.push_back(PlaceText(Source, d));
+    return places;
+}
+
+// The left, top, width and height of Widget, for one comparison.
+inline QRect Bounds(const QWidget* Widget) {
+    return Widget ? Widget->geometry() : QRect();
+}
+
+// Frees the buttons a rebuild let go of.
+inline void FlushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The sales cube's first layout: Region open on the columns, Year open on the rows, Product
+// closed on the rows after it. The panel is 688 x 41 and shown.
+class PivotPanelTest : public TFixedSettingsTest {
+protected:
+    void SetUp() override {
+        TFixedSettingsTest::SetUp();
+        TCubeDims map;
+        map.Assign(Sales.Cube.DimensionMap());
+        PrepareMap(map);
+        Sales.Cube.SetDimensionMap(&map);
+        Sales.Open();
+        Source.setObjectName("PivraSource1");
+        Source.SetPivraCube(&Sales.Cube);
+        Form.resize(800, 300);
+        Panel = new TPivraPivot(&Form);
+        Panel->setObjectName("PivraPivot1");
+        Panel->SetBounds(0, 0, 688, 41);
+        Panel->SetPivraSource(&Source);
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    }
+    void TearDown() override {
+        delete Panel;
+        FlushDeletes();
+        TFixedSettingsTest::TearDown();
+    }
+
+    // A fixture's changes to the sales map before the cube is built.
+    virtual void PrepareMap(TCubeDims&) {}
+
+    TPivotButton* Button(int Dim) const { return Panel->DimensionButton(Dim); }
+
+    // Presses the left button on Dragged, moves over Target at (X, its middle), and leaves the
+    // button pressed: the drag is under way.
+    void DragOver(TPivotButton* Dragged, QWidget* Target, int X) {
+        const QPoint start(Dragged->width() / 2, Dragged->height() / 2);
+        QTest::mousePress(Dragged, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(Dragged, start + QPoint(8, 0));
+        const QPoint over =
+            Dragged->mapFromGlobal(Target->mapToGlobal(QPoint(X, Target->height() / 2)));
+        QTest::mouseMove(Dragged, over);
+    }
+    // Drags Dragged onto Target at X and releases there.
+    void DragDrop(TPivotButton* Dragged, QWidget* Target, int X) {
+        DragOver(Dragged, Target, X);
+        const QPoint over =
+            Dragged->mapFromGlobal(Target->mapToGlobal(QPoint(X, Target->height() / 2)));
+        QTest::mouseRelease(Dragged, Qt::LeftButton, Qt::NoModifier, over);
+    }
+
+    TRecordingMessages Messages;
+    TSalesCube Sales;
+    TPivraSource Source;
+    QWidget Form;
+    TPivraPivot* Panel = nullptr;
+};
+
+// The sales cube with Product not built (ActiveFlag diInactive): one row and one column
+// dimension, nothing on demand.
+class TwoDimPanelTest : public PivotPanelTest {
+protected:
+    void PrepareMap(TCubeDims& Map) override { Map.Items(2)->SetActiveFlag(diInactive); }
+};
+
+// The sales cube with Product and Qty loaded only on demand: Region, Year and Amount are built.
+class OnDemandPanelTest : public PivotPanelTest {
+protected:
+    void PrepareMap(TCubeDims& Map) override {
+        Map.Items(2)->SetActiveFlag(diAsNeeded);
+        Map.Items(4)->SetActiveFlag(diAsNeeded);
+        Sales.Cube.SetMaxDimensions(2);
+        Sales.Cube.SetMaxSummaries(1);
+    }
+};
+
+// The sales cube with Product fixed by its map to the set value Pear.
+class FixedPanelTest : public PivotPanelTest {
+protected:
+    void PrepareMap(TCubeDims& Map) override {
+        Map.Items(2)->SetFieldType(ftString);
+        Map.Items(2)->SetBinType(binSet);
+        Map.Items(2)->SetStartValue(QStringLiteral("Pear"));
+    }
+};
