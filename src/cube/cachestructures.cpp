@@ -77,11 +77,13 @@ TFieldFacts FieldFactsOf(const TField& Field) {
     return facts;
 }
 
-TDataSetFacts DataSetFactsOf(TDataSet& DataSet, bool RawRecords) {
+TDataSetFacts DataSetFactsOf(TDataSet& DataSet, bool RawRecords, bool CountRecords) {
     TDataSetFacts facts;
     for (int i = 0; i < DataSet.FieldCount(); ++i)
         facts.Fields.push_back(FieldFactsOf(*DataSet.Fields(i)));
-    facts.RecordCount = int32_t(std::min<int64_t>(DataSet.RecordCount(), TBaseArray::MaxCapacity));
+    facts.RecordCount =
+        CountRecords ? int32_t(std::min<int64_t>(DataSet.RecordCount(), TBaseArray::MaxCapacity))
+                     : 1;
     facts.RawRecords = RawRecords;
     return facts;
 }

@@ -43,7 +43,9 @@ TFieldFacts FieldFactsOf(const TField& Field);
 // The facts of every field of DataSet (its cursor open) and its record count, which serves as the
 // capacity of the row values (at most the arrays' largest capacity; they grow past a reservation
 // anyway).
-TDataSetFacts DataSetFactsOf(TDataSet& DataSet, bool RawRecords);
+// Without CountRecords the record count is left at 1 and the dataset is not asked for it (the
+// grouping path's arrays grow with the grouped rows).
+TDataSetFacts DataSetFactsOf(TDataSet& DataSet, bool RawRecords, bool CountRecords = true);
 
 // For each dataset field whose map item (the item at the same position) is loaded: a dimension
 // and its builder, or a summary. Then a derived summary for each loaded map item derived from

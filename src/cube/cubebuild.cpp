@@ -58,7 +58,8 @@ void TCustomDataStore::BuildCube() {
     RaiseMapStatus(CheckDimensionMap(*dataSet, &map, fieldsMatch), hint);
     SelectActiveItems(map, nullptr);
     CheckLimits(map, FMaxDimensions, FMaxSummaries);
-    if (dataSet->RecordCount() < 1) throw ECacheError(CubeBuildMessages::NoRecords());
+    // Not RecordCount: a database table would count its records in a pass of their own.
+    if (dataSet->RecordCountEstimate() < 1) throw ECacheError(CubeBuildMessages::NoRecords());
     if (!FUseGrouping && (NeedsGrouping() || !fieldsMatch)) FUseGrouping = true;
     if (Designing() && FDesignDataLevel == dlNone) return;
 
@@ -70,7 +71,7 @@ void TCustomDataStore::BuildCube() {
         };
     // A count over the fields of a table counts its records; a query's count column is
     // delivered already counted.
-    TDataSetFacts facts = DataSetFactsOf(*dataSet, !dataSet->IsSQLQuery());
+    TDataSetFacts facts = DataSetFactsOf(*dataSet, !dataSet->IsSQLQuery(), !FUseGrouping);
     // The grouping path writes one data row per grouped row, not per record: its arrays start
     // small and grow with the distinct keys, so its memory does not follow the record count.
     if (FUseGrouping) facts.RecordCount = 1;

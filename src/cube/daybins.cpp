@@ -34,16 +34,18 @@ void TDayBins::BinOf(TDateTime Date, bool& Null, double& Bin) {
         return;
     }
     // The day exactly as DecodeDate finds it: rounded to the millisecond, then the whole days
-    // towards zero. The day's own number decodes to the same calendar date.
-    const int64_t msecs = int64_t(std::nearbyint(Date * double(MSecsPerDay)));
-    const int64_t day = msecs / MSecsPerDay;
+    // towards zero. Away from the end of a day the rounding cannot reach the next day, and the
+    // whole days are the day; the day's own number decodes to the same calendar date.
+    int64_t day = int64_t(Date); // towards zero, as std::trunc but without a library call
+    if (!(std::fabs(Date - double(day)) < 0.99999999))
+        day = int64_t(std::nearbyint(Date * double(MSecsPerDay))) / MSecsPerDay;
     TSlot& slot = FSlots[size_t(day) & (kSlots - 1)];
     if (slot.Day != day) {
-        bool null = false;
-        double bin = 0;
-        Compute(double(day), null, bin); // may raise: the slot is taken only after
-        slot = {day, null, bin};
+        Compute(double(day), Null, Bin); // may raise: the slot is taken only after
+        if (!Null && !(Bin == std::trunc(Bin) && std::fabs(Bin) < kCalendarDays)) return;
+        slot = {int32_t(day), Null ? kNullBin : int32_t(Bin)};
+        return;
     }
-    Null = slot.Null;
-    Bin = slot.Bin;
+    Null = slot.Bin == kNullBin;
+    Bin = Null ? 0 : double(slot.Bin);
 }

@@ -26,11 +26,14 @@ public:
     void BinOf(TDateTime Date, bool& Null, double& Bin);
 
 private:
+    // A day and its bin as a day number (date bins fall on whole days); a bin that is not a
+    // whole day is never kept. 8 bytes, so that the slots of the days met stay in the nearest
+    // cache.
     struct TSlot {
-        int64_t Day = INT64_MIN; // the day this slot holds; INT64_MIN: none yet
-        bool Null = false;
-        double Bin = 0;
+        int32_t Day = INT32_MIN; // the day this slot holds; INT32_MIN: none yet
+        int32_t Bin = 0;         // the bin's day number, or kNullBin
     };
+    static constexpr int32_t kNullBin = INT32_MIN;
     static constexpr size_t kSlots = 4096; // a power of two: a day's slot is its low bits
 
     void Compute(TDateTime Date, bool& Null, double& Bin) const;

@@ -307,7 +307,7 @@ int32_t ProgressRange(int64_t Count) {
 void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TDataSetFacts& Facts,
                   TBuilderDims& Builders, const TStringArray::TCompareProc& EngineCompare,
                   const TCapacityErrorEvent& OnLowCapacity) {
-    BeginProgressStage(ProgressMessages::Grouping(), ProgressRange(DataSet.RecordCount()));
+    BeginProgressStage(ProgressMessages::Grouping(), ProgressRange(DataSet.RecordCountEstimate()));
     std::vector<TKeyColumn> keys;
     std::vector<TSumColumn> sums;
     const int fields = std::min(DataSet.FieldCount(), Map.Count());

@@ -60,6 +60,10 @@ int64_t TDBDataSet::InternalRecordCount() {
     return FRecordCount;
 }
 
+int64_t TDBDataSet::InternalRecordCountEstimate() {
+    return FRecordCount >= 0 ? FRecordCount : FCursor->RowCountEstimate();
+}
+
 int TDBDataSet::EngineCursorFieldCount() const {
     return FCursor ? FCursor->ColumnCount() : -1;
 }

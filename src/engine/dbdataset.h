@@ -38,6 +38,7 @@ protected:
     bool InternalFirst() override;
     bool InternalNext() override { return FCursor->Next(); }
     int64_t InternalRecordCount() override;
+    int64_t InternalRecordCountEstimate() override;
 
 private:
     QString FDatabaseName;                  // a SQLite file or a connection string; may be empty

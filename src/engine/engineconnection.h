@@ -40,6 +40,9 @@ public:
     virtual void Rewind() = 0;
     // Number of rows of the statement, counted by the engine.
     virtual int64_t RowCount() = 0;
+    // The rows for a progress range, at once where the engine can tell (else RowCount); 0
+    // exactly when there are none.
+    virtual int64_t RowCountEstimate() { return RowCount(); }
 
     // Typed reads of the current row (TRecordReader): false for a SQL NULL; a value that does
     // not convert raises EDatabaseError naming it, the column and the table or query. The As...

@@ -148,15 +148,6 @@ uint64_t TGroupingStore::HashPending() const {
     return FinalMix(h);
 }
 
-bool TGroupingStore::PendingEquals(uint32_t group) const {
-    const size_t n = FPendingKey.size();
-    const uint64_t* stored = FKeys.data() + size_t(group) * n;
-    const uint64_t* pending = FPendingKey.data();
-    for (size_t k = 0; k < n; ++k)
-        if (stored[k] != pending[k]) return false;
-    return true;
-}
-
 void TGroupingStore::SetSumRules(std::vector<TSumRule> rules) {
     rules.resize(FSumTypes.size(), srVariantSum);
     FSumRules = std::move(rules);

@@ -127,7 +127,14 @@ private:
     static TSlotKind SumSlotKind(uint16_t varType);
 
     uint64_t HashPending() const;
-    bool PendingEquals(uint32_t group) const;
+    bool PendingEquals(uint32_t group) const { // inline: once per probe of every Post
+        const size_t n = FPendingKey.size();
+        const uint64_t* stored = FKeys.data() + size_t(group) * n;
+        const uint64_t* pending = FPendingKey.data();
+        for (size_t k = 0; k < n; ++k)
+            if (stored[k] != pending[k]) return false;
+        return true;
+    }
     void AddPendingInto(uint32_t group);
     void AddSums(uint32_t into, uint32_t from); // merges two rows after the sort
     void AddSum(size_t into, uint64_t value, bool isNull, int sum);

@@ -63,8 +63,10 @@ TEngineFieldType TypeOfValue(sqlite3_stmt* stmt, int column) {
 
 class TSqliteCursor final : public TEngineCursor {
 public:
-    TSqliteCursor(TSqliteConnection& db, sqlite3_stmt* stmt, QString countSql, QString subject)
-        : FConnection(db), FStmt(stmt, &sqlite3_finalize), FCountSql(std::move(countSql)) {
+    TSqliteCursor(TSqliteConnection& db, sqlite3_stmt* stmt, QString countSql, QString subject,
+                  QString estimateSql = {})
+        : FConnection(db), FStmt(stmt, &sqlite3_finalize), FCountSql(std::move(countSql)),
+          FEstimateSql(std::move(estimateSql)) {
         FSubject = std::move(subject);
         FDatabase = db.Description();
         DescribeColumns();
@@ -91,6 +93,7 @@ public:
         FAtEnd = false;
     }
     int64_t RowCount() override;
+    int64_t RowCountEstimate() override;
 
     bool IsNull(int column) const override {
         return sqlite3_column_type(FStmt.get(), column) == SQLITE_NULL;
@@ -113,6 +116,7 @@ private:
     // The prepared statement; owned (a member, so a throwing constructor still finalizes it).
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> FStmt;
     QString FCountSql;    // counts the statement's rows; empty: count by stepping
+    QString FEstimateSql; // estimates them at once (a table's largest rowid); empty: count
     bool FPeeked = false; // the first row was stepped while describing; Next returns it
     bool FAtRow = false;  // the statement stands on a row
     bool FAtEnd = false;  // the statement ran past its last row
@@ -179,6 +183,21 @@ int64_t TSqliteCursor::RowCount() {
     if (rc != SQLITE_DONE)
         throw EDatabaseError(FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
     return rows;
+}
+
+// A table's largest rowid is found in its b-tree at once: the row count when no row was ever
+// deleted, an estimate above it otherwise. An empty table, a table without rowids, a view or a
+// table whose own column is named rowid is counted.
+int64_t TSqliteCursor::RowCountEstimate() {
+    if (FEstimateSql.isEmpty()) return RowCount();
+    sqlite3_stmt* largest = nullptr;
+    int64_t rows = 0;
+    if (sqlite3_prepare_v2(Db(), FEstimateSql.toUtf8().constData(), -1, &largest, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(largest) == SQLITE_ROW && sqlite3_column_type(largest, 0) == SQLITE_INTEGER)
+        rows = sqlite3_column_int64(largest, 0);
+    sqlite3_finalize(largest);
+    return rows > 0 ? rows : RowCount();
 }
 
 // Each read takes the column's value once (sqlite3_column_value) and asks it for its storage
@@ -340,7 +359,8 @@ std::unique_ptr<TEngineCursor> TSqliteConnection::OpenTable(const QString& table
     }
     return std::make_unique<TSqliteCursor>(
         *this, stmt, "SELECT count(*) FROM " + quoted,
-        FormatMessage(QStringLiteral("table \"%s\""), {tableName}));
+        FormatMessage(QStringLiteral("table \"%s\""), {tableName}),
+        "SELECT max(rowid) FROM " + quoted);
 }
 
 std::unique_ptr<TEngineCursor> TSqliteConnection::OpenQuery(const QString& sql) {

@@ -200,7 +200,49 @@ bool DateTimeFromParts(int year, int month, int day, int hour, int minute, int s
     return true;
 }
 
+namespace {
+
+// The digits at Positions of a text of only digits there, as one number; -1 when one is not a
+// digit.
+template <size_t N>
+int DigitsAt(const char* text, const int (&positions)[N]) {
+    int v = 0;
+    for (int p : positions) {
+        const unsigned digit = unsigned(text[p]) - unsigned('0');
+        if (digit > 9) return -1;
+        v = v * 10 + int(digit);
+    }
+    return v;
+}
+
+// The two shapes that engines print dates and date-times in, "YYYY-MM-DD" and
+// "YYYY-MM-DD HH:MM:SS" (or with "T"), read in one pass; false when the text has another shape
+// (the general parser reads it then). The value is what the general parser gives for the text.
+bool ParseCommonDateTime(std::string_view text, bool& valid, TDateTime& value) {
+    if (text.size() != 10 && text.size() != 19) return false;
+    const char* t = text.data();
+    if (t[4] != '-' || t[7] != '-') return false;
+    const int year = DigitsAt(t, {0, 1, 2, 3}), month = DigitsAt(t, {5, 6}),
+              day = DigitsAt(t, {8, 9});
+    if (year < 0 || month < 0 || day < 0) return false;
+    int hour = 0, minute = 0, second = 0;
+    if (text.size() == 19) {
+        if ((t[10] != ' ' && t[10] != 'T' && t[10] != 't') || t[13] != ':' || t[16] != ':')
+            return false;
+        hour = DigitsAt(t, {11, 12});
+        minute = DigitsAt(t, {14, 15});
+        second = DigitsAt(t, {17, 18});
+        if (hour < 0 || minute < 0 || second < 0) return false;
+    }
+    valid = DateTimeFromParts(year, month, day, hour, minute, second, 0, value);
+    return true;
+}
+
+} // namespace
+
 bool ParseDateTimeText(std::string_view text, TDateTime& value) {
+    bool valid = false;
+    if (ParseCommonDateTime(text, valid, value)) return valid;
     text = Trimmed(text);
     size_t pos = 0;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

@@ -210,6 +210,12 @@ int64_t TDataSet::RecordCount() {
     return InternalRecordCount();
 }
 
+int64_t TDataSet::RecordCountEstimate() {
+    if (!FCursorOpen)
+        DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    return InternalRecordCountEstimate();
+}
+
 void TDataSet::First() {
     if (!FCursorOpen)
         DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));

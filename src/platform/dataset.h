@@ -66,6 +66,10 @@ public:
     // ---- Records
     // Number of records of the cursor (the cursor must be open).
     int64_t RecordCount();
+    // The number of records for a progress range, where counting them would take a pass of its
+    // own: RecordCount, or an estimate that the cursor gives at once (a database table's). It is
+    // 0 exactly when there are no records.
+    int64_t RecordCountEstimate();
     void First();
     void Next() { // inline: once per record of every scan
         if (!FCursorOpen) ClosedError();
@@ -105,6 +109,7 @@ protected:
     virtual bool InternalFirst() = 0;
     virtual bool InternalNext() = 0;
     virtual int64_t InternalRecordCount() = 0;
+    virtual int64_t InternalRecordCountEstimate() { return InternalRecordCount(); }
     // The cursor's typed reads of the current record; a concrete dataset sets it when it opens
     // its cursor (InternalOpen) and it stays valid until InternalClose.
     void SetRecordReader(const TRecordReader* Reader) { FReader = Reader; }

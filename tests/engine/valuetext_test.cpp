@@ -39,6 +39,17 @@ TEST(ValueText, DateTimeForms) {
         {"infinity", false, 0},
         {"", false, 0},
         {"0000-01-01", false, 0},
+        // The two shapes engines print, at the edges of their parts.
+        {"9999-12-31 23:59:59", true, 2958465.0 + 86399.0 / 86400},
+        {"2003-01-01t06:00:00", true, 37622.25},
+        {"2003-01-01 06:00:00 ", true, 37622.25},
+        {"2003-01-01 06:60:00", false, 0},
+        {"2003-01-01 06:00:60", false, 0},
+        {"2003-01-01 06:00:0x", false, 0},
+        {"2003-01-01 06-00-00", false, 0},
+        {"2003-00-10", false, 0},
+        {"2003-01-00", false, 0},
+        {"2003+01-01", false, 0},
     };
     for (const TDateCase& c : cases) {
         TDateTime value = -99;
