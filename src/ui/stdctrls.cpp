@@ -1,5 +1,8 @@
 #include "ui/stdctrls.h"
 
+#include "platform/exceptions.h"
+#include "platform/uiservices.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -9,23 +12,23 @@
 #include <algorithm>
 
 Qt::CursorShape CursorShapeOf(TControlCursor Cursor) {
-    using namespace PivraCursors;
+    namespace c = PivraCursors;
     switch (Cursor) {
-    case crCross:
+    case c::crCross:
         return Qt::CrossCursor;
-    case crIBeam:
+    case c::crIBeam:
         return Qt::IBeamCursor;
-    case crSizeNS:
+    case c::crSizeNS:
         return Qt::SizeVerCursor;
-    case crSizeWE:
+    case c::crSizeWE:
         return Qt::SizeHorCursor;
-    case crHourGlass:
+    case c::crHourGlass:
         return Qt::WaitCursor;
-    case crHSplit:
+    case c::crHSplit:
         return Qt::SplitHCursor;
-    case crVSplit:
+    case c::crVSplit:
         return Qt::SplitVCursor;
-    case crHandPoint:
+    case c::crHandPoint:
         return Qt::PointingHandCursor;
     default:
         return Qt::ArrowCursor;
@@ -151,7 +154,12 @@ void TRadioGroup::ButtonClicked(int Index) {
         CheckButtons(); // a second click on the checked button keeps it checked
         return;
     }
-    SetItemIndex(Index);
+    // The click comes from the event loop: what the handler raises ends here, shown.
+    try {
+        SetItemIndex(Index);
+    } catch (const Exception& e) {
+        UiService<TMessageService>().ShowMessage(e.Message());
+    }
 }
 
 void TRadioGroup::CheckButtons() {

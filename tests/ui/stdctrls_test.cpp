@@ -26,9 +26,12 @@ public:
         Created.push_back(Sender);
         if (!Failure.isEmpty()) throw Exception(Failure);
     }
-    Q_INVOKABLE void GroupClick(QObject* Sender) { Clicks.push_back(Sender); }
+    Q_INVOKABLE void GroupClick(QObject* Sender) {
+        Clicks.push_back(Sender);
+        if (!ClickFailure.isEmpty()) throw Exception(ClickFailure);
+    }
     QList<QObject*> Created, Clicks;
-    QString Failure;
+    QString Failure, ClickFailure;
 };
 
 class TRecordingMessages : public TMessageService {
@@ -191,6 +194,20 @@ TEST_F(StdControlsTest, TheRadioGroupLaysItsItemsInColumnsAndClicksOnAChoice) {
     EXPECT_EQ(form.Clicks.size(), 2);
     group->SetItemIndex(7);
     EXPECT_EQ(group->ItemIndex(), -1) << "beyond the items: none";
+}
+
+// A click comes from the event loop: what its handler raises is shown, not thrown through Qt.
+TEST_F(StdControlsTest, WhatAClickHandlerRaisesIsShownAsAMessage) {
+    TRecordingMessages messages;
+    TUiServiceScope<TMessageService> scope(messages);
+    TTestForm form;
+    form.ReadForm(QString::fromLatin1(kForm));
+    form.show();
+    form.ClickFailure = QStringLiteral("no chart");
+    auto* group = form.findChild<TRadioGroup*>("Group1");
+    QTest::mouseClick(group->Button(2), Qt::LeftButton);
+    EXPECT_EQ(messages.Shown, QStringList({"no chart"}));
+    EXPECT_EQ(group->ItemIndex(), 2);
 }
 
 TEST_F(StdControlsTest, DraggingTheSplitterResizesTheControlAboveIt) {
