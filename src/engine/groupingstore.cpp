@@ -167,35 +167,33 @@ bool SlotLess(uint64_t A, uint64_t B, TKind Kind, TKind IntegerKind, TKind Curre
 
 } // namespace
 
-void TGroupingStore::AddSum(size_t into, uint64_t value, bool isNull, int sum) {
+void TGroupingStore::AddSum(uint64_t& slot, uint8_t& null, uint64_t value, bool isNull, int sum) {
     const TSumRule rule = size_t(sum) < FSumRules.size() ? FSumRules[size_t(sum)] : srVariantSum;
     if (rule != srVariantSum) {
         // Nulls take no part; a Null column takes the first value that is not.
         if (isNull) return;
-        if (FSumNulls[into]) {
-            FSumNulls[into] = 0;
-            FSums[into] = value;
+        if (null) {
+            null = 0;
+            slot = value;
             return;
         }
         if (rule != srSum) {
             const TSlotKind kind = FSumKinds[size_t(sum)];
-            const uint64_t stored = FSums[into];
-            const bool take = rule == srMinimum ? SlotLess(value, stored, kind, TSlotKind::Integer,
+            const bool take = rule == srMinimum ? SlotLess(value, slot, kind, TSlotKind::Integer,
                                                            TSlotKind::Currency, TSlotKind::Single)
-                                                : SlotLess(stored, value, kind, TSlotKind::Integer,
+                                                : SlotLess(slot, value, kind, TSlotKind::Integer,
                                                            TSlotKind::Currency, TSlotKind::Single);
-            if (take) FSums[into] = value;
+            if (take) slot = value;
             return;
         }
-    } else if (FSumNulls[into]) {
+    } else if (null) {
         return; // Null plus anything stays Null
     }
     if (isNull) {
-        FSumNulls[into] = 1;
-        FSums[into] = 0;
+        null = 1;
+        slot = 0;
         return;
     }
-    uint64_t& slot = FSums[into];
     switch (FSumKinds[size_t(sum)]) {
     case TSlotKind::Integer: // 64 bits hold any integer sum of fewer than 2^32 rows
         slot = uint64_t(int64_t(slot) + int64_t(value));
@@ -217,16 +215,17 @@ void TGroupingStore::AddSum(size_t into, uint64_t value, bool isNull, int sum) {
 }
 
 void TGroupingStore::AddPendingInto(uint32_t group) {
-    const size_t base = size_t(group) * FSumTypes.size();
-    for (size_t s = 0; s < FSumTypes.size(); ++s)
-        AddSum(base + s, FPendingSum[s], FPendingNull[s] != 0, int(s));
+    const size_t m = FSumTypes.size();
+    for (size_t s = 0; s < m; ++s)
+        AddSum(SumSlot(group, s), FSumNulls[size_t(group) * m + s], FPendingSum[s],
+               FPendingNull[s] != 0, int(s));
 }
 
 void TGroupingStore::AddSums(uint32_t into, uint32_t from) {
-    const size_t n = FSumTypes.size();
-    for (size_t s = 0; s < n; ++s)
-        AddSum(size_t(into) * n + s, FSums[size_t(from) * n + s],
-               FSumNulls[size_t(from) * n + s] != 0, int(s));
+    const size_t m = FSumTypes.size();
+    for (size_t s = 0; s < m; ++s)
+        AddSum(SumSlot(into, s), FSumNulls[size_t(into) * m + s], SumSlot(from, s),
+               FSumNulls[size_t(from) * m + s] != 0, int(s));
 }
 
 void TGroupingStore::Grow() {
@@ -260,8 +259,8 @@ bool TGroupingStore::Post() {
     if (FGroupHashes.size() >= UINT32_MAX - 1)
         throw EListError(QStringLiteral("The grouping store holds too many keys"));
     const uint32_t group = uint32_t(FGroupHashes.size());
-    FKeys.insert(FKeys.end(), FPendingKey.begin(), FPendingKey.end());
-    FSums.insert(FSums.end(), FPendingSum.begin(), FPendingSum.end());
+    FRows.insert(FRows.end(), FPendingKey.begin(), FPendingKey.end());
+    FRows.insert(FRows.end(), FPendingSum.begin(), FPendingSum.end());
     FSumNulls.insert(FSumNulls.end(), FPendingNull.begin(), FPendingNull.end());
     FGroupHashes.push_back(hash);
     if ((FGroupHashes.size()) * 10 > FTable.size() * 7) { // load factor 0.7
@@ -294,9 +293,9 @@ std::vector<uint64_t> TGroupingStore::SortableKeys() const {
         }
     }
     const size_t n = FKeyTypes.size();
-    std::vector<uint64_t> sortable(FKeys.size());
-    for (size_t i = 0; i < FKeys.size(); ++i) {
-        const uint64_t slot = FKeys[i];
+    std::vector<uint64_t> sortable(FGroupHashes.size() * n);
+    for (size_t i = 0; i < sortable.size(); ++i) {
+        const uint64_t slot = KeySlot(uint32_t(i / n), int(i % n));
         switch (FKeyKinds[i % n]) {
         case TSlotKind::Float:
         case TSlotKind::Single:
@@ -379,8 +378,7 @@ void TGroupingStore::Sort() {
 }
 
 void TGroupingStore::Clear() {
-    FKeys.clear();
-    FSums.clear();
+    FRows.clear();
     FSumNulls.clear();
     FGroupHashes.clear();
     FStrings.clear();
@@ -405,26 +403,24 @@ uint32_t TGroupingStore::GroupOf(int64_t row, int column, bool sum) const {
 bool TGroupingStore::KeyIsNull(int64_t row, int key) const {
     const uint32_t g = GroupOf(row, key, false);
     return FKeyKinds[size_t(key)] == TSlotKind::Boolean &&
-           int64_t(FKeys[size_t(g) * FKeyTypes.size() + size_t(key)]) == kNullBooleanCode;
+           int64_t(KeySlot(g, key)) == kNullBooleanCode;
 }
 
 int64_t TGroupingStore::KeyInteger(int64_t row, int key) const {
-    const int64_t v =
-        int64_t(FKeys[size_t(GroupOf(row, key, false)) * FKeyTypes.size() + size_t(key)]);
+    const int64_t v = int64_t(KeySlot(GroupOf(row, key, false), key));
     return FKeyKinds[size_t(key)] == TSlotKind::Boolean ? (v == kTrueCode ? 1 : 0) : v;
 }
 
 double TGroupingStore::KeyFloat(int64_t row, int key) const {
-    return std::bit_cast<double>(
-        FKeys[size_t(GroupOf(row, key, false)) * FKeyTypes.size() + size_t(key)]);
+    return std::bit_cast<double>(KeySlot(GroupOf(row, key, false), key));
 }
 
 int64_t TGroupingStore::KeyCurrency(int64_t row, int key) const {
-    return int64_t(FKeys[size_t(GroupOf(row, key, false)) * FKeyTypes.size() + size_t(key)]);
+    return int64_t(KeySlot(GroupOf(row, key, false), key));
 }
 
 QString TGroupingStore::KeyString(int64_t row, int key) const {
-    return FStrings[FKeys[size_t(GroupOf(row, key, false)) * FKeyTypes.size() + size_t(key)]];
+    return FStrings[KeySlot(GroupOf(row, key, false), key)];
 }
 
 bool TGroupingStore::SumIsNull(int64_t row, int sum) const {
@@ -432,11 +428,11 @@ bool TGroupingStore::SumIsNull(int64_t row, int sum) const {
 }
 
 int64_t TGroupingStore::SumInteger(int64_t row, int sum) const {
-    return int64_t(FSums[size_t(GroupOf(row, sum, true)) * FSumTypes.size() + size_t(sum)]);
+    return int64_t(SumSlot(GroupOf(row, sum, true), size_t(sum)));
 }
 
 double TGroupingStore::SumFloat(int64_t row, int sum) const {
-    const uint64_t slot = FSums[size_t(GroupOf(row, sum, true)) * FSumTypes.size() + size_t(sum)];
+    const uint64_t slot = SumSlot(GroupOf(row, sum, true), size_t(sum));
     if (FSumKinds[size_t(sum)] == TSlotKind::Single) return std::bit_cast<float>(uint32_t(slot));
     return std::bit_cast<double>(slot);
 }

@@ -129,7 +129,7 @@ private:
     uint64_t HashPending() const;
     bool PendingEquals(uint32_t group) const { // inline: once per probe of every Post
         const size_t n = FPendingKey.size();
-        const uint64_t* stored = FKeys.data() + size_t(group) * n;
+        const uint64_t* stored = FRows.data() + size_t(group) * RowWidth();
         const uint64_t* pending = FPendingKey.data();
         for (size_t k = 0; k < n; ++k)
             if (stored[k] != pending[k]) return false;
@@ -137,7 +137,17 @@ private:
     }
     void AddPendingInto(uint32_t group);
     void AddSums(uint32_t into, uint32_t from); // merges two rows after the sort
-    void AddSum(size_t into, uint64_t value, bool isNull, int sum);
+    void AddSum(uint64_t& slot, uint8_t& null, uint64_t value, bool isNull, int sum);
+    size_t RowWidth() const { return FKeyTypes.size() + FSumTypes.size(); }
+    uint64_t KeySlot(uint32_t group, int key) const {
+        return FRows[size_t(group) * RowWidth() + size_t(key)];
+    }
+    uint64_t& SumSlot(uint32_t group, size_t sum) {
+        return FRows[size_t(group) * RowWidth() + FKeyTypes.size() + sum];
+    }
+    uint64_t SumSlot(uint32_t group, size_t sum) const {
+        return FRows[size_t(group) * RowWidth() + FKeyTypes.size() + sum];
+    }
     void Grow();
     template <int N>
     void SortFixed(const std::vector<uint64_t>& sortable);
@@ -153,8 +163,10 @@ private:
     TStringCompare FCompare;          // the string order of the keys
 
     // One row per distinct key, in insertion order:
-    std::vector<uint64_t> FKeys;        // KeyCount slots per row: integer, double bits, string id
-    std::vector<uint64_t> FSums;        // SumCount slots per row: int64, double or float bits
+    // KeyCount key slots (integer, double bits, string id) then SumCount sum slots (int64, double
+    // or float bits) per row, side by side: a Post that finds its key adds into the same cache
+    // line.
+    std::vector<uint64_t> FRows;
     std::vector<uint8_t> FSumNulls;     // SumCount flags per row: the sum is Null
     std::vector<uint32_t> FGroupHashes; // the key's hash per row (32 bits), for growth
     // Open-addressing table: a row's hash in the high 32 bits and the row + 1 in the low ones, so
