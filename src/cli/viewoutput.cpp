@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kTotalLabel = QStringLiteral("小計/總計");
-
 // ---- Reading the source
 
 QStringList OpenDimensionNames(const TPivraSource& Source, TDimGroup Group, int32_t Levels) {
@@ -34,7 +32,7 @@ std::vector<QStringList> HeaderLabels(const TPivraSource& Source, TDimGroup Grou
             const int32_t member = Source.GetHeaderMember(Group, level, p, isTotal, isGroupStart);
             QString label;
             if (isGroupStart && member < 0)
-                label = kTotalLabel;
+                label = TPivraTableModel::kTotalLabel; // as the grid and the model label it
             else if (isGroupStart)
                 Source.GetMemberName(dims[size_t(level)], member, label);
             labels[size_t(p)] << label;

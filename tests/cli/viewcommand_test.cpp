@@ -1,15 +1,131 @@
-// The pivra view command: its arguments and the width of texts in its aligned columns.
+// The pivra view command: the cross-tab as text, CSV and JSON over a small table, the layout its
+// options ask for, its failures, and the demo's orders with totals that add up.
 
 #include "clitesting.h"
 
 #include "cli/outputtext.h"
 #include "cli/viewcommand.h"
+#include "sampleorders.h"
 
 #include "support/qstringprinter.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
+
+class ViewCommand : public ::testing::Test {
+protected:
+    // Region and the year of Day as dimensions, the sum of Amount.
+    TRun View(const QStringList& Options) {
+        return RunPivra(Sales.Base("view") +
+                        QStringList{"--dim", "Region", "--dim", "Day:year", "--sum", "Amount"} +
+                        Options);
+    }
+    QJsonObject ViewJson(const QStringList& Options) {
+        const TRun run = View(Options + QStringList{"--format", "json"});
+        EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+        return QJsonDocument::fromJson(run.Out.toUtf8()).object();
+    }
+    TSalesDatabase Sales;
+};
+
+// Regions East and North, years 2003 and 2004; East has no 2004.
+TEST_F(ViewCommand, TextShowsCaptionsLabelsTotalsAndValuesInAlignedColumns) {
+    const TRun run = View({"--rows", "Day", "--cols", "Region"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    // 小計/總計 is nine columns wide on a terminal.
+    EXPECT_EQ(run.Out, QStringLiteral("           Region\n"
+                                      "Day          East   North  小計/總計\n"
+                                      "2003        $2.25  $11.50     $13.75\n"
+                                      "2004                $4.00      $4.00\n"
+                                      "小計/總計   $2.25  $15.50     $17.75\n"));
+    EXPECT_EQ(View({}).Out, run.Out) << "without --rows and --cols the first layout stands: the "
+                                        "first dimension on the columns, the second on the rows";
+}
+
+TEST_F(ViewCommand, CsvHasTheGridsCellsWithNestedColumnLabels) {
+    const TRun run = View({"--cols", "Region,Day", "--format", "csv"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("Region,Day,,,,\n"
+                                      "East,,North,,,小計/總計\n"
+                                      "2003,小計/總計,2003,2004,小計/總計,\n"
+                                      "$2.25,$2.25,$11.50,$4.00,$15.50,$17.75\n"));
+}
+
+TEST_F(ViewCommand, JsonLabelsTheFirstPositionOfEachRunAndNullsEmptyCells) {
+    const TRun nested = View({"--rows", "Region,Day", "--format", "json"});
+    ASSERT_EQ(nested.Code, 0) << nested.Err.toStdString();
+    EXPECT_EQ(nested.Out,
+              QStringLiteral("{\"rowDimensions\":[\"Region\",\"Day\"],\"colDimensions\":[],"
+                             "\"rows\":[[\"East\",\"2003\"],[\"\",\"小計/總計\"],"
+                             "[\"North\",\"2003\"],[\"\",\"2004\"],[\"\",\"小計/總計\"],"
+                             "[\"小計/總計\",\"\"]],\"cols\":[[]],"
+                             "\"values\":[[\"$2.25\"],[\"$2.25\"],[\"$11.50\"],[\"$4.00\"],"
+                             "[\"$15.50\"],[\"$17.75\"]],"
+                             "\"raw\":[[2.25],[2.25],[11.5],[4],[15.5],[17.75]]}\n"));
+    const TRun crossed = View({"--rows", "Day", "--cols", "Region", "--format", "json"});
+    EXPECT_EQ(crossed.Out,
+              QStringLiteral("{\"rowDimensions\":[\"Day\"],\"colDimensions\":[\"Region\"],"
+                             "\"rows\":[[\"2003\"],[\"2004\"],[\"小計/總計\"]],"
+                             "\"cols\":[[\"East\"],[\"North\"],[\"小計/總計\"]],"
+                             "\"values\":[[\"$2.25\",\"$11.50\",\"$13.75\"],"
+                             "[\"\",\"$4.00\",\"$4.00\"],[\"$2.25\",\"$15.50\",\"$17.75\"]],"
+                             "\"raw\":[[2.25,11.5,13.75],[null,4,4],[2.25,15.5,17.75]]}\n"));
+}
+
+TEST_F(ViewCommand, SparseOptionsKeepTheRowsAndColumnsWithoutData) {
+    const auto rows = [](const QJsonObject& View) {
+        QStringList labels;
+        for (const QJsonValue row : View["rows"].toArray())
+            labels << row.toArray().at(0).toString() + "|" + row.toArray().at(1).toString();
+        return labels;
+    };
+    EXPECT_EQ(
+        rows(ViewJson({"--rows", "Region,Day"})),
+        (QStringList{"East|2003", "|小計/總計", "North|2003", "|2004", "|小計/總計", "小計/總計|"}))
+        << "East has no 2004";
+    const QStringList sparse = rows(ViewJson({"--rows", "Region,Day", "--sparse-rows"}));
+    EXPECT_EQ(sparse, (QStringList{"East|2003", "|2004", "|小計/總計", "North|2003", "|2004",
+                                   "|小計/總計", "小計/總計|"}));
+    const QJsonObject columns = ViewJson({"--cols", "Region,Day", "--sparse-cols"});
+    EXPECT_EQ(columns["cols"].toArray().size(), 7) << "East 2004 kept on the columns";
+    EXPECT_EQ(columns["raw"].toArray().at(0).toArray().at(1), QJsonValue()) << "and empty";
+}
+
+TEST_F(ViewCommand, ADimensionNamedByNeitherAxisIsClosed) {
+    const QJsonObject view = ViewJson({"--cols", "Region"});
+    EXPECT_EQ(view["rowDimensions"].toArray().size(), 0);
+    EXPECT_EQ(view["rows"].toArray(), QJsonArray({QJsonArray()})) << "one row, no label";
+    EXPECT_EQ(view["values"].toArray(), QJsonArray({QJsonArray({"$2.25", "$15.50", "$17.75"})}));
+    const QJsonObject none = ViewJson({"--rows", ""});
+    EXPECT_EQ(none["values"].toArray(), QJsonArray({QJsonArray({"$17.75"})})) << "the grand total";
+}
+
+TEST_F(ViewCommand, BadNamesAndFailedBuildsAreReported) {
+    const TRun unknown = View({"--rows", "Day,Nope"});
+    EXPECT_EQ(unknown.Code, 2);
+    EXPECT_TRUE(unknown.Out.isEmpty());
+    EXPECT_EQ(unknown.Err, QStringLiteral("pivra view: --rows Nope: the cube has no dimension Nope "
+                                          "(its dimensions: Region, Day)\n"));
+    const TRun fixed = RunPivra(Sales.Base("view") + QStringList{"--dim", "Region:value=North",
+                                                                 "--dim", "Day:year", "--sum",
+                                                                 "Amount", "--cols", "Region"});
+    EXPECT_EQ(fixed.Code, 2);
+    EXPECT_EQ(fixed.Err, QStringLiteral("pivra view: --cols Region: the dimension is fixed to one "
+                                        "member by its binning\n"));
+    const TRun failed = RunPivra(Sales.Base("view"));
+    EXPECT_EQ(failed.Code, 1);
+    EXPECT_EQ(failed.Err, QStringLiteral("統計軸與彙總欄無法自行決定.  請自行設定統計表格式\n"));
+    const TRun option = RunPivra(Sales.Base("view") + QStringList{"--cols"});
+    EXPECT_EQ(option.Code, 2);
+    EXPECT_TRUE(option.Err.startsWith("pivra view: --cols needs a value\nusage: pivra cube"))
+        << option.Err.toStdString();
+}
 
 TEST(ViewArguments, BadArgumentsAreNamed) {
     const struct {
@@ -60,12 +176,66 @@ TEST(ViewText, WideCharactersTakeTwoColumns) {
         EXPECT_EQ(TerminalWidth(c.Text), c.Width) << c.Text.toStdString();
 }
 
+TEST(ViewText, ChineseMembersLineUpWithTheirValues) {
+    TEngineTestDatabase db(TTestEngine::SQLite);
+    db.Execute(QStringLiteral("CREATE TABLE t (City TEXT, Amount INTEGER);"
+                              "INSERT INTO t VALUES ('台北', 5);"
+                              "INSERT INTO t VALUES ('Tainan', 120);"));
+    const TRun run = RunPivra({"view", "--database", db.DatabaseName(), "--table", "t", "--dim",
+                               "City", "--sum", "Amount", "--rows", "City"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("City\n"
+                                      "Tainan     120\n"
+                                      "台北         5\n"
+                                      "小計/總計  125\n"));
+}
+
 TEST(PivraCommand, HelpPrintsTheUsageOfBothCommands) {
     const TRun run = RunPivra({"--help"});
     EXPECT_EQ(run.Code, 0);
     EXPECT_TRUE(run.Out.startsWith("usage: pivra cube")) << run.Out.toStdString();
     EXPECT_TRUE(run.Out.contains("pivra view")) << run.Out.toStdString();
     EXPECT_TRUE(run.Err.isEmpty());
+}
+
+// The demo's orders by sale year and customer: the last row and the last column are the totals,
+// and each total is the sum of its row or column (in cents, as the amounts are).
+TEST(ViewDemoOrders, TheTotalRowAndColumnAreTheSumsOfTheirRowsAndColumns) {
+    QTemporaryDir folder;
+    const QString path = EnsureDemoOrders(folder.path());
+    const TRun run =
+        RunPivra({"view", "--database", path, "--sql",
+                  "SELECT CustNo, strftime('%Y', SaleDate) AS SaleYear, SUM(ItemsTotal) AS Total "
+                  "FROM orders GROUP BY 1, 2",
+                  "--rows", "SaleYear", "--cols", "CustNo", "--format", "json"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    const QJsonObject view = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+    const QJsonArray rows = view["rows"].toArray(), cols = view["cols"].toArray();
+    ASSERT_EQ(rows.size(), 5 + 1) << "five sale years and the total";
+    ASSERT_EQ(cols.size(), 60 + 1) << "sixty customers and the total";
+    EXPECT_EQ(rows.last().toArray(), QJsonArray({"小計/總計"}));
+    EXPECT_EQ(cols.last().toArray(), QJsonArray({"小計/總計"}));
+    const QJsonArray raw = view["raw"].toArray();
+    const auto cents = [&](qsizetype r, qsizetype c) {
+        return std::llround(raw[r].toArray()[c].toDouble() * 100);
+    };
+    const qsizetype lastRow = rows.size() - 1, lastCol = cols.size() - 1;
+    int64_t all = 0;
+    for (qsizetype r = 0; r < lastRow; ++r) {
+        int64_t sum = 0;
+        for (qsizetype c = 0; c < lastCol; ++c)
+            sum += cents(r, c);
+        EXPECT_EQ(cents(r, lastCol), sum) << "row " << r;
+        all += sum;
+    }
+    for (qsizetype c = 0; c < lastCol; ++c) {
+        int64_t sum = 0;
+        for (qsizetype r = 0; r < lastRow; ++r)
+            sum += cents(r, c);
+        EXPECT_EQ(cents(lastRow, c), sum) << "column " << c;
+    }
+    EXPECT_EQ(cents(lastRow, lastCol), all);
+    EXPECT_GT(all, 0);
 }
 
 } // namespace
