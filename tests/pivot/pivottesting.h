@@ -141,3 +141,36 @@ protected:
         Map.Items(2)->SetStartValue(QStringLiteral("Pear"));
     }
 };
+
+// The sales cube with an average of Amount that waits on demand for its count: item 0 is the
+// Amount sum, item 1 its count, items 2 .. 4 the dimensions, item 5 the average (DerivedFrom 0).
+class AverageOnDemandTest : public PivotPanelTest {
+protected:
+    void PrepareMap(TCubeDims& Map) override {
+        Map.Clear();
+        TSalesCube::AddItem(Map, "Amount", dimSum);
+        TCubeDim& count = TSalesCube::AddItem(Map, "Qty", dimCount);
+        count.SetBaseName(QStringLiteral("Amount"));
+        count.SetName(QStringLiteral("AmountCount"));
+        count.SetActiveFlag(diAsNeeded);
+        for (const char* name : {"Region", "Year", "Product"})
+            TSalesCube::AddItem(Map, name, dimDimension);
+        TCubeDim& average = TSalesCube::AddItem(Map, "Amount的平均值", dimAverage);
+        average.SetBaseName(QStringLiteral("Amount"));
+        average.SetFieldType(ftFloat);
+        average.SetDerivedFrom(0);
+        average.SetActiveFlag(diAsNeeded);
+        Sales.Cube.SetMaxSummaries(MaxSummaries);
+    }
+    int MaxSummaries = 1;
+};
+
+// The sales cube with an on-demand dimension over a field the orders do not have.
+class BrokenOnDemandTest : public PivotPanelTest {
+protected:
+    void PrepareMap(TCubeDims& Map) override {
+        Map.Items(2)->SetActiveFlag(diAsNeeded);
+        TSalesCube::AddItem(Map, "Missing", dimDimension).SetActiveFlag(diAsNeeded);
+        Sales.Cube.SetMaxDimensions(2);
+    }
+};
