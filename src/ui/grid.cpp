@@ -173,6 +173,43 @@ void TCustomGrid::SetRowHeights(int Index, int Value) {
     RowHeightsChanged();
 }
 
+namespace {
+
+// Sets the sizes of Indexes on Axis; true when one of them changed.
+bool SetAxisSizes(TGridAxis& Axis, const std::vector<int>& Indexes, int Value, const char* What) {
+    if (Value < 0) {
+        qWarning("TCustomGrid::%s: size %d is negative", What, Value);
+        return false;
+    }
+    bool changed = false;
+    for (int index : Indexes) {
+        if (index < 0 || index >= Axis.Count()) {
+            qWarning("TCustomGrid::%s: index %d out of range", What, index);
+            continue;
+        }
+        if (Axis.Size(index) == Value) continue;
+        Axis.SetSize(index, Value);
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+void TCustomGrid::SetColWidthsOf(const std::vector<int>& Indexes, int Value) {
+    if (!SetAxisSizes(FCols, Indexes, Value, "SetColWidthsOf")) return;
+    UpdateScrollRange();
+    InvalidateGrid();
+    ColWidthsChanged();
+}
+
+void TCustomGrid::SetRowHeightsOf(const std::vector<int>& Indexes, int Value) {
+    if (!SetAxisSizes(FRows, Indexes, Value, "SetRowHeightsOf")) return;
+    UpdateScrollRange();
+    InvalidateGrid();
+    RowHeightsChanged();
+}
+
 void TCustomGrid::SetGridLineWidth(int Value) {
     if (Value < 0) {
         qWarning("TCustomGrid::SetGridLineWidth: %d is negative", Value);

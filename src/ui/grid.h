@@ -34,6 +34,7 @@
 #include <QAbstractScrollArea>
 #include <QFlags>
 #include <QRect>
+#include <vector>
 
 namespace PivraGrids {
 Q_NAMESPACE
@@ -179,6 +180,11 @@ public:
     void SetColWidths(int Index, int Value);
     int RowHeights(int Index) const;
     void SetRowHeights(int Index, int Value);
+    // Gives every column (row) of Indexes the size Value as one change: the scroll range is
+    // brought in step and the grid repainted once, and ColWidthsChanged (RowHeightsChanged)
+    // follows once when some size changed. Indexes out of range are skipped with a warning.
+    void SetColWidthsOf(const std::vector<int>& Indexes, int Value);
+    void SetRowHeightsOf(const std::vector<int>& Indexes, int Value);
     int GridLineWidth() const { return FGridLineWidth; }
     void SetGridLineWidth(int Value);
 

@@ -1,0 +1,241 @@
+// TCustomPivraGrid: painting one cell (look, text, the lines that merge runs and frame totals,
+// raised frames, buttons and drop markers) and the lines that close the table.
+//
+// Rectangle edges follow the platform's drawing model: Right = left + width and Bottom = top +
+// height lie just outside the cell, and LineTo leaves out its end point. With the platform grid
+// drawing no lines, a cell's right and bottom edges are the first pixels of its neighbours, which
+// draw over them; only the outermost cells' closing edges stay.
+
+#include "grid/pivragrid.h"
+
+#include "platform/exceptions.h"
+#include "platform/uiservices.h"
+
+#include <QMetaObject>
+#include <QPainter>
+
+namespace {
+
+constexpr int OutlinerButtonWidth = 16;
+constexpr int MarkerLineWidth = 2;
+
+struct TEdges {
+    int Left, Top, Right, Bottom;
+    explicit TEdges(const QRect& R)
+        : Left(R.left()), Top(R.top()), Right(R.left() + R.width()), Bottom(R.top() + R.height()) {}
+};
+
+// Writes Text in Rect on the canvas, opaque with the brush and clipped to Rect: from Offset at
+// the left, 3 pixels from the right, or centred; TopOffset below the top.
+void DrawCellText(TCanvas& Canvas, const QRect& Rect, int Offset, TAlignment Alignment,
+                  const QString& Text, int TopOffset) {
+    const int width = Canvas.TextWidth(Text);
+    const TEdges e(Rect);
+    int x = e.Left + Offset;
+    if (Alignment == taRightJustify)
+        x = e.Right - width - 3;
+    else if (Alignment == taCenter)
+        x = e.Left + (e.Right - e.Left) / 2 - width / 2;
+    Canvas.TextRect(Rect, x, e.Top + TopOffset, Text);
+}
+
+// A raised frame around Rect: the edge sits on the pixels just outside it.
+void DrawRaisedFrame(TCanvas& Canvas, const QRect& Rect) {
+    Canvas.DrawRaisedEdge(Rect.adjusted(-1, -1, 1, 1), true, true);
+}
+
+} // namespace
+
+void TCustomPivraGrid::Paint() {
+    FPaintFailed = false;
+    TCustomGrid::Paint();
+    TPivraSource* source = PivraSource();
+    if (!source || !source->Active() || !FLaidOut) return;
+    TCanvas& canvas = *Canvas();
+    const TEdges r(BoxRect(0, 0, ColCount(), RowCount()));
+    if (FOptions.testFlag(cgGridLines) && FGridLineWidth > 0) {
+        canvas.Pen() = {FGridLineColor, FGridLineWidth};
+        canvas.MoveTo(r.Right, r.Top - 1);
+        canvas.LineTo(r.Right, r.Bottom);
+        canvas.LineTo(r.Left - 1, r.Bottom);
+    }
+    if (BorderStyle() == bsNone && !FOptions.testFlag(cgOutliner)) {
+        canvas.Pen() = {FGridLineColor, FGridLineWidth};
+        canvas.MoveTo(r.Left, r.Bottom);
+        canvas.LineTo(r.Left, r.Top);
+    }
+}
+
+void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) {
+    TPivraSource* source = PivraSource();
+    if (!source || !source->Active() || !FLaidOut) return;
+    TCanvas& canvas = *Canvas();
+    if (ComponentState().Contains(csLoading)) {
+        canvas.Brush().Color = Color();
+        canvas.FillRect(ARect);
+        return;
+    }
+    if (ARect.width() <= 0 || ARect.height() <= 0) return;
+    try {
+        const TViewCell cell{ViewColOf(ACol), ViewRowOf(ARow)};
+        QString text;
+        TAlignment alignment = taCenter;
+        TPivraDrawState drawState = 0;
+        GetCellText(cell.Y, cell.X, text, alignment, drawState);
+        const bool raised = AState.testFlag(gdFixed) && FOptions.testFlag(cgGridLines) &&
+                            (drawState & (dsRowCaption | dsColCaption | dsOutliner | dsRowOutliner |
+                                          dsColOutliner | dsBlank));
+        ChooseLook(cell, AState, drawState, alignment);
+        QRect rect = ARect;
+        int offset = 2;
+        if (raised) {
+            rect.adjust(1, 1, -1, -1);
+            offset = 1;
+        }
+        if (OnPivraDrawCell) {
+            TFont* font = canvas.Font();
+            TColor color = canvas.Brush().Color;
+            OnPivraDrawCell(this, cell.X, cell.Y, text, font, color, AState, drawState);
+            if (font && font != canvas.Font()) canvas.Font()->Assign(font);
+            canvas.Brush().Color = color;
+            if (!DefaultDrawing()) return;
+        }
+
+        if (text.isEmpty()) {
+            canvas.FillRect(rect);
+        } else if (((drawState & (dsRowCaption | dsColCaption)) && (drawState & dsExpandable)) ||
+                   (drawState & dsCollapsible)) {
+            canvas.FillRect(rect);
+            QRect room = rect.adjusted(0, 0, -ImageSize, 0);
+            if (canvas.TextWidth(text) > room.width()) alignment = taLeftJustify;
+            DrawCellText(canvas, room, offset, alignment, text, offset);
+        } else {
+            if (canvas.TextWidth(text) > rect.width()) alignment = taLeftJustify;
+            DrawCellText(canvas, rect, offset, alignment, text, offset);
+        }
+
+        DrawGridLines(ARect, cell, drawState);
+
+        if (drawState & (dsRowOutliner | dsColOutliner)) {
+            if (raised && rect.width() > OutlinerButtonWidth)
+                DrawRaisedFrame(canvas, rect.adjusted(0, 0, -OutlinerButtonWidth, 0));
+            rect.setLeft(rect.left() + rect.width() - OutlinerButtonWidth);
+            canvas.Font()->Assign(FCaptionFont);
+            canvas.Brush().Color = FCaptionColor;
+            canvas.FillRect(rect);
+        }
+        if (raised) DrawRaisedFrame(canvas, rect);
+
+        const int marker = DropMarkerAt(cell.Y, cell.X);
+        if ((drawState & (dsExpandable | dsCollapsible | dsRowOutliner | dsColOutliner)) ||
+            marker != 0)
+            DrawCellImages(rect, marker, drawState);
+    } catch (const Exception& E) {
+        // One message per paint, shown once the paint is over.
+        if (FPaintFailed) return;
+        FPaintFailed = true;
+        const QString message = E.Message();
+        QMetaObject::invokeMethod(
+            this, [message] { UiService<TMessageService>().ShowMessage(message); },
+            Qt::QueuedConnection);
+    }
+}
+
+// Font, brush and alignment of a cell, by the first matching case.
+void TCustomPivraGrid::ChooseLook(const TViewCell& Cell, TGridDrawState AState,
+                                  TPivraDrawState DrawState, TAlignment& Alignment) {
+    TCanvas& canvas = *Canvas();
+    Alignment = taCenter;
+    if (AState.testFlag(gdFocused)) {
+        canvas.Font()->Assign(Font());
+        canvas.Font()->SetColor(clHighlightText);
+        canvas.Brush().Color = clHighlight;
+    } else if (!AState.testFlag(gdFixed)) {
+        const TDisplaySettings& summary = SummarySettings();
+        canvas.Font()->Assign(FDataFont);
+        canvas.Brush().Color = FDataColor;
+        if (DrawState & dsTotal) {
+            if (FDataSumColor != clNone) canvas.Brush().Color = FDataSumColor;
+        } else if (summary.Color != clNone) {
+            canvas.Brush().Color = summary.Color;
+        }
+        Alignment = summary.Alignment;
+    } else if (DrawState & (dsBlank | dsColOutliner | dsOutliner | 4096)) {
+        canvas.Brush().Color = Color();
+    } else if (DrawState & (dsRowCaption | dsColCaption)) {
+        canvas.Font()->Assign(FCaptionFont);
+        canvas.Brush().Color = FCaptionColor;
+    } else if (DrawState & (dsRowLabel | dsColLabel)) {
+        const TDisplaySettings& item = DrawState & dsRowLabel
+                                           ? LevelSettings(dgRows, Cell.X + FOpenRowDims)
+                                           : LevelSettings(dgColumns, Cell.Y + FOpenColDims);
+        canvas.Font()->Assign(FLabelFont);
+        canvas.Brush().Color = FLabelColor;
+        if (item.Color != clNone) canvas.Brush().Color = item.Color;
+        if ((DrawState & dsTotal) && FLabelSumColor != clNone)
+            canvas.Brush().Color = FLabelSumColor;
+        Alignment = item.Alignment;
+    } else {
+        canvas.Font()->Assign(Font());
+        canvas.Brush().Color = Color();
+    }
+}
+
+// Every cell draws its left and top edges; the last column and row close the table; totals and
+// run starts are framed on all sides; a label continuing a run leaves out the edge that would
+// separate it from the run (top for row labels, left for column labels).
+void TCustomPivraGrid::DrawGridLines(const QRect& R, const TViewCell& Cell,
+                                     TPivraDrawState DrawState) {
+    if (!(DrawState & (dsTotal | dsRowLabel | dsColLabel | dsData)) || FGridLineWidth <= 0 ||
+        !FOptions.testFlag(cgGridLines))
+        return;
+    TCanvas& canvas = *Canvas();
+    canvas.Pen() = {FGridLineColor, FGridLineWidth};
+    const TEdges e(R);
+    const bool closed = DrawState & (dsGroupStart | dsTotal);
+    const bool openColLabel = (DrawState & dsColLabel) && !closed;
+    const bool openRowLabel = (DrawState & dsRowLabel) && !closed;
+    canvas.MoveTo(e.Left, e.Bottom);
+    if (Cell.X != -FOpenRowDims && !openColLabel) canvas.LineTo(e.Left, e.Top - 1);
+    canvas.MoveTo(e.Left, e.Top);
+    if (openRowLabel)
+        canvas.MoveTo(e.Right, e.Top);
+    else
+        canvas.LineTo(e.Right, e.Top);
+    if (Cell.X == ColCount() - FixedCols() - 1 || closed) {
+        canvas.MoveTo(e.Right, e.Top - 1);
+        canvas.LineTo(e.Right, e.Bottom);
+    } else {
+        canvas.MoveTo(e.Right, e.Bottom);
+    }
+    if (Cell.Y == RowCount() - FixedRows() - 1 || closed) canvas.LineTo(e.Left, e.Bottom);
+}
+
+void TCustomPivraGrid::DrawCellImages(const QRect& R, int Marker, TPivraDrawState DrawState) {
+    TCanvas& canvas = *Canvas();
+    QPainter& painter = *canvas.Painter();
+    const TEdges e(R);
+    const int y = (e.Top + e.Bottom - ImageSize) / 2;
+    if (DrawState & dsExpandable) DrawGridImage(painter, giDOpen, e.Right - ImageSize, y);
+    if (DrawState & dsCollapsible) DrawGridImage(painter, giDClose, e.Right - ImageSize, y);
+    canvas.Pen() = {clRed, MarkerLineWidth};
+    switch (Marker) {
+    case 1:
+        DrawGridImage(painter, giLeftArrow, e.Left, y);
+        canvas.MoveTo(e.Left, e.Top);
+        canvas.LineTo(e.Left, e.Bottom);
+        break;
+    case 3:
+        DrawGridImage(painter, giRightArrow, e.Right - ImageSize, y);
+        break;
+    case 2:
+        DrawGridImage(painter, giPivot, (e.Left + e.Right - ImageSize) / 2, y);
+        break;
+    case 4:
+        canvas.MoveTo(e.Left, e.Top + 1);
+        canvas.LineTo(e.Right, e.Top + 1);
+        break;
+    default:
+        break;
+    }
+}

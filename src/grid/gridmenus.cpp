@@ -1,0 +1,196 @@
+// TCustomPivraGrid: the three popup menus. The grid menu (outside captions and labels) toggles
+// the subtotals and offers the cube editor; the caption menu shows or hides a dimension's
+// subtotals; the label menu drills to a member or shows and hides a run's detail and subtotal.
+// The grid and caption menus end with the pivot items: every dimension (checked when open) and
+// every summary (checked when shown).
+//
+// The menu is rebuilt on every right press and records the pressed caption's or label's group,
+// level and position; a command whose recorded level or position has gone meanwhile does nothing.
+
+#include "grid/pivragrid.h"
+
+namespace {
+
+// Item ids.
+constexpr int cmdTotals = 0;
+constexpr int cmdCubeEditor = 1;
+constexpr int cmdDimension = 100; // + dimension index
+constexpr int cmdSummary = 200;   // + summary index
+constexpr int cmdSeparator = -1;
+
+// Marks of TQuickMenu::AddItem (named apart from QFrame's Plain, which the grid inherits).
+constexpr int MarkChecked = TQuickMenu::ckChecked;
+constexpr int MarkRadio = TQuickMenu::ckCheckedRadio;
+constexpr int MarkPlain = TQuickMenu::ckPlain;
+
+const QString SubtotalsItem = QStringLiteral("小計 開/關");
+const QString CubeEditorItem = QStringLiteral("統計表格式設定..");
+const QString DetailAndSubtotalItem = QStringLiteral("顯示原始資料及小計");
+const QString DetailOnlyItem = QStringLiteral("只顯示原始資料");
+const QString SubtotalOnlyItem = QStringLiteral("只顯示小計");
+const QString DrillItem = QStringLiteral("只看這個資料");
+
+} // namespace
+
+// ---- Building the menus
+
+void TCustomPivraGrid::AddPivotItems() {
+    TPivraSource* source = PivraSource();
+    if (!source || !source->Active() || !FOptions.testFlag(cgPivotable)) return;
+    const int dims = source->DimensionCount();
+    const int sums = source->SummaryCount();
+    if (dims + sums > 0) FMenu->AddItem(QStringLiteral("-"), MarkPlain, cmdSeparator);
+    QString name;
+    for (int d = 0; d < dims; ++d) {
+        source->GetDimensionName(d, name);
+        FMenu->AddItem(name, source->GetDimState(d) == psOpen ? MarkChecked : MarkPlain,
+                       cmdDimension + d);
+    }
+    for (int s = 0; s < sums; ++s) {
+        source->GetSummaryName(s, name);
+        FMenu->AddItem(name, s == source->CurrentSummary() ? MarkChecked : MarkPlain,
+                       cmdSummary + s);
+    }
+}
+
+void TCustomPivraGrid::ShowGridMenu(int X, int Y) {
+    FMenu->Clear();
+    FMenu->AddItem(SubtotalsItem, MarkPlain, cmdTotals);
+    if (FShowCubeEditor) FMenu->AddItem(CubeEditorItem, MarkPlain, cmdCubeEditor);
+    AddPivotItems();
+    FMenu->OnCommand = [this](QObject* Sender) { GridMenuClick(Sender); };
+    FMenu->PopupAt(this, X, Y);
+}
+
+void TCustomPivraGrid::ShowCaptionMenu(TPivraCellKind Kind, int, int) {
+    FMenu->Clear();
+    FMenuGroup = Kind == gkRowCaption ? dgRows : dgColumns;
+    FMenuLevel = Kind == gkRowCaption ? FDownCell.X + FOpenRowDims : FDownCell.X;
+    const bool subtotals = LevelSettings(FMenuGroup, FMenuLevel).Subtotals;
+    FMenu->AddItem(DetailAndSubtotalItem, subtotals ? MarkRadio : MarkPlain, 0);
+    FMenu->AddItem(DetailOnlyItem, subtotals ? MarkPlain : MarkRadio, 1);
+    AddPivotItems();
+    FMenu->OnCommand = [this](QObject* Sender) { CaptionMenuClick(Sender); };
+    PopupBelowDownCell();
+}
+
+void TCustomPivraGrid::ShowLabelMenu(TPivraCellKind Kind, int, int) {
+    const bool columns = Kind == gkColLabel;
+    FMenuGroup = columns ? dgColumns : dgRows;
+    FMenuLevel = columns ? FDownCell.Y + FOpenColDims : FDownCell.X + FOpenRowDims;
+    FMenuPosition = columns ? FDownCell.X : FDownCell.Y;
+    FMenu->Clear();
+    const int openDims = columns ? FOpenColDims : FOpenRowDims;
+    if (FMenuLevel < openDims - 1) {
+        const auto [first, last] = GridRunOf(FMenuGroup, FMenuLevel, FMenuPosition);
+        // The run's last position is its subtotal: 1 detail and subtotal shown, 2 the subtotal
+        // hidden, 3 the detail hidden.
+        const int mode = IsHidden(FMenuGroup, first) ? 3 : !IsHidden(FMenuGroup, last) ? 1 : 2;
+        FMenu->AddItem(DetailAndSubtotalItem, mode == 1 ? MarkRadio : MarkPlain, 1);
+        FMenu->AddItem(DetailOnlyItem, mode == 2 ? MarkRadio : MarkPlain, 2);
+        FMenu->AddItem(SubtotalOnlyItem, mode == 3 ? MarkRadio : MarkPlain, 3);
+        FMenu->AddItem(QStringLiteral("-"), MarkPlain, cmdSeparator);
+    }
+    FMenu->AddItem(DrillItem, MarkPlain, 0);
+    FMenu->OnCommand = [this](QObject* Sender) { LabelMenuClick(Sender); };
+    PopupBelowDownCell();
+}
+
+// At the top left corner of the cell below the pressed one.
+void TCustomPivraGrid::PopupBelowDownCell() {
+    const QRect rect = CellRect(GridColOf(FDownCell.X), GridRowOf(FDownCell.Y));
+    FMenu->PopupAt(this, rect.left(), rect.top() + rect.height() + RowAxis().LineWidth());
+}
+
+std::array<int, 2> TCustomPivraGrid::GridRunOf(TDimGroup Group, int Level, int Position) const {
+    std::array<int32_t, 2> range{Position, Position};
+    PivraSource()->GetHeaderSpan(Group, Level, range, Position);
+    if (Group == dgRows) return {GridRowOf(range[0]), GridRowOf(range[1])};
+    return {GridColOf(range[0]), GridColOf(range[1])};
+}
+
+// ---- Commands
+
+void TCustomPivraGrid::PivotItemClick(int Command) {
+    TPivraSource* source = PivraSource();
+    if (!source || !source->Active()) return;
+    const int dim = Command - cmdDimension;
+    const int sum = Command - cmdSummary;
+    if (dim >= 0 && dim < source->DimensionCount())
+        source->ToggleDimension(source->GetDimGroup(dim), source->GetDimPosition(dim, false),
+                                false);
+    else if (sum >= 0 && sum < source->SummaryCount())
+        source->SetCurrentSummary(sum);
+}
+
+void TCustomPivraGrid::GridMenuClick(QObject*) {
+    Guarded([this] {
+        const int command = FMenu->SelectedCommand();
+        if (command == cmdTotals) {
+            SetTotals(!Totals());
+        } else if (command == cmdCubeEditor) {
+            TPivraSource* source = PivraSource();
+            if (source && source->PivraCube()) source->PivraCube()->ShowCubeEditor();
+        } else {
+            PivotItemClick(command);
+        }
+    });
+}
+
+void TCustomPivraGrid::CaptionMenuClick(QObject*) {
+    Guarded([this] {
+        const int command = FMenu->SelectedCommand();
+        if (command >= cmdDimension) {
+            PivotItemClick(command);
+            return;
+        }
+        TPivraSource* source = PivraSource();
+        if (!source || FMenuLevel < 0) return;
+        const int dim = source->FindDimension(FMenuGroup, FMenuLevel, true);
+        if (dim < 0 || dim >= FDimensions->Count()) return;
+        // The item's change resynchronises the grid, which shows or hides the subtotals.
+        FDimensions->Items(dim)->SetSubtotals(command == 0);
+    });
+}
+
+void TCustomPivraGrid::LabelMenuClick(QObject*) {
+    Guarded([this] {
+        TPivraSource* source = PivraSource();
+        if (!source || !source->Active()) return;
+        const bool rows = FMenuGroup == dgRows;
+        const int openDims = rows ? FOpenRowDims : FOpenColDims;
+        const int positions = rows ? source->RowCount() : source->ColCount();
+        if (openDims == 0 || FMenuLevel < 0 || FMenuLevel >= openDims || FMenuPosition < 0 ||
+            FMenuPosition >= positions)
+            return;
+        const int command = FMenu->SelectedCommand();
+        if (command == 0) {
+            bool isTotal = false, isGroupStart = false;
+            const int member = source->GetHeaderMember(FMenuGroup, FMenuLevel, FMenuPosition,
+                                                       isTotal, isGroupStart);
+            source->DrillDimensionAt(FMenuGroup, FMenuLevel, true, member);
+            return;
+        }
+        if (command < 1 || command > 3) return;
+        const auto [first, last] = GridRunOf(FMenuGroup, FMenuLevel, FMenuPosition);
+        if (first == last) return;
+        const int shown = rows ? FDefaultRowHeight : FDefaultColWidth;
+        std::vector<int> detail;
+        for (int i = first; i < last; ++i)
+            detail.push_back(i);
+        // The sizes hold until the next ApplySizes; no source operation is called.
+        bool& sizing = FSizing;
+        const bool wasSizing = sizing;
+        sizing = true;
+        const int detailSize = command == 3 ? 0 : shown;
+        const int subtotalSize = command == 2 ? 0 : shown;
+        if (rows) {
+            SetRowHeightsOf(detail, detailSize);
+            SetRowHeights(last, subtotalSize);
+        } else {
+            SetColWidthsOf(detail, detailSize);
+            SetColWidths(last, subtotalSize);
+        }
+        sizing = wasSizing;
+    });
+}

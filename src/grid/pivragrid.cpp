@@ -1,0 +1,389 @@
+// TCustomPivraGrid: the component, its settings, the reactions to the source's notifications and
+// the layout over the source's view.
+
+#include "grid/pivragrid.h"
+
+#include "platform/classregistry.h"
+#include "platform/exceptions.h"
+#include "platform/uiservices.h"
+#include "ui/pivotbuttonclient.h"
+
+#include <QChildEvent>
+#include <QMetaObject>
+#include <QPointer>
+#include <vector>
+
+namespace {
+
+// Sets a flag for the life of the scope and puts back what it was.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
+    ~TFlagScope() { FFlag = FOld; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};
+
+} // namespace
+
+// ---- TPivraGridDataLink
+
+void TPivraGridDataLink::Notify(TPivraNotifyKind Kind) {
+    if (Busy || FGrid->ComponentState().Contains(csDestroying)) return;
+    TFlagScope busy(Busy);
+    switch (Kind) {
+    case nkStateChange:
+    case nkNewDimensions:
+        FGrid->SyncDimensions();
+        break;
+    case nkSummaryChange:
+        FGrid->Repaint();
+        break;
+    case nkLayoutChange:
+        FGrid->Layout();
+        break;
+    case nkSourceChange:
+        FGrid->SetPivraSource(PivraSource());
+        FGrid->SyncDimensions();
+        break;
+    }
+}
+
+// ---- Construction
+
+TCustomPivraGrid::TCustomPivraGrid(QWidget* Owner) : TCustomGrid(Owner) {
+    // The platform grid draws no lines of its own: the grid draws the lines that merge runs.
+    SetBorderStyle(bsSingle);
+    TCustomGrid::SetOptions(goRangeSelect | goDrawFocusSelected | goRowSizing | goColSizing |
+                            goTabs);
+    SetDefaultDrawing(true);
+    SetScrollBars(ssBoth);
+    SetColor(clBtnFace);
+    SetParentColor(false);
+    ResetLayout();
+
+    FCaptionFont = new TFont(this);
+    FCaptionFont->SetColor(clCaptionText);
+    FDataFont = new TFont(this);
+    FLabelFont = new TFont(this);
+    for (TFont* font : {FCaptionFont, FDataFont, FLabelFont})
+        font->OnChange = [this](QObject*) { Repaint(); };
+
+    TCustomGrid::SetDefaultColWidth(FDefaultColWidth);
+    TCustomGrid::SetDefaultRowHeight(FDefaultRowHeight);
+    FDimensions = new TDisplayDims(this);
+    SyncDimensions();
+    FMenu = new TQuickMenu(this);
+    FMenu->SetSubComponent(true); // the grid's own: not a component of the form
+}
+
+TCustomPivraGrid::~TCustomPivraGrid() {
+    Destroying();
+    FLink.SetPivraSource(nullptr);
+    FDimensions->Clear();
+}
+
+void TCustomPivraGrid::ResetLayout() {
+    SetFixedCols(0);
+    SetFixedRows(0);
+    SetRowCount(1);
+    SetColCount(1);
+}
+
+void TCustomPivraGrid::Repaint() {
+    viewport()->update();
+}
+
+void TCustomPivraGrid::Guarded(const std::function<void()>& Action) {
+    try {
+        Action();
+    } catch (const Exception& E) {
+        UiService<TMessageService>().ShowMessage(E.Message());
+    }
+}
+
+// ---- Settings
+
+void TCustomPivraGrid::SetOptions(TPivraGridOptions Value) {
+    if (FOptions == Value) return;
+    FOptions = Value;
+    Layout();
+}
+
+void TCustomPivraGrid::SetDefaultColWidth(int Value) {
+    FDefaultColWidth = Value;
+    {
+        TFlagScope sizing(FSizing);
+        TCustomGrid::SetDefaultColWidth(Value);
+    }
+    Layout();
+}
+
+void TCustomPivraGrid::SetDefaultRowHeight(int Value) {
+    if (FDefaultRowHeight == Value) return;
+    FDefaultRowHeight = Value;
+    {
+        TFlagScope sizing(FSizing);
+        TCustomGrid::SetDefaultRowHeight(Value);
+    }
+    // The new default replaced every row height; the rows hidden by the display items must stay
+    // hidden, so the sizes are applied again.
+    if (FLaidOut) ApplySizes();
+    Repaint();
+}
+
+void TCustomPivraGrid::SetCaptionColor(TColor Value) {
+    FCaptionColor = Value;
+    Repaint();
+}
+
+void TCustomPivraGrid::SetCaptionFont(const TFont* Value) {
+    if (Value) FCaptionFont->Assign(Value);
+}
+
+void TCustomPivraGrid::SetDataColor(TColor Value) {
+    FDataColor = Value;
+    Repaint();
+}
+
+void TCustomPivraGrid::SetDataSumColor(TColor Value) {
+    FDataSumColor = Value;
+    Repaint();
+}
+
+void TCustomPivraGrid::SetDataFont(const TFont* Value) {
+    if (Value) FDataFont->Assign(Value);
+}
+
+void TCustomPivraGrid::SetLabelFont(const TFont* Value) {
+    if (Value) FLabelFont->Assign(Value);
+}
+
+void TCustomPivraGrid::SetLabelColor(TColor Value) {
+    FLabelColor = Value;
+    Repaint();
+}
+
+void TCustomPivraGrid::SetLabelSumColor(TColor Value) {
+    FLabelSumColor = Value;
+    Repaint();
+}
+
+void TCustomPivraGrid::SetGridLineWidth(int Value) {
+    FGridLineWidth = Value;
+    Repaint();
+}
+
+void TCustomPivraGrid::SetGridLineColor(TColor Value) {
+    FGridLineColor = Value;
+    Repaint();
+}
+
+void TCustomPivraGrid::SetPivraSource(TPivraSource* Value) {
+    TPivraSource* old = PivraSource();
+    FLink.SetPivraSource(Value);
+    if (Value != old) SyncDimensions();
+}
+
+void TCustomPivraGrid::SetDimensions(TDisplayDims* Value) {
+    if (Value && Value != FDimensions) FDimensions->Assign(Value);
+}
+
+bool TCustomPivraGrid::Totals() const {
+    for (int i = 0; i < FDimensions->Count(); ++i)
+        if (FDimensions->Items(i)->Subtotals()) return true;
+    return false;
+}
+
+void TCustomPivraGrid::SetTotals(bool Value) {
+    if (ComponentState().Contains(csLoading)) return;
+    // One resynchronisation for all items rather than one per item.
+    const bool wasUpdating = FDimensions->Updating;
+    FDimensions->Updating = true;
+    bool changed = false;
+    for (int i = 0; i < FDimensions->Count(); ++i) {
+        TDisplayDim* item = FDimensions->Items(i);
+        changed = changed || item->Subtotals() != Value;
+        item->SetSubtotals(Value);
+    }
+    FDimensions->Updating = wasUpdating;
+    if (changed && !wasUpdating) SyncDimensions();
+}
+
+// ---- Synchronisation and layout
+
+void TCustomPivraGrid::SyncDimensions() {
+    TPivraSource* source = PivraSource();
+    if (source && source->Active()) {
+        FDimensions->Updating = true;
+        const int dims = source->DimensionCount();
+        const int sums = source->SummaryCount();
+        if (FDimensions->Count() != dims + sums) {
+            FDimensions->Clear();
+            for (int i = 0; i < dims + sums; ++i)
+                FDimensions->Add();
+        }
+        QString name;
+        for (int i = 0; i < dims + sums; ++i) {
+            if (i < dims)
+                source->GetDimensionName(i, name);
+            else
+                source->GetSummaryName(i - dims, name);
+            FDimensions->Items(i)->FSettings.FieldName = name;
+        }
+        FDimensions->Updating = false;
+    }
+    Layout();
+}
+
+void TCustomPivraGrid::Layout() {
+    TPivraSource* source = PivraSource();
+    if (source && source->Active()) {
+        FOpenRowDims = source->OpenRowDims();
+        FOpenColDims = source->OpenColDims();
+        FRowDims = source->RowDims();
+        FColDims = source->ColDims();
+        FOutlinerCols = FOptions.testFlag(cgOutliner) ? 1 : 0;
+        FCaptionRows = FOpenColDims == 0 && FColDims > 0 ? 2 : 1;
+        SetFixedCols(0);
+        SetFixedRows(0);
+        SetRowCount(source->RowCount() + FOpenColDims + FCaptionRows);
+        SetColCount(source->ColCount() + FOpenRowDims + FOutlinerCols);
+        // The platform grid keeps at least one scrolled row and column; the source always has a
+        // position on each axis, so these fixed counts stay below the counts.
+        if (source->RowCount() > 0) SetFixedCols(FOpenRowDims + FOutlinerCols);
+        if (source->ColCount() > 0) SetFixedRows(FOpenColDims + FCaptionRows);
+        FLaidOut = true;
+        ApplySizes();
+    } else {
+        if (FLaidOut) {
+            FLaidOut = false;
+            ResetLayout();
+        }
+        FOpenRowDims = FOpenColDims = FRowDims = FColDims = FOutlinerCols = FCaptionRows = 0;
+    }
+    for (TPivotButtonClient* button : ChildPivotButtons(this))
+        button->UpdateFromSource();
+    Repaint();
+}
+
+void TCustomPivraGrid::ApplySizes() {
+    if (!PivraSource() || !FDimensions) return;
+    TFlagScope sizing(FSizing);
+    // A new default gives every cell the default size at once, whatever the counts; the caption
+    // rows keep the heights they had.
+    std::vector<int> captionHeights;
+    for (int row = 0; row < FCaptionRows && row < RowCount(); ++row)
+        captionHeights.push_back(RowAxis().Size(row));
+    TCustomGrid::SetDefaultColWidth(FDefaultColWidth);
+    TCustomGrid::SetDefaultRowHeight(FDefaultRowHeight);
+    for (int row = 0; row < int(captionHeights.size()); ++row)
+        SetRowHeights(row, captionHeights[size_t(row)]);
+    if (FOutlinerCols > 0) SetColWidths(0, 16);
+    HideSubtotals(dgRows);
+    HideSubtotals(dgColumns);
+}
+
+// For each open level of Group whose dimension hides its subtotals: the positions where that
+// level first turns into a subtotal get size 0. The totals of outer levels continue a run of -1
+// at this level and so stay visible.
+void TCustomPivraGrid::HideSubtotals(TDimGroup Group) {
+    TPivraSource* source = PivraSource();
+    const bool rows = Group == dgRows;
+    const int levels = rows ? FOpenRowDims : FOpenColDims;
+    const int fixed = rows ? FixedRows() : FixedCols();
+    const int positions = (rows ? RowCount() : ColCount()) - fixed;
+    std::vector<int> hidden;
+    for (int level = 0; level < levels; ++level) {
+        if (LevelSettings(Group, level).Subtotals) continue;
+        for (int p = 0; p < positions; ++p) {
+            bool isTotal = false, isGroupStart = false;
+            source->GetHeaderMember(Group, level, p, isTotal, isGroupStart);
+            if (isTotal && isGroupStart) hidden.push_back(fixed + p);
+        }
+    }
+    if (hidden.empty()) return;
+    if (rows)
+        SetRowHeightsOf(hidden, 0);
+    else
+        SetColWidthsOf(hidden, 0);
+}
+
+// ---- Platform hooks
+
+bool TCustomPivraGrid::SelectCell(int, int) {
+    return true;
+}
+
+void TCustomPivraGrid::TopLeftChanged() {
+    TCustomGrid::TopLeftChanged();
+    if (OnTopLeftChanged) OnTopLeftChanged(this);
+}
+
+void TCustomPivraGrid::ColWidthsChanged() {
+    TCustomGrid::ColWidthsChanged();
+    if (ComponentState().Contains(csDesigning) && !FSizing) SetDesignSizes(true);
+}
+
+void TCustomPivraGrid::RowHeightsChanged() {
+    TCustomGrid::RowHeightsChanged();
+    if (ComponentState().Contains(csDesigning) && !FSizing) SetDesignSizes(false);
+}
+
+// At design time a size dragged in the designer becomes the default of every data column (every
+// row): the last size that differs from the default is taken.
+void TCustomPivraGrid::SetDesignSizes(bool Columns) {
+    const TGridAxis& axis = Columns ? ColAxis() : RowAxis();
+    const int first = Columns ? FOutlinerCols + FOpenRowDims : 0;
+    const int current = Columns ? FDefaultColWidth : FDefaultRowHeight;
+    int size = current;
+    for (int i = axis.Count() - 1; i >= first; --i)
+        if (axis.Size(i) > 0 && axis.Size(i) != current) {
+            size = axis.Size(i);
+            break;
+        }
+    {
+        TFlagScope sizing(FSizing);
+        std::vector<int> all;
+        for (int i = Columns ? first + 1 : 0; i < axis.Count(); ++i)
+            all.push_back(i);
+        if (Columns)
+            SetColWidthsOf(all, size);
+        else
+            SetRowHeightsOf(all, size);
+    }
+    if (Columns)
+        SetDefaultColWidth(size);
+    else
+        SetDefaultRowHeight(size);
+}
+
+void TCustomPivraGrid::Loaded() {
+    TCustomGrid::Loaded();
+    SyncDimensions();
+}
+
+// A pivot button put on the grid while the grid has a source takes the grid's source. The
+// button is looked at once its construction has ended (ChildAdded comes from its base class).
+bool TCustomPivraGrid::event(QEvent* Event) {
+    if (Event->type() == QEvent::ChildAdded) {
+        QPointer<QObject> child = static_cast<QChildEvent*>(Event)->child();
+        QMetaObject::invokeMethod(
+            this,
+            [this, child] {
+                if (!child || child->parent() != this || !PivraSource()) return;
+                if (auto* button = dynamic_cast<TPivotButtonClient*>(child.data()))
+                    button->SetPivraSource(PivraSource());
+            },
+            Qt::QueuedConnection);
+    }
+    return TCustomGrid::event(Event);
+}
+
+void RegisterPivraGridClasses() {
+    RegisterControlClass<TPivraGrid>();
+}

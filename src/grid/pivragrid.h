@@ -1,0 +1,381 @@
+#pragma once
+// TPivraGrid: the cross-tab grid. It shows the view of a TPivraSource as a table on the platform
+// grid: caption rows, column label rows, row label columns and an outliner column in the fixed
+// area, one data cell per pair of a row and a column position in the scrolling area. It never
+// changes the pivot state itself: every pivot command it offers (outliner buttons, caption edges
+// and drags, popup menus) is a call of a source operation, and the source's notification brings
+// the new layout back. Only the label commands that show or hide a run's detail and subtotal act
+// on the grid alone, through row heights and column widths.
+//
+// Coordinates. The operations below work in view coordinates: ViewCol = grid column -
+// OutlinerCols - OpenRowDims, ViewRow = grid row - CaptionRows - OpenColDims. Data cells have
+// ViewCol >= 0 and ViewRow >= 0 and address the source's header positions directly; the header
+// area has negative view coordinates (see TPivraCellKind).
+//
+// Costs: nothing is cached per position. Painting asks the source only for the cells shown; a
+// label's run start is found by walking back over hidden rows (columns) only.
+//
+// The files: pivragrid.cpp (component, properties, notifications, layout), gridcells.cpp (cell
+// kinds, draw states, texts, examining a cell), griddraw.cpp and gridimages.cpp (painting),
+// gridmouse.cpp (presses and caption drags), gridmenus.cpp (the three popup menus).
+
+#include "grid/displaydims.h"
+#include "source/pivrasource.h"
+#include "ui/grid.h"
+#include "ui/quickmenu.h"
+
+#include <QFlags>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace PivraGridEnums {
+Q_NAMESPACE
+
+enum TPivraGridOption {
+    cgGridLines = 1, // the grid's own lines and the raised look of captions and outliner cells
+    cgOutliner = 2,  // the outliner column and the open / close buttons
+    cgPivotable = 4, // caption drags and the pivot items of the menus
+};
+Q_DECLARE_FLAGS(TPivraGridOptions, TPivraGridOption)
+Q_FLAG_NS(TPivraGridOptions)
+
+} // namespace PivraGridEnums
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(PivraGridEnums::TPivraGridOptions)
+
+using PivraGridEnums::TPivraGridOption;
+using PivraGridEnums::TPivraGridOptions;
+using enum PivraGridEnums::TPivraGridOption;
+
+// The properties of one cell, computed for each cell and handed to OnPivraDrawCell.
+using TPivraDrawState = uint16_t;
+enum TPivraDrawStateBit : uint16_t {
+    dsGroupStart = 1,      // a label whose text is shown: the first visible position of its run
+    dsRowCaption = 2,      // a row caption
+    dsColCaption = 4,      // a column caption
+    dsTotal = 8,           // a subtotal or total label, or a data cell in such a row or column
+    dsRowLabel = 16,       // a row label
+    dsColLabel = 32,       // a column label
+    dsData = 64,           // a data cell
+    dsExpandable = 128,    // a caption or outliner cell that offers to open the next dimension
+    dsCollapsible = 256,   // a caption or outliner cell that offers to close the following ones
+    dsOutliner = 2048,     // an outliner cell
+    dsRowOutliner = 8192,  // the row outliner cell
+    dsColOutliner = 16384, // the column outliner cell
+    dsBlank = 32768,       // a blank (corner) cell
+    // 512, 1024 and 4096 are never set.
+};
+
+// What a view cell is, by the first matching rule (see TCustomPivraGrid::CellKindAt).
+enum TPivraCellKind {
+    gkData,        // ViewCol >= 0, ViewRow >= 0
+    gkRowCaption,  // row -1, a row label column: name of the open row dimension of that level
+    gkColCaption,  // the column caption row, ViewCol below OpenColDims
+    gkRowLabel,    // a member label of a row level
+    gkColLabel,    // a member label of a column level
+    gkColOutliner, // the button cell left of the column captions
+    gkRowOutliner, // the button cell at the left end of the row caption row
+    gkOutliner,    // any other cell of the outliner column
+    gkBlank,       // the corner area, and any point outside the cells
+};
+
+// The coordinate list handed to OnPivraExamineCell: one member index per cube dimension.
+class TValueArray : public TSmallIntArray {
+public:
+    using TSmallIntArray::TSmallIntArray;
+};
+
+// A view cell (X column, Y row, view coordinates).
+struct TViewCell {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TViewCell&) const = default;
+};
+
+class TCustomPivraGrid;
+
+using TPivraDrawCellEvent =
+    std::function<void(QObject* Sender, int Col, int Row, QString& Value, TFont*& aFont,
+                       TColor& aColor, TGridDrawState AState, TPivraDrawState aDrawState)>;
+using TPivraExamineCellEvent = std::function<void(QObject* Sender, int iCol, int iRow, int iSum,
+                                                  const TValueArray& ValueArray)>;
+
+// The grid's attachment to its source.
+class TPivraGridDataLink : public TPivraDataLink {
+public:
+    explicit TPivraGridDataLink(TCustomPivraGrid* Grid) : FGrid(Grid) {}
+    // Drops a notification that arrives while the previous one is being handled.
+    void Notify(TPivraNotifyKind Kind) override;
+    TCustomPivraGrid* Grid() const { return FGrid; }
+
+private:
+    TCustomPivraGrid* FGrid;
+};
+
+class TCustomPivraGrid : public TCustomGrid {
+    Q_OBJECT
+public:
+    explicit TCustomPivraGrid(QWidget* Owner = nullptr);
+    ~TCustomPivraGrid() override;
+
+    // ---- Settings (published by TPivraGrid)
+    TPivraGridOptions Options() const { return FOptions; }
+    // A different value is stored, then Layout.
+    void SetOptions(TPivraGridOptions Value);
+    int DefaultColWidth() const { return FDefaultColWidth; }
+    // Always stored and laid out again.
+    void SetDefaultColWidth(int Value);
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    // A different value is stored and the sizes are applied again (hidden rows stay hidden).
+    void SetDefaultRowHeight(int Value);
+    TColor CaptionColor() const { return FCaptionColor; }
+    void SetCaptionColor(TColor Value);
+    TFont* CaptionFont() const { return FCaptionFont; }
+    void SetCaptionFont(const TFont* Value);
+    TColor DataColor() const { return FDataColor; }
+    void SetDataColor(TColor Value);
+    TColor DataSumColor() const { return FDataSumColor; }
+    void SetDataSumColor(TColor Value);
+    TFont* DataFont() const { return FDataFont; }
+    void SetDataFont(const TFont* Value);
+    TFont* LabelFont() const { return FLabelFont; }
+    void SetLabelFont(const TFont* Value);
+    TColor LabelColor() const { return FLabelColor; }
+    void SetLabelColor(TColor Value);
+    TColor LabelSumColor() const { return FLabelSumColor; }
+    void SetLabelSumColor(TColor Value);
+    TPivraSource* PivraSource() const { return FLink.PivraSource(); }
+    // Hands the source to the link; a different source resynchronises the grid.
+    void SetPivraSource(TPivraSource* Value);
+    TDisplayDims* Dimensions() const { return FDimensions; }
+    // Assigns the items of Value (the collection object stays).
+    void SetDimensions(TDisplayDims* Value);
+    // True when some display item (summaries' included) shows subtotals; setting gives every
+    // item the value and lays out once. Derived from the items, so a form does not store it, and
+    // a value read from a form is ignored: the items read before it carry their own setting.
+    bool Totals() const;
+    void SetTotals(bool Value);
+    bool ShowCubeEditor() const { return FShowCubeEditor; }
+    void SetShowCubeEditor(bool Value) { FShowCubeEditor = Value; }
+    int GridLineWidth() const { return FGridLineWidth; }
+    void SetGridLineWidth(int Value);
+    TColor GridLineColor() const { return FGridLineColor; }
+    void SetGridLineColor(TColor Value);
+
+    TPivraDrawCellEvent OnPivraDrawCell;
+    TPivraExamineCellEvent OnPivraExamineCell;
+    TNotifyEvent OnTopLeftChanged;
+
+    // ---- Layout
+    // Display items in step with the source (kept when their number fits), then Layout.
+    void SyncDimensions();
+    // Counters, counts and fixed counts from the source, then ApplySizes; then the pivot buttons
+    // placed on the grid re-read their source.
+    void Layout();
+    // Default sizes, the outliner column's 16 pixels, and height (width) 0 for the subtotal rows
+    // (columns) of dimensions whose item has Subtotals off.
+    void ApplySizes();
+
+    int OpenRowDims() const { return FOpenRowDims; }
+    int OpenColDims() const { return FOpenColDims; }
+    int RowDims() const { return FRowDims; }
+    int ColDims() const { return FColDims; }
+    int OutlinerCols() const { return FOutlinerCols; }
+    int CaptionRows() const { return FCaptionRows; }
+    bool LaidOut() const { return FLaidOut; }
+    // True while the grid itself sets column widths and row heights.
+    bool Sizing() const { return FSizing; }
+
+    // ---- Cells (view coordinates)
+    int GridColOf(int ViewCol) const { return ViewCol + FOutlinerCols + FOpenRowDims; }
+    int GridRowOf(int ViewRow) const { return ViewRow + FCaptionRows + FOpenColDims; }
+    int ViewColOf(int ACol) const { return ACol - FOutlinerCols - FOpenRowDims; }
+    int ViewRowOf(int ARow) const { return ARow - FCaptionRows - FOpenColDims; }
+    TPivraCellKind CellKindAt(int ViewRow, int ViewCol) const;
+    // Kind, draw state and (for labels) member index of a cell.
+    void GetCellInfo(int ViewRow, int ViewCol, TPivraCellKind& Kind, TPivraDrawState& DrawState,
+                     int& Member);
+    // Text, default alignment (always taCenter) and draw state of a cell.
+    void GetCellText(int ViewRow, int ViewCol, QString& Text, TAlignment& Alignment,
+                     TPivraDrawState& DrawState);
+    // The display settings of item Index; the defaults when the collection has no such item.
+    const TDisplaySettings& DisplaySettings(int Index) const;
+    // The display settings of the dimension at open level Level of Group, or of the summary shown.
+    const TDisplaySettings& LevelSettings(TDimGroup Group, int Level) const;
+    const TDisplaySettings& SummarySettings() const;
+
+    // ---- Mouse and drag state (see gridmouse.cpp)
+    // The view cell under a viewport point; column -1000 outside the cells.
+    TViewCell MouseToViewCell(int X, int Y) const;
+    enum TZone { zLeft, zMiddle, zRight };
+    TZone HorizontalZone(int X, int Y) const;
+    // 0 none; 1 insert before (left arrow); 2 swap (pivot image); 3 insert after (right arrow);
+    // 4 the first column dimension (red line on top).
+    int DropMarkerAt(int ViewRow, int ViewCol) const;
+    TViewCell DownCell() const { return FDownCell; }
+    TViewCell DropCell() const { return FDropCell; }
+    bool DropIsSwap() const { return FDropIsSwap; }
+    int DragState() const { return FDragState; }
+    // Ends a caption drag without dropping.
+    void CancelDrag();
+
+    // The grid's own popup menu, rebuilt on every right press.
+    TQuickMenu* GridMenu() const { return FMenu; }
+
+    // The images of the outliner buttons and drop markers, 15 x 15 in logical pixels.
+    enum TGridImage { giLeftArrow, giRightArrow, giCaption, giPivot, giDOpen, giDClose };
+    static constexpr int ImageSize = 15;
+    static void DrawGridImage(QPainter& Painter, TGridImage Image, int X, int Y);
+
+protected:
+    // ---- Platform grid hooks
+    void Paint() override;
+    void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
+    bool SelectCell(int ACol, int ARow) override;
+    void TopLeftChanged() override;
+    void ColWidthsChanged() override;
+    void RowHeightsChanged() override;
+    bool DesignHitTest(int X, int Y) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Loaded() override;
+    bool event(QEvent* Event) override;
+    void KeyDown(int& Key, TShiftState Shift) override;
+
+    // ---- Drag machinery
+    void TrackDrop(int X, int Y);
+    void DropDimension();
+    void InvalidateDropCells();
+
+    // ---- Menus
+    void GridMenuClick(QObject* Sender);
+    void CaptionMenuClick(QObject* Sender);
+    void LabelMenuClick(QObject* Sender);
+
+private:
+    friend class TPivraGridDataLink;
+    friend class TDisplayDim;
+
+    void Repaint();
+    void FontChangedRepaint(QObject*) { Repaint(); }
+    void ResetLayout();
+    // Gives every column (row) from First on the size; fires no change hook beyond the
+    // platform's.
+    void HideSubtotals(TDimGroup Group);
+    bool IsHidden(TDimGroup Group, int GridIndex) const;
+    // dsGroupStart for a label that continues a run whose earlier rows (columns) are all hidden.
+    bool RunStartsHere(TDimGroup Group, int Level, int Position);
+    void MemberLabel(TDimGroup Group, int Level, int Member, QString& Text);
+    void DimensionCaption(TDimGroup Group, int Level, QString& Text);
+    void ExamineCell(const TViewCell& Cell);
+    void SetDesignSizes(bool Columns);
+
+    // Drawing (griddraw.cpp)
+    void ChooseLook(const TViewCell& Cell, TGridDrawState AState, TPivraDrawState DrawState,
+                    TAlignment& Alignment);
+    void DrawGridLines(const QRect& R, const TViewCell& Cell, TPivraDrawState DrawState);
+    void DrawCellImages(const QRect& R, int Marker, TPivraDrawState DrawState);
+
+    // Mouse (gridmouse.cpp)
+    int ColumnUnder(int X, int Y, int Outside) const;
+    void PressOutliner(TDimGroup Group, TPivraDrawState DrawState);
+    void PressCaption(TPivraCellKind Kind, int X, int Y);
+    void RightPress(TPivraCellKind Kind, int X, int Y);
+    void CandidateTarget(const TViewCell& C, TZone Z, TViewCell& T, bool& Swap) const;
+
+    // Menus (gridmenus.cpp)
+    void AddPivotItems();
+    void ShowGridMenu(int X, int Y);
+    void ShowCaptionMenu(TPivraCellKind Kind, int X, int Y);
+    void ShowLabelMenu(TPivraCellKind Kind, int X, int Y);
+    void PopupBelowDownCell();
+    void PivotItemClick(int Command);
+    // The run of a label converted to grid columns (rows): first and last.
+    std::array<int, 2> GridRunOf(TDimGroup Group, int Level, int Position) const;
+    void SetAxisSize(TDimGroup Group, int GridIndex, int Size);
+
+    // Runs Action, showing an Exception's message instead of letting it pass.
+    void Guarded(const std::function<void()>& Action);
+
+    TPivraGridDataLink FLink{this};
+    TPivraGridOptions FOptions = cgGridLines | cgOutliner | cgPivotable;
+    int FDefaultColWidth = 100;
+    int FDefaultRowHeight = 20;
+    TColor FCaptionColor = clActiveCaption;
+    TFont* FCaptionFont; // owned (QObject child)
+    TColor FDataColor = clInfoBk;
+    TColor FDataSumColor = clNone;
+    TFont* FDataFont;  // owned
+    TFont* FLabelFont; // owned
+    TColor FLabelColor = clBtnFace;
+    TColor FLabelSumColor = clInactiveCaption;
+    TDisplayDims* FDimensions; // owned
+    bool FShowCubeEditor = false;
+    int FGridLineWidth = 1;
+    TColor FGridLineColor = clWindowText;
+    TQuickMenu* FMenu; // owned
+
+    // Counters copied from the source by Layout.
+    int FOpenRowDims = 0;
+    int FOpenColDims = 0;
+    int FRowDims = 0;
+    int FColDims = 0;
+    int FOutlinerCols = 0;
+    int FCaptionRows = 0;
+    bool FLaidOut = false;
+    bool FSizing = false;
+
+    // Mouse and drag state.
+    TViewCell FDownCell;      // view cell of the last press
+    int FDragState = 0;       // 0 idle, 1 dragging a caption
+    TViewCell FDropCell;      // the current drop target
+    bool FDropIsSwap = false; // the target swaps rather than inserts
+    // Recorded when a menu opened: the pressed caption's or label's group, open level and (for
+    // labels) position along the axis.
+    TDimGroup FMenuGroup = dgRows;
+    int FMenuLevel = -1;
+    int FMenuPosition = 0;
+    bool FPaintFailed = false; // an exception was shown during the paint under way
+};
+
+class TPivraGrid : public TCustomPivraGrid {
+    Q_OBJECT
+    Q_CLASSINFO("default:Options", "[cgGridLines, cgOutliner, cgPivotable]")
+    Q_CLASSINFO("default:DefaultColWidth", "100")
+    Q_CLASSINFO("default:DefaultRowHeight", "20")
+    Q_CLASSINFO("default:CaptionColor", "clActiveCaption")
+    Q_CLASSINFO("default:DataColor", "clInfoBk")
+    Q_CLASSINFO("default:DataSumColor", "clNone")
+    Q_CLASSINFO("default:LabelColor", "clBtnFace")
+    Q_CLASSINFO("default:LabelSumColor", "clInactiveCaption")
+    Q_CLASSINFO("default:ShowCubeEditor", "False")
+    Q_CLASSINFO("default:GridLineWidth", "1")
+    Q_CLASSINFO("default:GridLineColor", "clWindowText")
+    Q_CLASSINFO("default:Color", "clBtnFace")
+    Q_PROPERTY(PivraGridEnums::TPivraGridOptions Options READ Options WRITE SetOptions)
+    Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
+    Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight WRITE SetDefaultRowHeight)
+    Q_PROPERTY(PivraColors::TColor CaptionColor READ CaptionColor WRITE SetCaptionColor)
+    Q_PROPERTY(TFont* CaptionFont READ CaptionFont)
+    Q_PROPERTY(PivraColors::TColor DataColor READ DataColor WRITE SetDataColor)
+    Q_PROPERTY(PivraColors::TColor DataSumColor READ DataSumColor WRITE SetDataSumColor)
+    Q_PROPERTY(TFont* DataFont READ DataFont)
+    Q_PROPERTY(TFont* LabelFont READ LabelFont)
+    Q_PROPERTY(PivraColors::TColor LabelColor READ LabelColor WRITE SetLabelColor)
+    Q_PROPERTY(PivraColors::TColor LabelSumColor READ LabelSumColor WRITE SetLabelSumColor)
+    Q_PROPERTY(TPivraSource* PivraSource READ PivraSource WRITE SetPivraSource)
+    Q_PROPERTY(TDisplayDims* Dimensions READ Dimensions WRITE SetDimensions)
+    Q_PROPERTY(bool Totals READ Totals WRITE SetTotals STORED false)
+    Q_PROPERTY(bool ShowCubeEditor READ ShowCubeEditor WRITE SetShowCubeEditor)
+    Q_PROPERTY(int GridLineWidth READ GridLineWidth WRITE SetGridLineWidth)
+    Q_PROPERTY(PivraColors::TColor GridLineColor READ GridLineColor WRITE SetGridLineColor)
+
+public:
+    explicit TPivraGrid(QWidget* Owner = nullptr) : TCustomPivraGrid(Owner) {}
+};
+
+// Registers TPivraGrid with the class registry, so that form files can create it.
+void RegisterPivraGridClasses();
