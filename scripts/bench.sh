@@ -4,7 +4,8 @@
 #
 #   scripts/bench.sh                  the table scan (1M orders), the grouping store (10M records),
 #                                     the cube's build and totals from memory and `pivra cube` over
-#                                     a file (10M orders each)
+#                                     a file (10M orders each), and the pivot source's
+#                                     republication and cell reads over a 1M-cell cube
 #   scripts/bench.sh tablescan        one of them
 #   scripts/bench.sh cubecli -- --orders=1000000      a quicker run
 #
@@ -21,7 +22,7 @@ while [[ $# -gt 0 ]]; do
     which+=("$1")
     shift
 done
-[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli)
+[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli pivotsource)
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVRA_CORE_ONLY=ON >/dev/null
 targets=()

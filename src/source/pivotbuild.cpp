@@ -90,7 +90,9 @@ void TPivraSource::BuildDimensionInfo() {
             FState.SummaryCount = summaries;
             FOpenRowDims = FOpenColDims = FRowDims = FColDims = FOtherDims = 0;
 
-            const std::vector<const TCubeDim*> items = LoadedDimensionItems(*FCube->DimensionMap());
+            const std::vector<const TCubeDim*> items =
+                FCube->DimensionMap() ? LoadedDimensionItems(*FCube->DimensionMap())
+                                      : std::vector<const TCubeDim*>();
             std::unique_ptr<TDimInfoArray> old = std::move(FState.DimInfo);
             FState.DimInfo = std::make_unique<TDimInfoArray>(dimensions);
             for (int32_t dim = 0; dim < dimensions; ++dim)
@@ -179,7 +181,10 @@ void TPivraSource::ApplyState(const TPivotState& State) {
     if (&State != &FState) {
         FState.DimensionCount = State.DimensionCount;
         if (!FState.DimInfo) FState.DimInfo = std::make_unique<TDimInfoArray>(0);
-        FState.DimInfo->Assign(*State.DimInfo);
+        if (State.DimInfo)
+            FState.DimInfo->Assign(*State.DimInfo);
+        else
+            FState.DimInfo = std::make_unique<TDimInfoArray>(0);
         FState.CurrentSummary = State.CurrentSummary;
         FState.SummaryCount = State.SummaryCount;
         FState.SparseRows = State.SparseRows;

@@ -159,14 +159,19 @@ void TPivraSource::ReadDimensionInfo(TReader& Reader) {
         info.Position = five[3];
         info.Member = five[4];
     }
-    // One publication for the whole stored state (RestoreState's bracket).
+    // One publication for the whole stored state (RestoreState's bracket). The loading state
+    // starts afresh afterwards, so that a later read does not inherit this one's values.
+    const auto clearLoadingState = [this] {
+        TPivotState fresh;
+        FLoadingState.Assign(fresh);
+    };
     try {
         RestoreState(FLoadingState);
     } catch (...) {
-        FLoadingState.DimInfo = std::make_unique<TDimInfoArray>(0);
+        clearLoadingState();
         throw;
     }
-    FLoadingState.DimInfo = std::make_unique<TDimInfoArray>(0);
+    clearLoadingState();
 }
 
 void RegisterSourceClasses() {

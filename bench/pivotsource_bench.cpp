@@ -1,0 +1,249 @@
+// The pivot source over a cube of about a million cells (three dimensions of 100 members, one
+// record per combination): a pivot operation's republication (normalisation, header tables with
+// subtotals and empty-row suppression) against the cube's build in the same run, and reading
+// every cell of a visible 50 x 20 window, totals included, against reading 1000 detail cells.
+//
+//   pivotsource_bench [--members=N] [benchmark options]     (default 100 members per dimension)
+
+#include "benchreport.h"
+#include "cube/datacache.h"
+#include "cube/pivracube.h"
+#include "dimmap/cubedim.h"
+#include "platform/memorydataset.h"
+#include "source/pivrasource.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+int gMembers = 100;
+std::unique_ptr<TMemoryDataSet> gDataSet;
+
+// D0, D1, D2 with members 0 .. gMembers - 1 and Amount; every combination once, so that the
+// cube's detail cells all hold data and the totals have the most cells under them.
+void MakeRows() {
+    gDataSet = std::make_unique<TMemoryDataSet>();
+    for (const char* name : {"D0", "D1", "D2"})
+        gDataSet->AddField(QString::fromLatin1(name), ftInteger);
+    gDataSet->AddField(QStringLiteral("Amount"), ftFloat);
+    std::vector<Variant> record(4);
+    for (int a = 0; a < gMembers; ++a)
+        for (int b = 0; b < gMembers; ++b)
+            for (int c = 0; c < gMembers; ++c) {
+                record[0] = Variant(a);
+                record[1] = Variant(b);
+                record[2] = Variant(c);
+                record[3] = Variant(double((a * 7 + b * 3 + c) % 101));
+                gDataSet->AppendRecord(record);
+            }
+}
+
+std::unique_ptr<TPivraCube> MakeCube() {
+    auto cube = std::make_unique<TPivraCube>();
+    cube->SetShowProgressDialog(false);
+    TCubeDims map;
+    for (const char* name : {"D0", "D1", "D2", "Amount"}) {
+        TCubeDim& item = *map.Add();
+        item.SetFieldname(QString::fromLatin1(name));
+        item.SetName(QString::fromLatin1(name));
+        item.SetBaseName(QString::fromLatin1(name));
+        item.SetDimensionType(std::strcmp(name, "Amount") == 0 ? dimSum : dimDimension);
+        item.SetActiveFlag(diActive);
+    }
+    cube->SetDimensionMap(&map);
+    cube->SetDataSet(gDataSet.get());
+    return cube;
+}
+
+void BM_CubeBuild(benchmark::State& state) {
+    auto cube = MakeCube();
+    for (auto _ : state) {
+        gDataSet->Open();
+        state.PauseTiming();
+        if (!cube->Active()) state.SkipWithError("the cube was not built");
+        gDataSet->Close();
+        state.ResumeTiming();
+    }
+    cube->SetDataSet(nullptr);
+}
+
+// A built cube and a source over it with rows D0, D1 and columns D2, all open: 10,101 row
+// positions and 101 column positions with subtotals, rows suppressed when empty.
+struct TPivotFixture {
+    TPivotFixture() : Cube(MakeCube()) {
+        gDataSet->Open();
+        Source.SetPivraCube(Cube.get());
+        // The first layout: D0 open on the columns, D1 open on the rows, D2 closed on the rows.
+        Source.SwapDimensions(dgRows, dgColumns, false, 0, 1); // D2 to the columns, D0 to rows
+        Source.ToggleDimension(dgColumns, 0, false);           // D2 open
+        Source.MoveDimension(dgRows, dgRows, false, 0, 1);     // rows D0, D1
+    }
+    ~TPivotFixture() {
+        Source.SetPivraCube(nullptr);
+        gDataSet->Close();
+        Cube->SetDataSet(nullptr);
+    }
+    std::unique_ptr<TPivraCube> Cube;
+    TPivraSource Source;
+};
+
+std::unique_ptr<TPivotFixture> gPivot;
+
+TPivotFixture& Pivot() {
+    if (!gPivot) gPivot = std::make_unique<TPivotFixture>();
+    return *gPivot;
+}
+
+// Each iteration is one operation and its publication; odd iterations undo even ones, so the
+// layout alternates between two shapes of the same size class.
+void BM_PublishMove(benchmark::State& state) {
+    TPivraSource& source = Pivot().Source;
+    bool there = false;
+    for (auto _ : state) {
+        if (!there)
+            source.MoveDimension(dgRows, dgColumns, false, 0, 1); // D1 before D2 on the columns
+        else
+            source.MoveDimension(dgColumns, dgRows, false, 9, 0); // and back to the rows' end
+        there = !there;
+    }
+    if (there) source.MoveDimension(dgColumns, dgRows, false, 9, 0);
+    state.counters["rows"] = source.RowCount();
+}
+
+void BM_PublishSwap(benchmark::State& state) {
+    TPivraSource& source = Pivot().Source;
+    for (auto _ : state)
+        source.SwapDimensions(dgRows, dgColumns, false, 0, 0);
+    if (state.iterations() % 2) source.SwapDimensions(dgRows, dgColumns, false, 0, 0);
+    state.counters["rows"] = source.RowCount();
+}
+
+void BM_PublishToggle(benchmark::State& state) {
+    TPivraSource& source = Pivot().Source;
+    for (auto _ : state)
+        source.ToggleDimension(dgRows, 1, false); // the inner row level closes and opens
+    if (state.iterations() % 2) source.ToggleDimension(dgRows, 1, false);
+    state.counters["rows"] = source.RowCount();
+}
+
+void BM_PublishDrill(benchmark::State& state) {
+    TPivraSource& source = Pivot().Source;
+    int32_t member = 0;
+    for (auto _ : state)
+        source.DrillDimension(2, member++ % gMembers); // the column dimension pinned
+    source.ToggleDimension(dgColumns, 0, false);       // open again
+    state.counters["rows"] = source.RowCount();
+}
+
+// The first publication after a rebuild: no total is known yet, so empty-row suppression
+// computes the totals of every row value it asks about.
+void BM_FirstPublishToggle(benchmark::State& state) {
+    TPivotFixture& pivot = Pivot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        pivot.Cube->DataCache().ResetTotals();
+        state.ResumeTiming();
+        pivot.Source.ToggleDimension(dgRows, 1, false);
+    }
+    if (state.iterations() % 2) pivot.Source.ToggleDimension(dgRows, 1, false);
+    state.counters["rows"] = pivot.Source.RowCount();
+}
+
+// The last 50 rows (the last outer member's detail, its subtotal and the grand total) by the
+// last 20 columns (the column total included).
+void ReadWindow(TPivraSource& Source) {
+    QString text;
+    int32_t totals = 0;
+    for (int32_t row = Source.RowCount() - 50; row < Source.RowCount(); ++row)
+        for (int32_t col = Source.ColCount() - 20; col < Source.ColCount(); ++col) {
+            Source.GetValueText(row, col, text, totals);
+            benchmark::DoNotOptimize(text.data());
+        }
+}
+
+void BM_ReadWindow(benchmark::State& state) {
+    TPivraSource& source = Pivot().Source;
+    for (auto _ : state)
+        ReadWindow(source);
+}
+
+// The same window with every total computed afresh, as after a rebuild.
+void BM_FirstReadWindow(benchmark::State& state) {
+    TPivotFixture& pivot = Pivot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        pivot.Cube->DataCache().ResetTotals();
+        state.ResumeTiming();
+        ReadWindow(pivot.Source);
+    }
+}
+
+// 1000 detail cells: the first 50 rows' detail positions by 20 detail columns.
+void BM_ReadDetailCells(benchmark::State& state) {
+    TPivraSource& source = Pivot().Source;
+    QString text;
+    int32_t totals = 0;
+    for (auto _ : state)
+        for (int32_t row = 0; row < 50; ++row)
+            for (int32_t col = 0; col < 20; ++col) {
+                source.GetValueText(row, col, text, totals);
+                benchmark::DoNotOptimize(text.data());
+            }
+}
+
+BENCHMARK(BM_CubeBuild)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PublishMove)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_PublishSwap)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_PublishToggle)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_PublishDrill)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_FirstPublishToggle)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ReadWindow)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_FirstReadWindow)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_ReadDetailCells)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--members=", 10) == 0)
+            gMembers = std::atoi(argv[i] + 10);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    std::printf("Filling a TMemoryDataSet with %d x %d x %d records\n", gMembers, gMembers,
+                gMembers);
+    std::fflush(stdout);
+    MakeRows();
+
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    gPivot.reset();
+    benchmark::Shutdown();
+
+    const double build = reporter.Seconds("BM_CubeBuild");
+    const double frame = 1.0 / 60;
+    std::printf("\n");
+    for (const char* name : {"BM_PublishMove", "BM_PublishSwap", "BM_PublishToggle",
+                             "BM_PublishDrill", "BM_FirstPublishToggle"}) {
+        const double publish = reporter.Seconds(name);
+        if (publish > 0 && build > 0)
+            std::printf("%s (%.3f ms) / cube build (%.1f ms): %.5f; / one 60 Hz frame: %.3f "
+                        "(aim: below 1)\n",
+                        name + 3, publish * 1e3, build * 1e3, publish / build, publish / frame);
+    }
+    const double detail = reporter.Seconds("BM_ReadDetailCells");
+    for (const char* name : {"BM_ReadWindow", "BM_FirstReadWindow"}) {
+        const double window = reporter.Seconds(name);
+        if (window > 0 && detail > 0)
+            std::printf("%s of 50 x 20 with totals (%.1f us) / 1000 detail cells (%.1f us): %.2f\n",
+                        name + 3, window * 1e6, detail * 1e6, window / detail);
+    }
+    return 0;
+}
