@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtDebug>
+#include <utility>
 
 // ---- The link
 
@@ -31,6 +32,13 @@ private:
 void TPivraGraphDataLink::Notify(TPivraNotifyKind Kind) {
     // A graph being destroyed leaves its source; it has nothing more to show.
     if (!FGraph || Busy || FGraph->ComponentState().Contains(csDestroying)) return;
+    // While its form is read, the graph waits for the template series the form declares: Loaded
+    // does what the notifications asked for.
+    if (FGraph->ComponentState().Contains(csLoading)) {
+        FGraph->FResetWhenLoaded |= Kind == nkSourceChange || Kind == nkNewDimensions;
+        if (Kind == nkSourceChange) FGraph->HandSourceToButtons();
+        return;
+    }
     TBusyScope busy(*this);
     switch (Kind) {
     case nkStateChange:
@@ -68,7 +76,11 @@ TCustomPivraGraph::~TCustomPivraGraph() {
 
 void TCustomPivraGraph::Loaded() {
     TCustomChart::Loaded();
-    RefreshSeries();
+    const bool reset = std::exchange(FResetWhenLoaded, false);
+    if (reset)
+        ResetSeries();
+    else
+        RefreshSeries();
 }
 
 // ---- Source
@@ -86,11 +98,14 @@ void TCustomPivraGraph::SetPivraSource(TPivraSource* Source) {
 }
 
 void TCustomPivraGraph::SourceChanged() {
-    TPivraSource* source = FLink->PivraSource();
+    HandSourceToButtons();
+    ResetSeries();
+}
+
+void TCustomPivraGraph::HandSourceToButtons() {
     // Buttons placed on the graph pivot the source it shows, never the one it showed before.
     for (TPivotButtonClient* button : ChildPivotButtons(this))
-        button->SetPivraSource(source);
-    ResetSeries();
+        button->SetPivraSource(FLink->PivraSource());
 }
 
 void TCustomPivraGraph::childEvent(QChildEvent* Event) {

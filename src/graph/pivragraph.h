@@ -112,6 +112,7 @@ private:
     friend class TPivraGraphDataLink;
     // The source changed under the link: buttons follow it, the series are reset.
     void SourceChanged();
+    void HandSourceToButtons();
     // Points a pivot button that joined the graph at the graph's source.
     void AdoptButton(QObject* Child);
     // A new series of Class owned by the graph, drawn in it, with the graph's settings.
@@ -134,6 +135,7 @@ private:
     TChartSeriesClass FDefaultSeriesClass = nullptr;
     bool FShowMarks = false;
     TSeriesMarksStyle FMarksStyle = smsValue;
+    bool FResetWhenLoaded = false; // the source changed while the form was read
     // The series that serve a member or a template in the refresh running now, so that two
     // members with equal texts never share one.
     QSet<const QObject*> FServed;
