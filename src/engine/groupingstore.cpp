@@ -21,15 +21,6 @@ constexpr int64_t kTrueCode = 65535;
 constexpr size_t kInitialTable = 1024; // open-addressing slots; a power of two
 constexpr uint64_t kSignBit = uint64_t(1) << 63;
 
-uint64_t FinalMix(uint64_t h) { // MurmurHash3's 64-bit finaliser
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 33;
-    return h;
-}
-
 // A double's bits as an unsigned number in numeric order (NaN after +infinity).
 uint64_t SortableDouble(uint64_t bits) {
     return (bits & kSignBit) ? ~bits : bits | kSignBit;
@@ -140,14 +131,6 @@ void TGroupingStore::SetSumInteger(int sum, int64_t value) {
 
 // ---- Insert or add
 
-uint64_t TGroupingStore::HashPending() const {
-    uint64_t h = 0x243F6A8885A308D3ULL;
-    const uint64_t* slot = FPendingKey.data();
-    for (size_t k = 0, n = FPendingKey.size(); k < n; ++k)
-        h = (h ^ slot[k]) * 0x9E3779B97F4A7C15ULL;
-    return FinalMix(h);
-}
-
 void TGroupingStore::SetSumRules(std::vector<TSumRule> rules) {
     rules.resize(FSumTypes.size(), srVariantSum);
     FSumRules = std::move(rules);
@@ -243,7 +226,7 @@ void TGroupingStore::Grow() {
 bool TGroupingStore::Post() {
     if (FSorted)
         throw EListError(QStringLiteral("The grouping store is sorted and takes no more rows"));
-    const uint32_t hash = uint32_t(HashPending());
+    const uint32_t hash = HashPending();
     const uint64_t tagged = uint64_t(hash) << 32;
     size_t mask = FTable.size() - 1;
     const uint64_t* table = FTable.data();

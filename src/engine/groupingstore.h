@@ -126,7 +126,19 @@ private:
     }
     static TSlotKind SumSlotKind(uint16_t varType);
 
-    uint64_t HashPending() const;
+    // Per key slot one full 64 x 64 -> 128-bit multiply whose two halves are folded together:
+    // every bit of the slot reaches the bits that pick a table slot, also for double keys that
+    // differ only in their high bits. Inline and short: it is on the path of every Post.
+    uint32_t HashPending() const {
+        uint64_t h = 0x243F6A8885A308D3ULL;
+        const uint64_t* slot = FPendingKey.data();
+        for (size_t k = 0, n = FPendingKey.size(); k < n; ++k) {
+            const unsigned __int128 product =
+                (unsigned __int128)(h ^ slot[k]) * 0x9E3779B97F4A7C15ULL;
+            h = uint64_t(product) ^ uint64_t(product >> 64);
+        }
+        return uint32_t(h ^ (h >> 32));
+    }
     bool PendingEquals(uint32_t group) const { // inline: once per probe of every Post
         const size_t n = FPendingKey.size();
         const uint64_t* stored = FRows.data() + size_t(group) * RowWidth();
