@@ -51,8 +51,9 @@ bool TQsxCubeEditor::LoadCube(QObject* Cube) {
     auto* cube = qobject_cast<TPivraCube*>(Cube);
     if (!cube) return false;
     if (!cube->DataSet()) throw ECubeDesignError(CubeEditorMessages::NoDataSet());
-    // Everything below works on copies, so that a failure leaves the cube as it is.
-    auto editMap = std::make_unique<TCubeDims>(cube);
+    // Everything below works on copies, so that a failure leaves the cube as it is. The copy is
+    // the dialog's own (no QObject parent), so that it cannot outlive or be freed by the cube.
+    auto editMap = std::make_unique<TCubeDims>();
     editMap->Assign(cube->DimensionMap());
     bool fromQuery = false, fieldsMatch = false;
     if (SyncDimensionMap(*cube->DataSet(), editMap.get(), fromQuery, fieldsMatch) == 4)
@@ -219,8 +220,9 @@ void TQsxCubeEditor::StoreItem() {
 void TQsxCubeEditor::StoreBinning(TCubeDim& Item) {
     const int chosen = BinEdit->currentIndex();
     const TBinType grouping = chosen >= 0 ? TBinType(chosen) : Item.BinType();
-    const TCubeDims& cubeMap = *FCube->DimensionMap();
-    const TCubeDim* loaded = FCurrentItem < cubeMap.Count() ? cubeMap.Items(FCurrentItem) : nullptr;
+    const TCubeDims* cubeMap = FCube ? FCube->DimensionMap() : nullptr;
+    const TCubeDim* loaded =
+        cubeMap && FCurrentItem < cubeMap->Count() ? cubeMap->Items(FCurrentItem) : nullptr;
     const int32_t valueCount = RegroupedValueCount(loaded, grouping);
     try {
         Item.SetBinType(grouping);

@@ -113,6 +113,7 @@ private:
     void SetDesignDataLevel(int Level);
 
     // ---- Counts and apply (cubeeditorapply.cpp)
+    void RequireCube() const; // raises when the cube has gone
     void ShowCounts();
     void FetchCellCounts();
     void ApplyChanges();

@@ -48,6 +48,11 @@ void WriteLimits(TPivraCube& Cube, const TLimits& Limits) {
 
 } // namespace
 
+// The cube may be destroyed by someone else while the dialog is open.
+void TQsxCubeEditor::RequireCube() const {
+    if (!FCube) throw ECubeDesignError(CubeEditorMessages::NoCube());
+}
+
 void TQsxCubeEditor::ShowCounts() {
     if (!FEditMap) return;
     const TMapCounts counts = CountMap(*FEditMap);
@@ -73,6 +78,7 @@ void TQsxCubeEditor::GetCellCountsClick() {
 // each dimension's value count; the edited map takes the counts. The cube's design level and
 // limits are then those of the dialog, whatever happened.
 void TQsxCubeEditor::FetchCellCounts() {
+    RequireCube();
     const TCubeDataLevel level = FCube->DesignDataLevel();
     const TLimits limits = ReadLimits(*MaxDims, *MaxSums, *MaxCells);
     struct TRestore {
@@ -106,6 +112,7 @@ void TQsxCubeEditor::FetchCellCounts() {
 }
 
 void TQsxCubeEditor::ApplyChanges() {
+    RequireCube();
     StoreItem();
     const TLimits limits = ReadLimits(*MaxDims, *MaxSums, *MaxCells);
     if (limits.Dimensions < FEditMap->ActiveDimensionCount())

@@ -27,6 +27,10 @@ inline QString FetchCountsQuestion() {
     return QStringLiteral("Information required to do Maximum Cell limit is not current.  Do you "
                           "want to fetch it now?");
 }
+// The cube edited was destroyed while the dialog was open.
+inline QString NoCube() {
+    return QStringLiteral("The cube being edited no longer exists");
+}
 // A cell count that cannot be computed because some value count is unknown.
 inline QString NotAvailable() {
     return QStringLiteral("Not Available");

@@ -524,3 +524,19 @@ TEST_F(DesignEditorTest, CancelAfterAFetchGivesTheCubeBackItsMap) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorTest, ACubeDestroyedWhileTheDialogIsOpenIsReportedNotUsed) {
+    Load();
+    Type("CaptionEdit", "Area");
+    delete Cube;
+    Cube = nullptr;
+    Click("OKButton");
+    EXPECT_EQ(Messages.Shown, QStringList({"The cube being edited no longer exists"}));
+    EXPECT_FALSE(Closed());
+    Click("CancelButton");
+    EXPECT_TRUE(Closed());
+}
+
+} // namespace
