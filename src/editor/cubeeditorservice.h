@@ -21,7 +21,8 @@ public:
     void ShowCubeEditor(QObject* Cube) override;
 };
 
-// Installs the process-wide TQsxCubeEditorService (once; later calls change nothing).
+// Installs the process-wide TQsxCubeEditorService, and once the editor's help pages
+// (TCubeEditorHelpService) in front of the help service installed at that moment.
 void InstallCubeEditorService();
 
 // Places Dialog at the centre of Over (the screen when Over is nullptr), kept on the screen.

@@ -92,3 +92,37 @@ TEST_F(EditorTest, LoadingAlignsTheWorkingCopyOnly) {
 }
 
 } // namespace
+
+#include "editor/cubeeditorhelp.h"
+
+#include <QTextBrowser>
+
+namespace {
+
+TEST(CubeEditorHelp, TheEditorsContextsShowTheirPageAndOthersGoToTheNextService) {
+    TFakeHelp next;
+    TCubeEditorHelpService help(&next);
+    struct TCase {
+        int32_t Context;
+        const char* Heading;
+    };
+    const TCase cases[] = {{30170, "Pivra Cube Editor"},
+                           {30171, "Dimension Settings"},
+                           {30172, "Memory Control"},
+                           {5500, "Pivra Cube Editor"}};
+    for (const TCase& c : cases) {
+        EXPECT_TRUE(help.HelpContext(c.Context)) << c.Context;
+        ASSERT_NE(help.Window(), nullptr);
+        EXPECT_TRUE(help.Window()->isVisible());
+        EXPECT_EQ(help.Window()->windowTitle(), QString("Pivra Cube Editor Help"));
+        EXPECT_TRUE(help.Window()->toPlainText().startsWith(c.Heading)) << c.Context;
+    }
+    EXPECT_TRUE(next.Contexts.empty());
+    EXPECT_TRUE(help.HelpContext(4711));
+    EXPECT_EQ(next.Contexts, std::vector<int32_t>({4711}));
+    help.Window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(help.Window(), nullptr) << "a closed help window goes";
+}
+
+} // namespace
