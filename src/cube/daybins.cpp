@@ -6,14 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Beyond this many days from 30 December 1899 a date lies outside the calendar (1 January 0001 to
-// 31 December 9999): such dates are binned one by one, never kept.
-constexpr double kCalendarDays = 4.0e6;
-
-} // namespace
-
 bool TDayBins::Applies(const TCubeDim& Item, const TField& Field) {
     const TBinType bin = Item.BinType();
     if (bin != binYear && bin != binQuarter && bin != binMonth) return false;
@@ -28,7 +20,7 @@ void TDayBins::Compute(TDateTime Date, bool& Null, double& Bin) const {
     Bin = Null ? 0 : value.AsDate();
 }
 
-void TDayBins::BinOf(TDateTime Date, bool& Null, double& Bin) {
+void TDayBins::BinOfAnyDate(TDateTime Date, bool& Null, double& Bin) {
     if (!(std::fabs(Date) < kCalendarDays)) {
         Compute(Date, Null, Bin);
         return;
@@ -36,8 +28,8 @@ void TDayBins::BinOf(TDateTime Date, bool& Null, double& Bin) {
     // The day exactly as DecodeDate finds it: rounded to the millisecond, then the whole days
     // towards zero. Away from the end of a day the rounding cannot reach the next day, and the
     // whole days are the day; the day's own number decodes to the same calendar date.
-    int64_t day = int64_t(Date); // towards zero, as std::trunc but without a library call
-    if (!(std::fabs(Date - double(day)) < 0.99999999))
+    int64_t day = int64_t(Date);
+    if (!(std::fabs(Date - double(day)) < kEndOfDay))
         day = int64_t(std::nearbyint(Date * double(MSecsPerDay))) / MSecsPerDay;
     TSlot& slot = FSlots[size_t(day) & (kSlots - 1)];
     if (slot.Day != day) {

@@ -7,6 +7,7 @@
 #include "platform/variant.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 class TCubeDim;
@@ -23,7 +24,19 @@ public:
     // The bin of a date, as the item's BinValue makes it of Variant::FromDate(Date): Null is true
     // when that bin is null or empty (Bin is then 0), else Bin is its date. Raises what the bin
     // function raises for the date.
-    void BinOf(TDateTime Date, bool& Null, double& Bin);
+    void BinOf(TDateTime Date, bool& Null, double& Bin) {
+        // Inline, the day kept for a date away from the end of its day (see BinOfAnyDate).
+        if (std::fabs(Date) < kCalendarDays) {
+            const int64_t day = int64_t(Date); // towards zero, without a library call
+            const TSlot& slot = FSlots[size_t(day) & (kSlots - 1)];
+            if (slot.Day == day && std::fabs(Date - double(day)) < kEndOfDay) {
+                Null = slot.Bin == kNullBin;
+                Bin = Null ? 0 : double(slot.Bin);
+                return;
+            }
+        }
+        BinOfAnyDate(Date, Null, Bin);
+    }
 
 private:
     // A day and its bin as a day number (date bins fall on whole days); a bin that is not a
@@ -34,8 +47,14 @@ private:
         int32_t Bin = 0;         // the bin's day number, or kNullBin
     };
     static constexpr int32_t kNullBin = INT32_MIN;
+    // Beyond this many days from 30 December 1899 a date lies outside the calendar (1 January
+    // 0001 to 31 December 9999): such dates are binned one by one, never kept.
+    static constexpr double kCalendarDays = 4.0e6;
+    // Closer than this to the end of its day a date may round to the next day's millisecond.
+    static constexpr double kEndOfDay = 0.99999999;
     static constexpr size_t kSlots = 4096; // a power of two: a day's slot is its low bits
 
+    void BinOfAnyDate(TDateTime Date, bool& Null, double& Bin);
     void Compute(TDateTime Date, bool& Null, double& Bin) const;
 
     TCubeDim& FItem;

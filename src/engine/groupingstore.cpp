@@ -199,9 +199,30 @@ void TGroupingStore::AddSum(uint64_t& slot, uint8_t& null, uint64_t value, bool 
 
 void TGroupingStore::AddPendingInto(uint32_t group) {
     const size_t m = FSumTypes.size();
-    for (size_t s = 0; s < m; ++s)
-        AddSum(SumSlot(group, s), FSumNulls[size_t(group) * m + s], FPendingSum[s],
-               FPendingNull[s] != 0, int(s));
+    if (m == 0) return;
+    uint64_t* sums = &SumSlot(group, 0);
+    uint8_t* nulls = FSumNulls.data() + size_t(group) * m;
+    for (size_t s = 0; s < m; ++s) {
+        // Two values that are not null add alike under every rule but the minimum and the
+        // maximum: nearly every record of a sum column, taken here without the general rules.
+        const TSumRule rule = s < FSumRules.size() ? FSumRules[s] : srVariantSum;
+        if ((rule == srVariantSum || rule == srSum) && !FPendingNull[s] && !nulls[s]) {
+            const uint64_t value = FPendingSum[s];
+            if (FSumKinds[s] == TSlotKind::Float) {
+                sums[s] = std::bit_cast<uint64_t>(std::bit_cast<double>(sums[s]) +
+                                                  std::bit_cast<double>(value));
+                continue;
+            }
+            if (FSumKinds[s] == TSlotKind::Currency) {
+                int64_t total = 0;
+                if (__builtin_add_overflow(int64_t(sums[s]), int64_t(value), &total))
+                    throw EVariantError(QStringLiteral("Arithmetic overflow"));
+                sums[s] = uint64_t(total);
+                continue;
+            }
+        }
+        AddSum(sums[s], nulls[s], FPendingSum[s], FPendingNull[s] != 0, int(s));
+    }
 }
 
 void TGroupingStore::AddSums(uint32_t into, uint32_t from) {
