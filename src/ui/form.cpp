@@ -4,6 +4,8 @@
 #include "platform/reader.h"
 #include "platform/uiservices.h"
 
+#include <QEvent>
+#include <QMenuBar>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QPointer>
@@ -39,7 +41,27 @@ void TForm::SetFormHeight(int Value) {
 
 void TForm::ApplyGeometry() {
     move(FLeft, FTop);
-    resize(std::max(FWidth - FrameWidth, 0), std::max(FHeight - FrameHeight, 0));
+    resize(std::max(FWidth - FrameWidth, 0), std::max(FHeight - FrameHeight, 0) + MenuBarHeight());
+}
+
+int TForm::MenuBarHeight() const {
+    return FMenuBar ? FMenuBar->sizeHint().height() : 0;
+}
+
+void TForm::SetMenuBar(QMenuBar* Bar) {
+    delete FMenuBar;
+    FMenuBar = Bar;
+    if (Bar) {
+        Bar->setParent(this);
+        Bar->show();
+    }
+    ApplyGeometry();
+    Realign();
+}
+
+void TForm::AdjustClientRect(QRect& Rect) const {
+    TControl::AdjustClientRect(Rect);
+    Rect.setTop(Rect.top() + MenuBarHeight());
 }
 
 void TForm::ReadForm(const QString& Text) {
@@ -90,6 +112,8 @@ QList<TEventBinding> TForm::EventBindings() const {
 }
 
 bool TForm::event(QEvent* Event) {
+    if (Event->type() == QEvent::Resize && FMenuBar)
+        FMenuBar->setGeometry(0, 0, width(), MenuBarHeight());
     if (DispatchControlEvent(Event)) return true;
     return QWidget::event(Event);
 }

@@ -14,12 +14,15 @@
 //
 // Left, Top, Width and Height are the window's outer rectangle, as a form file stores it; the
 // controls are laid out in the client area, which is smaller by the frame the form was laid out
-// with (FrameWidth across, FrameHeight down).
+// with (FrameWidth across, FrameHeight down). A menu bar given in code sits above the client area
+// and makes the window taller by its height, so the controls keep the sizes the form gives them.
 
 #include "ui/control.h"
 
 #include <QString>
 #include <QWidget>
+
+class QMenuBar;
 
 class TForm : public QWidget, public TControl {
     Q_OBJECT
@@ -66,18 +69,25 @@ public:
     bool ReadEventProperty(const QString& Name, const QString& MethodName, QObject* Root) override;
     QList<TEventBinding> EventBindings() const override;
 
+    // The menu bar along the top (owned by the form once set); nullptr when there is none.
+    QMenuBar* MenuBar() const { return FMenuBar; }
+    void SetMenuBar(QMenuBar* Bar);
+
 protected:
+    void AdjustClientRect(QRect& Rect) const override;
     bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
 
 private:
     void ApplyGeometry();
+    int MenuBarHeight() const;
 
     int FLeft = 0;
     int FTop = 0;
     int FWidth = 320;
     int FHeight = 240;
-    QString FOnCreateMethod; // the form method OnCreate is bound to; empty when none
+    QString FOnCreateMethod;      // the form method OnCreate is bound to; empty when none
+    QMenuBar* FMenuBar = nullptr; // a child of the form
 };
 
 // Registers TForm with the class registry.
