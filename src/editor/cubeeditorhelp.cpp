@@ -2,7 +2,7 @@
 
 #include "editor/cubeeditor.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTextBrowser>
 
 namespace {
@@ -63,7 +63,10 @@ bool TCubeEditorHelpService::HelpContext(int32_t Context) {
         return FNext ? FNext->HelpContext(Context)
                      : UiServiceRegistry::HeadlessDefault<THelpService>().HelpContext(Context);
     if (!FWindow) {
-        FWindow = new QTextBrowser;
+        // A window of the modal dialog that asked, so that the dialog's modality does not block
+        // it; it goes with that dialog.
+        FWindow = new QTextBrowser(QApplication::activeModalWidget());
+        FWindow->setWindowFlag(Qt::Window);
         FWindow->setObjectName(QStringLiteral("CubeEditorHelp"));
         FWindow->setAttribute(Qt::WA_DeleteOnClose);
         FWindow->setWindowTitle(QStringLiteral("Pivra Cube Editor Help"));

@@ -264,52 +264,20 @@ TEST_F(EditorTest, TheMemoryPageCountsTheMap) {
         const char *ActDims, *ActSums, *DemDims, *DemSums, *CurDims, *CurSums;
         const char *DemCells, *CurCells;
     };
+    // clang-format off
     const TCase cases[] = {
-        {"all active",
-         {diActive, diActive, diActive, diActive},
-         {3, 4},
-         "2",
-         "2",
-         "2",
-         "2",
-         "2",
-         "2",
-         "24",
-         "24"},
-        {"as needed",
-         {diActive, diAsNeeded, diActive, diAsNeeded},
-         {3, 4},
-         "1",
-         "1",
-         "2",
-         "2",
-         "1",
-         "1",
-         "24",
-         "3"},
-        {"an unknown count loaded",
-         {diActive, diActive, diActive, diActive},
-         {3, 0},
-         "2",
-         "2",
-         "2",
-         "2",
-         "2",
-         "2",
-         "Not Available",
-         "Not Available"},
-        {"an unknown count as needed",
-         {diActive, diAsNeeded, diActive, diInactive},
-         {3, -1},
-         "1",
-         "1",
-         "2",
-         "1",
-         "1",
-         "1",
-         "Not Available",
-         "3"},
+        // What, flags, counts: active dims and sums, demanded dims and sums, current dims and
+        // sums, demanded and current cells.
+        {"all active", {diActive, diActive, diActive, diActive}, {3, 4},
+         "2", "2", "2", "2", "2", "2", "24", "24"},
+        {"as needed", {diActive, diAsNeeded, diActive, diAsNeeded}, {3, 4},
+         "1", "1", "2", "2", "1", "1", "24", "3"},
+        {"an unknown count loaded", {diActive, diActive, diActive, diActive}, {3, 0},
+         "2", "2", "2", "2", "2", "2", "Not Available", "Not Available"},
+        {"an unknown count as needed", {diActive, diAsNeeded, diActive, diInactive}, {3, -1},
+         "1", "1", "2", "1", "1", "1", "Not Available", "3"},
     };
+    // clang-format on
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         for (int i = 0; i < 4; ++i)

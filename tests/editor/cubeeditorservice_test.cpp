@@ -126,3 +126,31 @@ TEST(CubeEditorHelp, TheEditorsContextsShowTheirPageAndOthersGoToTheNextService)
 }
 
 } // namespace
+
+namespace {
+
+// The help window opened from the modal dialog belongs to the dialog, so that the dialog's
+// modality leaves it usable, and it goes with the dialog.
+TEST_F(CubeEditorServiceTest, HelpFromTheModalDialogIsAWindowOfTheDialog) {
+    TCubeEditorHelpService help;
+    TUiServiceScope<THelpService> helpScope(help);
+    QWidget* owner = nullptr;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* button = dialog->findChild<QPushButton*>("HelpButton");
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ASSERT_NE(help.Window(), nullptr);
+        owner = help.Window()->parentWidget();
+        shown = help.Window()->isVisible() && help.Window()->isWindow();
+        EXPECT_EQ(owner, dialog);
+        dialog->close();
+    });
+    Cube->ShowCubeEditor();
+    EXPECT_TRUE(shown);
+    EXPECT_NE(owner, nullptr);
+    EXPECT_EQ(help.Window(), nullptr) << "gone with the dialog";
+}
+
+} // namespace
