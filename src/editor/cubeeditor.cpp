@@ -251,10 +251,14 @@ void TQsxCubeEditor::FieldListClick() {
 }
 
 void TQsxCubeEditor::PagerChange() {
-    Guarded([this] {
-        StoreItem();
-        if (Pager->currentWidget() == MemoryControl) ShowCounts();
-    });
+    const bool stored = Guarded([this] { StoreItem(); });
+    if (!stored) {
+        // Back to the item the message is about, with the user's edits.
+        const QSignalBlocker blocker(Pager);
+        Pager->setCurrentWidget(DimensionInfo);
+        return;
+    }
+    if (Pager->currentWidget() == MemoryControl) ShowCounts();
 }
 
 // ---- Buttons and keys

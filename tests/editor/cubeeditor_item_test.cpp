@@ -8,6 +8,7 @@
 #include "engine/query.h"
 #include "engine/sqliteengine.h"
 
+#include <QTabBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -246,6 +247,24 @@ TEST_F(EditorTest, AnInitialValueThatIsNoDateKeepsTheItemSelectedAndUnstored) {
     EXPECT_EQ(Editor->CurrentItem(), 3);
     EXPECT_EQ(item.Name(), QString("Sold"));
     EXPECT_EQ(item.StartValue(), QString("1/1/2019"));
+}
+
+// Changing the page stores the item, too: refused, the item's page comes back.
+TEST_F(EditorTest, ARefusedStoreOnAPageChangeReturnsToTheItem) {
+    CubeItem(1).SetBinType(binMonth);
+    Load();
+    ClickRow(1);
+    Type("StartEdit", "soon");
+    QTabWidget* pager = Find<QTabWidget>("Pager");
+    QTest::mouseClick(pager->tabBar(), Qt::LeftButton, {}, pager->tabBar()->tabRect(1).center());
+    EXPECT_EQ(Messages.Shown, QStringList({kBadInitialValue}));
+    EXPECT_EQ(pager->currentIndex(), 0);
+    EXPECT_EQ(Edit("StartEdit")->text(), QString("soon"));
+    Type("StartEdit", "1/1/2020");
+    QTest::mouseClick(pager->tabBar(), Qt::LeftButton, {}, pager->tabBar()->tabRect(1).center());
+    EXPECT_EQ(pager->currentIndex(), 1);
+    EXPECT_EQ(Editor->EditMap()->Items(1)->StartValue(), QString("1/1/2020"));
+    EXPECT_EQ(Messages.Shown.size(), 1);
 }
 
 // A refused store also keeps the page's other handlers from storing it half: OK shows the same

@@ -44,6 +44,27 @@ TEST_F(CubeEditorServiceTest, ShowCubeEditorOpensTheDialogModallyAndCentred) {
     EXPECT_TRUE(Messages.Shown.isEmpty());
 }
 
+TEST_F(CubeEditorServiceTest, TheDialogIsCentredOnTheActiveWindow) {
+    QWidget main;
+    main.setGeometry(40, 60, 900, 700);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QPoint centre;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        centre = dialog->frameGeometry().center();
+        parent = dialog->parentWidget();
+        dialog->close();
+    });
+    Cube->ShowCubeEditor();
+    EXPECT_EQ(parent, &main);
+    EXPECT_LE(std::abs(centre.x() - main.frameGeometry().center().x()), 4);
+    EXPECT_LE(std::abs(centre.y() - main.frameGeometry().center().y()), 4);
+}
+
 TEST_F(CubeEditorServiceTest, ACubeWithoutADataSetGetsTheMessageAndNoDialog) {
     Cube->SetDataSet(nullptr);
     bool dialogShown = false;
