@@ -15,6 +15,8 @@
 TPivotButton::TPivotButton(QWidget* Owner) : QToolButton(Owner), TControl(this) {
     // The button decides itself when a release is a click (not at the end of a drag).
     SetClickOnRelease(false);
+    // Reachable by Tab and by a click, so that Space, the menu key and Alt+arrows work.
+    SetTabStop(true);
     setCheckable(false);
     setAutoRaise(false);
     setEnabled(true);
@@ -62,6 +64,7 @@ void TPivotButton::UpdateFromSource() {
         FPosition = -1;
         FLevel = -1;
     }
+    UpdateHint();
     const bool flat = FState == psDrilled || FState == psFixed || FKind != pbDimension;
     setAutoRaise(flat);
     const bool down = FKind == pbDimension && FState == psOpen && FGroupIndex != 0;
@@ -70,6 +73,30 @@ void TPivotButton::UpdateFromSource() {
     if (FDragState == 2) EndDrag();
     FDragState = 0;
     update();
+}
+
+// The full name and state, for a tooltip and for assistive tools: the face may show only part.
+void TPivotButton::UpdateHint() {
+    QString text;
+    TPivraSource* source = FPivraSource;
+    ShowingErrors([&] {
+        if (!source) return;
+        if (FKind == pbSummary) {
+            source->GetSummaryName(source->CurrentSummary(), text);
+        } else if (FKind == pbDimension && FDim >= 0 && FDim < source->DimensionCount()) {
+            source->GetDimensionName(FDim, text);
+            if (FState == psDrilled || FState == psFixed) {
+                QString member;
+                if (FMember >= 0) source->GetMemberName(FDim, FMember, member);
+                text += QStringLiteral("=") + (FMember < 0 ? QStringLiteral("所有值") : member);
+            }
+        } else if (FKind == pbInactive) {
+            text = QStringLiteral("未啟用之統計軸");
+        }
+    });
+    SetHint(text);
+    SetShowHint(!text.isEmpty());
+    setAccessibleName(text);
 }
 
 bool TPivotButton::DesignHitTest(int X, int Y) const {
@@ -143,7 +170,44 @@ void TPivotButton::KeyDown(int& Key, TShiftState Shift) {
         Key = 0;
         return;
     }
+    const int key = Key;
     TControl::KeyDown(Key, Shift);
+    if (Key == 0) return; // the OnKeyDown handler took it
+    if (key == Qt::Key_Space && FKind != pbCaption) {
+        Key = 0;
+        Click();
+    } else if (key == Qt::Key_Menu && FKind == pbDimension) {
+        Key = 0;
+        if (FState == psDrilled || FState == psFixed)
+            ShowListMenu();
+        else
+            ShowQuickMenu();
+    } else if (Shift.testFlag(ssAlt) && FKind == pbDimension) {
+        if (KeyboardMove(key)) Key = 0;
+    }
+}
+
+bool TPivotButton::KeyboardMove(int Key) {
+    TPivraSource* source = FPivraSource;
+    if (!source || (FGroup != dgRows && FGroup != dgColumns)) return false;
+    const TDimGroup group = FGroup;
+    const TDimGroup other = group == dgRows ? dgColumns : dgRows;
+    const int32_t position = FPosition;
+    const int32_t last = source->GetGroupDimCount(group, false) - 1;
+    // Left and right: one place along the group (in front of the previous dimension, behind
+    // the next one); up and down: the first place of the other axis.
+    const bool back = Key == Qt::Key_Left;
+    const bool along = Key == Qt::Key_Left || Key == Qt::Key_Right;
+    const bool across = Key == Qt::Key_Up || Key == Qt::Key_Down;
+    if (along && ((back && position <= 0) || (!back && position >= last))) return true;
+    ShowingErrors([&] {
+        if (across)
+            source->MoveDimension(group, other, false, 0, position);
+        else if (along)
+            source->MoveDimension(group, group, false, back ? position - 1 : position + 2,
+                                  position);
+    });
+    return along || across;
 }
 
 // ---- Qt events, forwarded to the control's hooks

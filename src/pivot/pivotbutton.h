@@ -153,6 +153,9 @@ private:
     void Drop(const QPoint& Global);
     // The pivot button under the screen point Global, or nullptr.
     TPivotButton* ButtonAt(const QPoint& Global) const;
+    // Alt+Left / Alt+Right move one place along the group, Alt+Up / Alt+Down to the other axis.
+    bool KeyboardMove(int Key);
+    void UpdateHint();
     void QuickCommand(int Command);
     void ListCommand(int Command);
     TQuickMenu* ClearedMenu();

@@ -22,9 +22,10 @@ void TPivotDataLink::Notify(TPivraNotifyKind Kind) {
     } busy(Busy);
     switch (Kind) {
     case nkSummaryChange:
+        // The summary button's text and tooltip follow; every button is repainted.
         FPanel->update();
         for (TPivotButtonClient* button : ChildPivotButtons(FPanel))
-            dynamic_cast<QWidget*>(button)->update();
+            button->UpdateFromSource();
         break;
     case nkSourceChange:
         FPanel->SetPivraSource(PivraSource());

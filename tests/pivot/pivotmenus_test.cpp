@@ -212,3 +212,57 @@ TEST(AskToLoad, MarksTheItemOrTheSumAndCountOfAnAverage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PivotMenuTest, TheKeyboardClicksOpensTheMenuAndMovesButtons) {
+    TPivotButton* year = Button(1);
+    EXPECT_EQ(year->focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(year, Qt::Key_Space);
+    EXPECT_EQ(PlaceText(Source, 1), "rows closed 0") << "Space clicks";
+    QTest::keyClick(year, Qt::Key_Menu);
+    EXPECT_EQ(MenuText(year->Menu()),
+              (std::vector<std::string>{"移到'列'群組 plain 0", "拆細 plain 1"}));
+    QTest::keyClick(year, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(Layout(Source),
+              (std::vector<std::string>{"cols open 0", "rows closed 1", "rows closed 0"}));
+    QTest::keyClick(Button(1), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(PlaceText(Source, 1), "rows closed 1") << "already the last";
+    QTest::keyClick(Button(1), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(PlaceText(Source, 1), "rows closed 0");
+    QTest::keyClick(Button(1), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(Layout(Source),
+              (std::vector<std::string>{"cols open 1", "cols closed 0", "rows closed 0"}))
+        << "Year is the first column";
+    EXPECT_TRUE(Messages.Shown.isEmpty()) << Messages.Shown.join("; ").toStdString();
+}
+
+TEST_F(PivotMenuTest, TooltipsAndAccessibleNamesGiveTheFullNameAndMember) {
+    EXPECT_EQ(Button(1)->Hint(), QStringLiteral("Year"));
+    EXPECT_TRUE(Button(1)->ShowHint());
+    EXPECT_EQ(Button(1)->accessibleName(), QStringLiteral("Year"));
+    Source.DrillDimensionAt(dgRows, 0, false, 1);
+    EXPECT_EQ(Button(1)->Hint(), QStringLiteral("Year=2021"));
+    EXPECT_EQ(Panel->SummaryButton()->Hint(), QStringLiteral("Amount"));
+    Source.SetCurrentSummary(1);
+    EXPECT_EQ(Panel->SummaryButton()->Hint(), QStringLiteral("Qty"));
+}
+
+// Buttons a form put on the panel, too, pivot the source the panel was switched to.
+TEST_F(PivotMenuTest, ANewSourceReachesEveryButtonOnThePanel) {
+    auto* placed = new TPivotButton(Panel);
+    placed->SetiDim(1);
+    TSalesCube otherSales;
+    otherSales.Open();
+    TPivraSource other;
+    other.SetPivraCube(&otherSales.Cube);
+    Panel->SetPivraSource(&other);
+    for (TPivotButtonClient* button : ChildPivotButtons(Panel))
+        EXPECT_EQ(static_cast<TPivotButton*>(button)->PivraSource(), &other);
+    LeftClick(placed);
+    EXPECT_EQ(PlaceText(other, 1), "rows closed 0");
+    EXPECT_EQ(PlaceText(Source, 1), "rows open 0") << "the old source is left alone";
+    Panel->SetPivraSource(nullptr);
+}
+
+} // namespace
