@@ -35,22 +35,10 @@ public:
     // once (TFieldReader); false for a null or when the cursor stands on no record (the value is
     // then 0). StoredFloat reads a Float column, StoredInteger an Integer, Currency or Boolean one.
     bool StoredFloat(int Column, double& Value) const {
-        const TColumn& column = FColumns[size_t(Column)];
-        if (FRecord < 0 || column.Nulls[size_t(FRecord)] != 0) {
-            Value = 0;
-            return false;
-        }
-        Value = column.Floats[size_t(FRecord)];
-        return true;
+        return ReadStored(FColumns[size_t(Column)], &TColumn::Floats, Value);
     }
     bool StoredInteger(int Column, int64_t& Value) const {
-        const TColumn& column = FColumns[size_t(Column)];
-        if (FRecord < 0 || column.Nulls[size_t(FRecord)] != 0) {
-            Value = 0;
-            return false;
-        }
-        Value = column.Integers[size_t(FRecord)];
-        return true;
+        return ReadStored(FColumns[size_t(Column)], &TColumn::Integers, Value);
     }
 
 protected:
@@ -86,6 +74,15 @@ private:
         std::vector<uint8_t> Nulls;    // 1 where the record's value is null
     };
     static TStorage StorageOf(TFieldType DataType);
+    template <class T>
+    bool ReadStored(const TColumn& Column, std::vector<T> TColumn::*Values, T& Value) const {
+        if (FRecord < 0 || Column.Nulls[size_t(FRecord)] != 0) {
+            Value = 0;
+            return false;
+        }
+        Value = (Column.*Values)[size_t(FRecord)];
+        return true;
+    }
     Variant StoredValue(int Column) const; // the current record's value as a Variant
     std::vector<TFieldDef> Defs() const;
     void CheckClosed() const;
