@@ -4,7 +4,9 @@
 
 #include "sourcetesting.h"
 
+#include "platform/designer.h"
 #include "support/messageof.h"
+#include "support/streamtestcomponents.h"
 
 namespace {
 
@@ -156,6 +158,33 @@ TEST_F(PivraSourceTest, DestroyingTheSourceDetachesEveryLinkAndTheCube) {
     EXPECT_EQ(log, (QStringList{"second:nkSourceChange", "first:nkSourceChange"}));
     EXPECT_EQ(first.PivraSource(), nullptr);
     EXPECT_EQ(Sales.Cube.SourceCount(), 1) << "only the fixture's source is left";
+}
+
+class TCountingDesigner : public TFormDesigner {
+public:
+    void Modified() override { ++Count; }
+    int Count = 0;
+};
+
+TEST_F(PivraSourceTest, ADesignedSourceTellsItsDesignerOfLayoutAndSummaryChangesOnly) {
+    TStreamForm form;
+    auto* source = new TPivraSource(&form);
+    source->SetPivraCube(&Sales.Cube);
+    TCountingDesigner designer;
+    SetFormDesigner(&form, &designer);
+    source->ToggleDimension(dgRows, 0, false);
+    EXPECT_EQ(designer.Count, 0) << "at run time nothing is told";
+
+    form.SetDesigning(true);
+    source->ToggleDimension(dgRows, 0, false);
+    EXPECT_EQ(designer.Count, 1);
+    source->SetCurrentSummary(1);
+    EXPECT_EQ(designer.Count, 2);
+    source->SetSparseCols(true); // its publication, then the setter's own notice
+    EXPECT_EQ(designer.Count, 4);
+    source->RestoreState(source->State());
+    EXPECT_EQ(designer.Count, 4) << "nkNewDimensions is no change the user made";
+    SetFormDesigner(&form, nullptr);
 }
 
 using PivraSourceLifecycleTest = TFixedSettingsTest;
