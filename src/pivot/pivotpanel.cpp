@@ -9,6 +9,7 @@
 #include "pivot/showerrors.h"
 #include "platform/classregistry.h"
 
+#include <QChildEvent>
 #include <algorithm>
 
 // ---- TPivotDataLink
@@ -122,6 +123,14 @@ void TPivraPivot::Loaded() {
     TCustomPanel::Loaded();
     HandSourceToButtons();
     UpdateButtons();
+}
+
+bool TPivraPivot::event(QEvent* Event) {
+    // ChildAdded comes while the child is still being constructed; by its polish it is whole.
+    if (Event->type() == QEvent::ChildPolished && FPivraSource)
+        if (auto* button = qobject_cast<TPivotButton*>(static_cast<QChildEvent*>(Event)->child()))
+            if (!button->PivraSource()) button->SetPivraSource(FPivraSource);
+    return TCustomPanel::event(Event);
 }
 
 void TPivraPivot::AdjustClientRect(QRect& Rect) const {

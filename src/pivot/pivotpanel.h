@@ -126,6 +126,8 @@ public:
 
 protected:
     void AdjustClientRect(QRect& Rect) const override;
+    // A pivot button put on the panel (by a form or in code) gets the panel's source.
+    bool event(QEvent* Event) override;
     void Resize() override;
     void Loaded() override;
 

@@ -91,6 +91,30 @@ TEST_F(PivotLayoutTest, EachArrangementAndGroupSubsetPlacesTheButtons) {
           {0, 124, 64, 24},
           {332, 0, 24, 24},
           {356, 0, 64, 24}}},
+        {"vertical, rows only: H = 276 div 2",
+         [](TPivraPivot& p) {
+             p.SetGroupLayout(xtVertical);
+             p.SetGroups(TPivraPivotOptions(xtRows));
+             p.SetBounds(0, 0, 100, 300);
+         },
+         {{},
+          {0, 0, 100, 24},
+          {0, 24, 100, 138},
+          {0, 162, 100, 138},
+          {out, 310, 100, 24},
+          {out, 334, 100, 138}}},
+        {"left-top without the summary area",
+         [](TPivraPivot& p) {
+             p.SetGroupLayout(xtLeftTop);
+             p.SetGroups(xtRows | xtColumns);
+             p.SetBounds(0, 0, 688, 200);
+         },
+         {{},
+          {0, 64, 64, 24},
+          {0, 88, 64, 24},
+          {0, 112, 64, 24},
+          {300, 0, 24, 24},
+          {324, 0, 64, 24}}},
         {"a resize gives new automatic sizes: W = 332 div 4",
          [](TPivraPivot& p) { p.SetBounds(0, 0, 400, 30); },
          {{0, 0, 83, 30},
@@ -198,6 +222,23 @@ TEST_F(PivotLayoutTest, DimensionsOutsideTheRowsAndColumnsAndGapsInPlacesAreLaid
     EXPECT_LT(Button(1)->x(), Button(2)->x());
     ASSERT_EQ(Source.GetDimGroup(0), dgOther);
     EXPECT_EQ(Button(0), nullptr) << "Region's button went with its place on the columns";
+}
+
+TEST_F(PivotLayoutTest, AButtonPutOnThePanelGetsItsSource) {
+    auto* placed = new TPivotButton(Panel);
+    placed->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(placed->PivraSource(), &Source);
+}
+
+TEST_F(PivotLayoutTest, ADesignerReachesAButtonInTheMiddleHalfOnly) {
+    TPivotButton* year = Button(1); // 155 x 41: the middle half is 38 < x < 117, 10 < y < 31
+    EXPECT_TRUE(year->DesignHitTest(77, 20));
+    EXPECT_TRUE(year->DesignHitTest(39, 11));
+    EXPECT_FALSE(year->DesignHitTest(38, 20));
+    EXPECT_FALSE(year->DesignHitTest(117, 20));
+    EXPECT_FALSE(year->DesignHitTest(77, 10));
+    EXPECT_FALSE(year->DesignHitTest(77, 31));
 }
 
 TEST_F(PivotLayoutTest, ButtonsAreSizedAndOwnedByThePanel) {
