@@ -199,6 +199,14 @@ QVariant TPivraTableModel::data(const QModelIndex& Index, int Role) const {
     }
 }
 
+QHash<int, QByteArray> TPivraTableModel::roleNames() const {
+    QHash<int, QByteArray> names = QAbstractTableModel::roleNames();
+    names.insert(Qt::UserRole, "value");
+    names.insert(TotalCountRole, "totalCount");
+    names.insert(Qt::TextAlignmentRole, "textAlignment");
+    return names;
+}
+
 // ---- Headers
 
 QVariant TPivraTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {

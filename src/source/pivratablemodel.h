@@ -9,6 +9,7 @@
 //                          record contributes to it), where GetValue would give a typed 0
 //   TotalCountRole         how many open dimensions are at a total position there (0: detail)
 //   Qt::TextAlignmentRole  right and vertically centred for numbers
+// QML delegates read them as display, value, totalCount and textAlignment (roleNames()).
 // Roles of headerData():
 //   Qt::DisplayRole        the position's label of every open level, outermost first, joined by
 //                          kLevelSeparator; at a subtotal or total the labels stop at the first
@@ -53,6 +54,7 @@ public:
     QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
     QVariant headerData(int Section, Qt::Orientation Orientation,
                         int Role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
 
 private:
     class TLink;
