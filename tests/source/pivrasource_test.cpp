@@ -226,12 +226,7 @@ class FixedDimensionTest : public TFixedSettingsTest {
 protected:
     void SetUp() override {
         TFixedSettingsTest::SetUp();
-        TCubeDims map;
-        map.Assign(Sales.Cube.DimensionMap());
-        map.Items(2)->SetFieldType(ftString);
-        map.Items(2)->SetBinType(binSet);
-        map.Items(2)->SetStartValue("Pear");
-        Sales.Cube.SetDimensionMap(&map);
+        FixProductToPear(Sales);
         Sales.Open();
         Source.SetPivraCube(&Sales.Cube);
         RecordEvents(Source, Log);

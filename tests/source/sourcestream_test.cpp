@@ -122,12 +122,7 @@ TEST_F(SourceStreamTest, CodesTheFormatDoesNotDefineReadAsUnplacedAndClosed) {
 
 TEST_F(SourceStreamTest, AFixedDimensionIsStoredUnplacedAndFixedAgainByItsBinning) {
     TSalesCube sales;
-    TCubeDims map;
-    map.Assign(sales.Cube.DimensionMap());
-    map.Items(2)->SetFieldType(ftString);
-    map.Items(2)->SetBinType(binSet);
-    map.Items(2)->SetStartValue("Pear");
-    sales.Cube.SetDimensionMap(&map);
+    FixProductToPear(sales);
     sales.Open();
     TPivraSource source;
     source.SetPivraCube(&sales.Cube);

@@ -165,6 +165,18 @@ private:
     std::vector<int> FCounts;
 };
 
+// Bins the sales cube's Product as a single-value set on "Pear" (before the cube is opened), so
+// that the source fixes it to that value.
+inline void FixProductToPear(TSalesCube& Sales) {
+    TCubeDims map;
+    map.Assign(Sales.Cube.DimensionMap());
+    TCubeDim& product = *map.Items(2);
+    product.SetFieldType(ftString);
+    product.SetBinType(binSet);
+    product.SetStartValue("Pear");
+    Sales.Cube.SetDimensionMap(&map);
+}
+
 // A source over the sales cube, its events and one link recorded in Log.
 class SalesSourceTest : public TFixedSettingsTest {
 protected:
