@@ -64,6 +64,21 @@ void TCustomPivraGrid::Paint() {
         canvas.MoveTo(r.Left, r.Bottom);
         canvas.LineTo(r.Left, r.Top);
     }
+    DrawSelectionFrame();
+}
+
+// A range of more than one cell gets a frame in the highlight colour around its shown part.
+void TCustomPivraGrid::DrawSelectionFrame() {
+    const TGridRect s = Selection();
+    if (s.Left == s.Right && s.Top == s.Bottom) return;
+    const QRect box = BoxRect(s.Left, s.Top, s.Right, s.Bottom);
+    if (box.isEmpty()) return;
+    QPainter& painter = *Canvas()->Painter();
+    const QColor color = ColorToQColor(clHighlight);
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), 2), color);
+    painter.fillRect(QRect(box.left(), box.bottom() - 1, box.width(), 2), color);
+    painter.fillRect(QRect(box.left(), box.top(), 2, box.height()), color);
+    painter.fillRect(QRect(box.right() - 1, box.top(), 2, box.height()), color);
 }
 
 void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) {
@@ -95,7 +110,9 @@ void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDra
         if (OnPivraDrawCell) {
             TFont* font = canvas.Font();
             TColor color = canvas.Brush().Color;
+            FDrawCellRect = ARect;
             OnPivraDrawCell(this, cell.X, cell.Y, text, font, color, AState, drawState);
+            FDrawCellRect = QRect();
             if (font && font != canvas.Font()) canvas.Font()->Assign(font);
             canvas.Brush().Color = color;
             if (!DefaultDrawing()) return;
@@ -131,6 +148,7 @@ void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDra
             marker != 0)
             DrawCellImages(rect, marker, drawState);
     } catch (const Exception& E) {
+        FDrawCellRect = QRect();
         // One message per paint, shown once the paint is over.
         if (FPaintFailed) return;
         FPaintFailed = true;

@@ -275,13 +275,18 @@ bool TCustomPivraGrid::DesignHitTest(int X, int Y) {
     return TCustomGrid::DesignHitTest(X, Y);
 }
 
-// ---- Keys: Esc ends a caption drag; the menu key or Shift+F10 opens the grid menu at the
-// current cell.
+// ---- Keys: Esc ends a caption drag; Ctrl+C copies the selection; the menu key or Shift+F10
+// opens the grid menu below the current cell.
 
 void TCustomPivraGrid::KeyDown(int& Key, TShiftState Shift) {
     if (Key == Qt::Key_Escape && FDragState == 1) {
         CancelDrag();
         Key = 0;
+        return;
+    }
+    if (Key == Qt::Key_C && Shift.testFlag(ssCtrl)) {
+        Key = 0;
+        Guarded([this] { CopyToClipboard(); });
         return;
     }
     if (Key == Qt::Key_Menu || (Key == Qt::Key_F10 && Shift.testFlag(ssShift))) {

@@ -26,9 +26,12 @@
 
 #include <QFlags>
 #include <QPointer>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <functional>
+
+class QIODevice;
 
 namespace PivraGridEnums {
 Q_NAMESPACE
@@ -221,6 +224,23 @@ public:
     // Ends a caption drag without dropping.
     void CancelDrag();
 
+    // ---- The cross-tab as text (gridexport.cpp)
+    // The cross-tab as shown, hidden rows and columns left out, as CSV: the caption row (when
+    // it holds some text), the column label rows with the row captions in the last of them, then
+    // one line per data row; the outliner column is left out.
+    void ExportCsv(QIODevice& Device);
+    // The selected data cells (the current cell without a range) as tab-separated lines: one
+    // line per column level with the column labels, then per row its labels and values.
+    QString SelectionText();
+    // SelectionText to the clipboard (Ctrl+C).
+    void CopyToClipboard();
+    // The whole text of the cell under a viewport point when it does not fit in the cell; empty
+    // otherwise. The tooltip shows it when ShowHint is set.
+    QString ClippedTextAt(int X, int Y);
+
+    // While OnPivraDrawCell runs: the rectangle of the cell being drawn (viewport coordinates).
+    QRect DrawCellRect() const { return FDrawCellRect; }
+
     // The grid's own popup menu, rebuilt on every right press.
     TQuickMenu* GridMenu() const { return FMenu; }
 
@@ -244,6 +264,7 @@ protected:
     void Loaded() override;
     bool event(QEvent* Event) override;
     void KeyDown(int& Key, TShiftState Shift) override;
+    bool viewportEvent(QEvent* Event) override;
 
     // ---- Drag machinery
     void TrackDrop(int X, int Y);
@@ -271,6 +292,9 @@ private:
     void MemberLabel(TDimGroup Group, int Level, int Member, QString& Text);
     void DimensionCaption(TDimGroup Group, int Level, QString& Text);
     void ExamineCell(const TViewCell& Cell);
+    QString ViewCellText(int ViewRow, int ViewCol);
+    QString FullLabel(TDimGroup Group, int Level, int Position);
+    void DrawSelectionFrame();
     void SetDesignSizes(bool Columns);
 
     // Drawing (griddraw.cpp)
@@ -339,6 +363,7 @@ private:
     int FMenuLevel = -1;
     int FMenuPosition = 0;
     bool FPaintFailed = false; // an exception was shown during the paint under way
+    QRect FDrawCellRect;       // the cell being drawn, while DrawCell runs
 };
 
 class TPivraGrid : public TCustomPivraGrid {

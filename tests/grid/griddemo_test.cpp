@@ -11,6 +11,7 @@
 #include "sampleorders.h"
 #include "support/qstringprinter.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -78,16 +79,20 @@ public:
         Cube.SetDataSet(nullptr);
     }
 
-    QJsonObject View(const QStringList& Layout) {
+    // What `pivra view` prints for the demo cube in Format, with the Layout options.
+    QByteArray Print(const QString& Format, const QStringList& Layout) {
         QProcess pivra;
         pivra.start(PivraCommand(), QStringList{"view", "--data", Folder.path(), "--database",
                                                 Folder.filePath("orders.DB"), "--table", "orders",
                                                 "--dim", "CustNo", "--dim", "SaleDate:year",
-                                                "--sum", "ItemsTotal", "--format", "json"} +
+                                                "--sum", "ItemsTotal", "--format", Format} +
                                         Layout);
         EXPECT_TRUE(pivra.waitForFinished(60000));
         EXPECT_EQ(pivra.exitCode(), 0) << pivra.readAllStandardError().toStdString();
-        return QJsonDocument::fromJson(pivra.readAllStandardOutput()).object();
+        return pivra.readAllStandardOutput();
+    }
+    QJsonObject View(const QStringList& Layout) {
+        return QJsonDocument::fromJson(Print("json", Layout)).object();
     }
 
     QString CellText(int ViewCol, int ViewRow) {
@@ -144,6 +149,13 @@ TEST_F(PivraGridDemo, SwappedLayoutShowsWhatPivraViewPrints) {
     const QString years = first["rowDimensions"].toArray()[0].toString();
     Source.SwapDimensions(dgColumns, dgRows, true, 0, 0);
     ExpectSameView(View({"--rows", customers, "--cols", years}));
+}
+
+TEST_F(PivraGridDemo, CsvExportWithDefaultSettingsEqualsPivraViewCsv) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Grid.ExportCsv(buffer);
+    EXPECT_EQ(QString::fromUtf8(buffer.data()), QString::fromUtf8(Print("csv", {})));
 }
 
 } // namespace
