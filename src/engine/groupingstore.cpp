@@ -244,22 +244,34 @@ void TGroupingStore::Grow() {
     FTable.swap(table);
 }
 
+template <size_t N>
+bool TGroupingStore::PostKeys() {
+    const uint32_t hash = HashPending<N>();
+    const int64_t group = FindPending<N>(hash);
+    if (group >= 0) {
+        AddPendingInto(uint32_t(group));
+        return false;
+    }
+    InsertPending(hash);
+    return true;
+}
+
 bool TGroupingStore::Post() {
     if (FSorted)
         throw EListError(QStringLiteral("The grouping store is sorted and takes no more rows"));
-    const uint32_t hash = HashPending();
-    const uint64_t tagged = uint64_t(hash) << 32;
-    size_t mask = FTable.size() - 1;
-    const uint64_t* table = FTable.data();
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const uint64_t entry = table[i];
-        if (entry == 0) break;
-        const uint32_t group = uint32_t(entry) - 1;
-        if ((entry & ~uint64_t(UINT32_MAX)) == tagged && PendingEquals(group)) {
-            AddPendingInto(group);
-            return false;
-        }
+    switch (FKeyTypes.size()) { // the usual cubes' key counts, unrolled
+    case 1:
+        return PostKeys<1>();
+    case 2:
+        return PostKeys<2>();
+    case 3:
+        return PostKeys<3>();
+    default:
+        return PostKeys<0>();
     }
+}
+
+void TGroupingStore::InsertPending(uint32_t hash) {
     if (FGroupHashes.size() >= UINT32_MAX - 1)
         throw EListError(QStringLiteral("The grouping store holds too many keys"));
     const uint32_t group = uint32_t(FGroupHashes.size());
@@ -267,15 +279,13 @@ bool TGroupingStore::Post() {
     FRows.insert(FRows.end(), FPendingSum.begin(), FPendingSum.end());
     FSumNulls.insert(FSumNulls.end(), FPendingNull.begin(), FPendingNull.end());
     FGroupHashes.push_back(hash);
-    if ((FGroupHashes.size()) * 10 > FTable.size() * 7) { // load factor 0.7
+    if ((FGroupHashes.size()) * 10 > FTable.size() * 7) // load factor 0.7
         Grow();
-        mask = FTable.size() - 1;
-    }
+    const size_t mask = FTable.size() - 1;
     size_t i = hash & mask;
     while (FTable[i] != 0)
         i = (i + 1) & mask;
-    FTable[i] = tagged | uint64_t(group + 1);
-    return true;
+    FTable[i] = (uint64_t(hash) << 32) | uint64_t(group + 1);
 }
 
 // ---- Sort

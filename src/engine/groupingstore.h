@@ -128,25 +128,42 @@ private:
 
     // Per key slot one full 64 x 64 -> 128-bit multiply whose two halves are folded together:
     // every bit of the slot reaches the bits that pick a table slot, also for double keys that
-    // differ only in their high bits. Inline and short: it is on the path of every Post.
+    // differ only in their high bits. N is the number of key columns when the caller knows it
+    // (the loops unroll), 0 otherwise.
+    template <size_t N>
     uint32_t HashPending() const {
-        uint64_t h = 0x243F6A8885A308D3ULL;
+        const size_t n = N ? N : FKeyTypes.size();
         const uint64_t* slot = FPendingKey.data();
-        for (size_t k = 0, n = FPendingKey.size(); k < n; ++k) {
+        uint64_t h = 0x243F6A8885A308D3ULL;
+        for (size_t k = 0; k < n; ++k) {
             const unsigned __int128 product =
                 (unsigned __int128)(h ^ slot[k]) * 0x9E3779B97F4A7C15ULL;
             h = uint64_t(product) ^ uint64_t(product >> 64);
         }
         return uint32_t(h ^ (h >> 32));
     }
-    bool PendingEquals(uint32_t group) const { // inline: once per probe of every Post
-        const size_t n = FPendingKey.size();
-        const uint64_t* stored = FRows.data() + size_t(group) * RowWidth();
-        const uint64_t* pending = FPendingKey.data();
-        for (size_t k = 0; k < n; ++k)
-            if (stored[k] != pending[k]) return false;
-        return true;
+    // The row that holds the pending key, or -1.
+    template <size_t N>
+    int64_t FindPending(uint32_t hash) const {
+        const size_t n = N ? N : FKeyTypes.size();
+        const size_t width = RowWidth(), mask = FTable.size() - 1;
+        const uint64_t tagged = uint64_t(hash) << 32;
+        const uint64_t *table = FTable.data(), *rows = FRows.data(), *key = FPendingKey.data();
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const uint64_t entry = table[i];
+            if (entry == 0) return -1;
+            if ((entry & ~uint64_t(UINT32_MAX)) != tagged) continue;
+            const uint32_t group = uint32_t(entry) - 1;
+            const uint64_t* stored = rows + size_t(group) * width;
+            size_t k = 0;
+            while (k < n && stored[k] == key[k])
+                ++k;
+            if (k == n) return group;
+        }
     }
+    template <size_t N>
+    bool PostKeys();
+    void InsertPending(uint32_t hash);
     void AddPendingInto(uint32_t group);
     void AddSums(uint32_t into, uint32_t from); // merges two rows after the sort
     void AddSum(uint64_t& slot, uint8_t& null, uint64_t value, bool isNull, int sum);
