@@ -18,9 +18,18 @@ struct TCursor {
     void Advance() { At += Step; }
 };
 
-// The button counts of the groups that are shown.
-struct TShownCounts {
-    int Rows = 0, Columns = 0, Summary = 0;
+// Which groups are shown, their button counts (0 for a group not shown) and the spacings.
+struct TShown {
+    bool Rows, Cols, Sums;
+    int R, C, S;   // row, column and summary-area buttons
+    int B, BS, GS; // border width, button spacing, group spacing
+
+    explicit TShown(const TPivraPivot& Panel)
+        : Rows(Panel.Groups().testFlag(xtRows)), Cols(Panel.Groups().testFlag(xtColumns)),
+          Sums(Panel.Groups().testFlag(xtSummaries)), R(Rows ? Panel.RowButtonCount() : 0),
+          C(Cols ? Panel.ColButtonCount() : 0),
+          S(Sums ? Panel.FixedButtonCount() + Panel.SummaryAreaButtons() : 0),
+          B(Panel.BorderWidth()), BS(Panel.ButtonSpacing()), GS(Panel.GroupSpacing()) {}
 };
 
 } // namespace
@@ -29,12 +38,10 @@ void TPivraPivot::GetButtonSize(int& Width, int& Height) const {
     Width = FButtonWidth;
     Height = FButtonHeight;
     if (!FButtonAutoSize || FGroupLayout == xtLeftTop) return;
-    const bool rows = FGroups.testFlag(xtRows), cols = FGroups.testFlag(xtColumns),
-               sums = FGroups.testFlag(xtSummaries);
-    const int r = rows ? FRowButtonCount : 0;
-    const int c = cols ? FColButtonCount : 0;
-    const int s = sums ? FFixedButtonCount + FSummaryAreaButtons : 0;
-    const int b = BorderWidth(), bs = FButtonSpacing, gs = FGroupSpacing, cs = FCaptionSize;
+    const TShown shown(*this);
+    const bool rows = shown.Rows, cols = shown.Cols, sums = shown.Sums;
+    const int r = shown.R, c = shown.C, s = shown.S;
+    const int b = shown.B, bs = shown.BS, gs = shown.GS, cs = FCaptionSize;
     const bool horizontal = FGroupLayout == xtHorizontal;
     int length = (horizontal ? width() : height()) - 2 * b;
     if (sums && r + c > 0) length -= gs;
@@ -59,12 +66,10 @@ void TPivraPivot::LayoutButtons() {
     if (!FPivraSource || !FPivraSource->Active()) return;
     int w = 0, h = 0;
     GetButtonSize(w, h);
-    const bool rows = FGroups.testFlag(xtRows), cols = FGroups.testFlag(xtColumns),
-               sums = FGroups.testFlag(xtSummaries);
-    const int r = rows ? FRowButtonCount : 0;
-    const int c = cols ? FColButtonCount : 0;
-    const int s = sums ? FFixedButtonCount + FSummaryAreaButtons : 0;
-    const int b = BorderWidth(), bs = FButtonSpacing, gs = FGroupSpacing, cs = FCaptionSize;
+    const TShown shown(*this);
+    const bool rows = shown.Rows, cols = shown.Cols, sums = shown.Sums;
+    const int r = shown.R, c = shown.C, s = shown.S;
+    const int b = shown.B, bs = shown.BS, gs = shown.GS, cs = FCaptionSize;
 
     TCursor summary{QPoint(b, b), QPoint(w + bs, 0)};
     TCursor rowCursor, colCursor;
