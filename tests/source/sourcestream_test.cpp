@@ -120,6 +120,28 @@ TEST_F(SourceStreamTest, CodesTheFormatDoesNotDefineReadAsUnplacedAndClosed) {
     EXPECT_EQ(source->DimensionCount(), 3);
 }
 
+TEST_F(SourceStreamTest, AnUnsetDimensionReadsAsClosedAndOpensWhenToggled) {
+    auto source = ReadSource("  DimensionCount = 3\n  SummaryCount = 2\n  CurrentSummary = 0\n"
+                             "  DimensionInfo = (2 0 1 0 -1 1 -1 0 0 0 1 -1 2 1 -1)\n");
+    TSalesCube sales;
+    sales.Open();
+    source->SetPivraCube(&sales.Cube);
+    ASSERT_EQ(source->GetDimState(1), psUnset);
+    EXPECT_EQ(source->RowCount(), 1) << "no open row dimension";
+    TSmallIntArray coord;
+    source->GetCellCoordinates(1, 0, coord);
+    ASSERT_EQ(coord.Count(), 3);
+    EXPECT_EQ(coord.Items(1), -1) << "the unset Year sums over its members";
+    Variant value;
+    int32_t totals = 0;
+    source->GetValue(0, 1, value, totals); // North over every year and product
+    EXPECT_EQ(value.AsDouble(), 60);
+    source->ToggleDimension(dgRows, 0, false);
+    EXPECT_EQ(source->GetDimState(1), psOpen);
+    EXPECT_EQ(source->GetDimMember(1), 0);
+    EXPECT_EQ(source->RowCount(), 3);
+}
+
 TEST_F(SourceStreamTest, AFixedDimensionIsStoredUnplacedAndFixedAgainByItsBinning) {
     TSalesCube sales;
     FixProductToPear(sales);
