@@ -2,6 +2,7 @@
 // graph is switched to another source, and they re-read their state at every refresh.
 
 #include "graph/graphtesting.h"
+#include "pivot/pivotbutton.h"
 #include "ui/pivotbuttonclient.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,21 @@ TEST(GraphButtons, AButtonJoiningTheGraphTakesItsSource) {
     QCoreApplication::processEvents();
     EXPECT_EQ(built->Source, f.Source);
     moved.setParent(nullptr);
+}
+
+TEST(GraphButtons, APivotButtonCreatedOnTheGraphPivotsItsSource) {
+    TGraphForm f;
+    auto* button = new TPivotButton(f.Graph);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->PivraSource(), f.Source);
+
+    TSalesCube otherCube;
+    TPivraSource other;
+    other.SetPivraCube(&otherCube.Cube);
+    otherCube.Open();
+    f.Graph->SetPivraSource(&other);
+    EXPECT_EQ(button->PivraSource(), &other);
+    f.Graph->SetPivraSource(nullptr);
 }
 
 TEST(GraphButtons, AGraphWithoutSourceLeavesAJoiningButtonsSourceAlone) {
