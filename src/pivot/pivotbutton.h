@@ -112,6 +112,10 @@ public:
     int DragCursorNumber() const { return FDragCursor; }
     // Ends a drag without a drop.
     void CancelDrag();
+    // What this button shows while a button is dragged over it: a bar on the side where the
+    // dragged one would go, a frame for a swap, nothing for a refusal.
+    TPivotDropZone DropMarker() const { return FDropMarker; }
+    void SetDropMarker(TPivotDropZone Value);
 
     // ---- Menus
     // The button's menu, made on first use; nullptr before.
@@ -174,8 +178,9 @@ private:
     TDimFlags FFlags = 0;
     bool FAllowAllUp = true;
     int FGroupIndex = 0;
-    QPointer<TPivotButton> FDragTarget; // the button under the pointer while dragging
-    int FDragCursor = 0;                // the cursor number shown while dragging
+    QPointer<TPivotButton> FDragTarget;     // the button under the pointer while dragging
+    int FDragCursor = 0;                    // the cursor number shown while dragging
+    TPivotDropZone FDropMarker = dzRefused; // the marker of a drag over this button
 };
 
 // Registers TPivotButton with the class registry.

@@ -104,6 +104,12 @@ void TPivotButton::DropButton(TPivotButton* Dragged, int X) {
     });
 }
 
+void TPivotButton::SetDropMarker(TPivotDropZone Value) {
+    if (FDropMarker == Value) return;
+    FDropMarker = Value;
+    update();
+}
+
 // ---- The drag
 
 void TPivotButton::StartDrag() {
@@ -117,6 +123,7 @@ void TPivotButton::StartDrag() {
 void TPivotButton::EndDrag() {
     qApp->removeEventFilter(this);
     unsetCursor();
+    if (FDragTarget) FDragTarget->SetDropMarker(dzRefused);
     FDragTarget = nullptr;
     FDragCursor = 0;
 }
@@ -151,7 +158,11 @@ TPivotButton* TPivotButton::ButtonAt(const QPoint& Global) const {
 
 void TPivotButton::TrackDrag(const QPoint& Global) {
     TPivotButton* target = ButtonAt(Global);
+    if (FDragTarget && FDragTarget != target) FDragTarget->SetDropMarker(dzRefused);
     FDragTarget = target;
+    const TPivotDropZone zone =
+        target ? target->DropZone(this, target->mapFromGlobal(Global).x()) : dzRefused;
+    if (target) target->SetDropMarker(zone);
     FDragCursor =
         target ? target->DragOverCursor(this, target->mapFromGlobal(Global).x()) : crNoDrop;
     switch (FDragCursor) {

@@ -114,6 +114,26 @@ void DrawDownTriangle(QPainter& Painter, int X, int Y, int Width, int Height, co
         QPolygon({QPoint(cx - half, top), QPoint(cx + half + 1, top), QPoint(cx, top + half + 1)}));
 }
 
+// Where a dragged button would go: a bar on the left or right edge, or a frame for a swap.
+void DrawDropMarker(QPainter& Painter, TPivotDropZone Zone, const QRect& Face,
+                    const QColor& Color) {
+    switch (Zone) {
+    case dzBefore:
+        Painter.fillRect(QRect(Face.left(), Face.top(), 3, Face.height()), Color);
+        break;
+    case dzAfter:
+        Painter.fillRect(QRect(Face.right() - 2, Face.top(), 3, Face.height()), Color);
+        break;
+    case dzSwap:
+        Painter.setPen(QPen(Color, 2));
+        Painter.setBrush(Qt::NoBrush);
+        Painter.drawRect(Face.adjusted(1, 1, -1, -1));
+        break;
+    case dzRefused:
+        break;
+    }
+}
+
 } // namespace
 
 void TPivotButton::paintEvent(QPaintEvent* Event) {
@@ -121,6 +141,7 @@ void TPivotButton::paintEvent(QPaintEvent* Event) {
     TPivraSource* source = FPivraSource;
     if (!source) return;
     QPainter painter(this);
+    DrawDropMarker(painter, FDropMarker, rect(), palette().color(QPalette::Highlight));
     if (FKind == pbCaption) {
         const QPixmap& icon = FGroup == dgColumns ? ColsIcon() : RowsIcon();
         painter.drawPixmap((width() - icon.width()) / 2, (height() - icon.height()) / 2, icon);

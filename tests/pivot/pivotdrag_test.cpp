@@ -118,6 +118,23 @@ TEST_F(PivotDragTest, ATargetAcceptsOrRefusesByZoneAndTheDropPivots) {
     }
 }
 
+TEST_F(PivotDragTest, TheTargetMarksWhereTheDraggedButtonWouldGo) {
+    TPivotButton* year = Button(1);
+    TPivotButton* product = Button(2);
+    DragOver(year, product, 150);
+    EXPECT_EQ(product->DropMarker(), dzAfter);
+    const QPoint middle = year->mapFromGlobal(product->mapToGlobal(QPoint(77, 20)));
+    QTest::mouseMove(year, middle);
+    EXPECT_EQ(product->DropMarker(), dzSwap);
+    const QPoint onRegion = year->mapFromGlobal(Button(0)->mapToGlobal(QPoint(5, 20)));
+    QTest::mouseMove(year, onRegion);
+    EXPECT_EQ(product->DropMarker(), dzRefused) << "left behind";
+    EXPECT_EQ(Button(0)->DropMarker(), dzBefore);
+    QTest::keyClick(year, Qt::Key_Escape);
+    EXPECT_EQ(Button(0)->DropMarker(), dzRefused) << "the end of the drag clears it";
+    QTest::mouseRelease(year, Qt::LeftButton, Qt::NoModifier, onRegion);
+}
+
 TEST_F(PivotDragTest, AShortMoveIsNoDragAndTheReleaseClicks) {
     TPivotButton* year = Button(1);
     QTest::mousePress(year, Qt::LeftButton, Qt::NoModifier, QPoint(50, 20));
