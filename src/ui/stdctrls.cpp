@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <algorithm>
+#include <numeric>
 
 Qt::CursorShape CursorShapeOf(TControlCursor Cursor) {
     namespace c = PivraCursors;
@@ -175,23 +176,45 @@ void TRadioGroup::Loaded() {
 
 void TRadioGroup::ArrangeButtons() {
     if (FButtons.isEmpty()) return;
-    // The buttons share the inside of the frame below the caption: rows of equal height, columns
-    // of equal width, filled top down and then left to right.
+    // The buttons share the inside of the frame below the caption: rows of equal height, filled
+    // top down and then left to right, in FColumns columns.
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     const QRect inside =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
     const int rows = int((FButtons.size() + FColumns - 1) / FColumns);
-    const int columnWidth = std::max(1, (inside.width() - 8) / FColumns);
     const int rowHeight = std::max(1, inside.height() / rows);
-    for (int i = 0; i < FButtons.size(); ++i) {
-        const int column = i / rows;
-        const int row = i % rows;
-        const int height = std::min(rowHeight, FButtons[i]->sizeHint().height());
-        FButtons[i]->setGeometry(inside.left() + 8 + column * columnWidth,
-                                 inside.top() + row * rowHeight + (rowHeight - height) / 2,
-                                 columnWidth, height);
+    const QVector<int> widths = ColumnWidths(inside.width() - 8, rows);
+    int left = inside.left() + 8;
+    for (int column = 0; column < widths.size(); ++column) {
+        for (int row = 0; row < rows; ++row) {
+            const int i = column * rows + row;
+            if (i >= FButtons.size()) break;
+            const int height = std::min(rowHeight, FButtons[i]->sizeHint().height());
+            FButtons[i]->setGeometry(left,
+                                     inside.top() + row * rowHeight + (rowHeight - height) / 2,
+                                     widths[column], height);
+        }
+        left += widths[column];
     }
+}
+
+QVector<int> TRadioGroup::ColumnWidths(int Available, int Rows) const {
+    // Equal columns, unless a button would be cut there while every column could hold its
+    // widest button: then each column gets what its buttons need and an equal share of the rest.
+    QVector<int> needed(FColumns, 0);
+    for (int i = 0; i < FButtons.size(); ++i)
+        needed[std::min(i / Rows, FColumns - 1)] =
+            std::max(needed[std::min(i / Rows, FColumns - 1)], FButtons[i]->sizeHint().width());
+    const int equal = std::max(1, Available / FColumns);
+    const int total = std::accumulate(needed.begin(), needed.end(), 0);
+    const bool cut =
+        std::any_of(needed.begin(), needed.end(), [equal](int w) { return w > equal; });
+    if (!cut || total > Available) return QVector<int>(FColumns, equal);
+    const int share = (Available - total) / FColumns;
+    for (int& width : needed)
+        width += share;
+    return needed;
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* Event) {

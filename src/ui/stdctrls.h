@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 class QRadioButton;
@@ -126,6 +127,8 @@ protected:
 
 private:
     void ArrangeButtons();
+    // The width of each column, summing to at most Available, for Rows rows of buttons.
+    QVector<int> ColumnWidths(int Available, int Rows) const;
     void CheckButtons();
     void ButtonClicked(int Index);
 
