@@ -1,5 +1,6 @@
 # Runs pivra-demo --screenshot on an empty data folder, as a fresh machine would: the sample table
-# is written, the cube built, and a PNG of the window appears. Called by ctest with
+# is written, the cube built, and a PNG of the window appears; then with a form file it cannot
+# read. Called by ctest with
 #   -DDEMO=<pivra-demo> -DWORK=<a scratch folder, emptied first>
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -18,4 +19,15 @@ endif()
 file(READ "${WORK}/demo.png" signature LIMIT 8 HEX)
 if(NOT signature STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "${WORK}/demo.png is no PNG (starts with ${signature})")
+endif()
+
+# A form file naming an unknown class: the read error names its line, on standard error, exit 1.
+file(WRITE "${WORK}/bad.form" "object Form1: TForm1\n  object Thing1: TThing\n  end\nend\n")
+execute_process(COMMAND "${DEMO}" --form "${WORK}/bad.form" --screenshot "${WORK}/bad.png"
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 1 OR NOT errors MATCHES "Line 2: class 'TThing' not found")
+  message(FATAL_ERROR "a bad form file gave exit ${result} and: ${errors}")
+endif()
+if(EXISTS "${WORK}/bad.png")
+  message(FATAL_ERROR "a bad form file still wrote a screenshot")
 endif()
