@@ -83,7 +83,7 @@ void TCustomPivraGrid::GetCellInfo(int ViewRow, int ViewCol, TPivraCellKind& Kin
         if (!outliner) return 0;
         const int dim = source->FindDimension(Group, Level, true);
         if (dim < 0) return 0;
-        const TDimFlags flags = source->GetDimFlags(dim);
+        const TDimInfoFlags flags = source->GetDimFlags(dim);
         if (flags & dfExpandable) return dsExpandable;
         if (flags & dfCollapsible) return dsCollapsible;
         return 0;

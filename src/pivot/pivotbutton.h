@@ -86,7 +86,7 @@ public:
     int32_t Member() const { return FMember; }
     int32_t Position() const { return FPosition; }
     int32_t Level() const { return FLevel; }
-    TDimFlags Flags() const { return FFlags; }
+    TDimInfoFlags Flags() const { return FFlags; }
     // 0 idle, 1 left button pressed, 2 dragging.
     int DragState() const { return FDragState; }
 
@@ -175,7 +175,7 @@ private:
     int32_t FMember = 0;
     int32_t FPosition = -1;
     int32_t FLevel = -1;
-    TDimFlags FFlags = 0;
+    TDimInfoFlags FFlags = 0;
     bool FAllowAllUp = true;
     int FGroupIndex = 0;
     QPointer<TPivotButton> FDragTarget;     // the button under the pointer while dragging

@@ -58,8 +58,8 @@ void TPivraSource::ComputeGroupLevels(TDimGroup Group, int32_t& OpenDims, int32_
         if (order[k] < 0) continue;
         TDimInfo& info = infos.Items(order[k]);
         info.Flags = next < 0                            ? 0
-                     : infos.Items(next).State == psOpen ? TDimFlags(dfCollapsible)
-                                                         : TDimFlags(dfExpandable);
+                     : infos.Items(next).State == psOpen ? TDimInfoFlags(dfCollapsible)
+                                                         : TDimInfoFlags(dfExpandable);
         if (ClosedOrOpen(info.State)) next = order[k];
     }
     // Forward: open dimensions take levels 0, 1, 2 ... in Position order.

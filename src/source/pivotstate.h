@@ -45,14 +45,14 @@ enum TDimFlag : uint8_t {
     dfCollapsible = 1 << 0, // the next closed-or-open dimension of the group is open
     dfExpandable = 1 << 2,  // the next closed-or-open dimension of the group is closed
 };
-using TDimFlags = uint8_t; // a set of TDimFlag bits
+using TDimInfoFlags = uint8_t; // a set of TDimFlag bits
 
 struct TDimInfo {
     TDimState State = psClosed;
     int32_t Member = 0;   // psDrilled / psFixed: the member shown; -1 all members
     int32_t Position = 0; // place among the dimensions of its group, 0-based
     int32_t Level = -1;   // place among the open dimensions of its group; -1 when not open
-    TDimFlags Flags = 0;
+    TDimInfoFlags Flags = 0;
     TDimGroup Group = dgRows;
 };
 

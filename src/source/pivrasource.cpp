@@ -227,7 +227,7 @@ TDimState TPivraSource::GetDimState(int32_t Dim) const {
     return FState.DimInfo->Items(Dim).State;
 }
 
-TDimFlags TPivraSource::GetDimFlags(int32_t Dim) const {
+TDimInfoFlags TPivraSource::GetDimFlags(int32_t Dim) const {
     return FState.DimInfo->Items(Dim).Flags;
 }
 

@@ -144,7 +144,7 @@ public:
     bool ColSubtotals() const { return FState.ColSubtotals; }
     TDimGroup GetDimGroup(int32_t Dim) const;
     TDimState GetDimState(int32_t Dim) const;
-    TDimFlags GetDimFlags(int32_t Dim) const;
+    TDimInfoFlags GetDimFlags(int32_t Dim) const;
     int32_t GetDimMember(int32_t Dim) const;
     // Level when ByLevel, else Position.
     int32_t GetDimPosition(int32_t Dim, bool ByLevel) const;

@@ -286,7 +286,7 @@ TEST_F(FourRowsTest, NormalisationGivesFlagsAndLevelsInPositionOrder) {
     Source.DrillDimension(1, 0);
     Source.ToggleDimension(dgRows, 3, false);
     ASSERT_EQ(RowStates(), (std::vector<TDimState>{psOpen, psDrilled, psClosed, psOpen}));
-    const TDimFlags flags[] = {dfExpandable, dfExpandable, dfCollapsible, 0};
+    const TDimInfoFlags flags[] = {dfExpandable, dfExpandable, dfCollapsible, 0};
     const int32_t levels[] = {0, -1, -1, 1};
     for (int32_t dim = 0; dim < 4; ++dim) {
         EXPECT_EQ(Source.GetDimFlags(dim), flags[dim]) << "D" << dim;

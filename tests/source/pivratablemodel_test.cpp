@@ -2,8 +2,6 @@
 // labels, values and raw values of the sales cube, and what the model does when the source, the
 // summary or the cube change under it.
 
-// The cube fixture first: pivotstate.h's TDimFlags (the outline flags) shadows the map's
-// TDimFlags for every declaration that follows it.
 #include "support/qstringprinter.h"
 #include "support/salescube.h"
 

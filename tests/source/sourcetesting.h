@@ -4,8 +4,6 @@
 // dimensions with given member counts; the state written as text; and a consistency check of
 // the normalised state that the tests run after every operation.
 
-// The cube fixtures first: pivotstate.h's TDimFlags (the outline flags) shadows the map's
-// TDimFlags for every declaration that follows it.
 #include "../cube/cubetesting.h"
 #include "support/qstringprinter.h"
 #include "support/salescube.h"
