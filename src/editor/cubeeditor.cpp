@@ -1,5 +1,5 @@
 // The editor's life with a cube and its first page: loading the cube, the field list, showing and
-// storing the shown item, the keys, help and the design-time options.
+// storing the shown item.
 
 #include "editor/cubeeditor.h"
 
@@ -10,10 +10,8 @@
 #include "editor/cubesnapshot.h"
 #include "platform/dateformat.h"
 #include "platform/exceptions.h"
-#include "platform/uiservices.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -259,119 +257,4 @@ void TQsxCubeEditor::PagerChange() {
         return;
     }
     if (Pager->currentWidget() == MemoryControl) ShowCounts();
-}
-
-// ---- Buttons and keys
-
-void TQsxCubeEditor::OKButtonClick() {
-    // A failed OK keeps the dialog, and its working copy, open.
-    if (Guarded([this] { ApplyChanges(); })) accept();
-}
-
-void TQsxCubeEditor::CancelButtonClick() {
-    reject();
-}
-
-void TQsxCubeEditor::reject() {
-    if (FCountsFetched && FCube && FOpened) {
-        const QString failure = FOpened->RestoreMap(*FCube);
-        FCountsFetched = false;
-        if (!failure.isEmpty()) ShowMessage(failure);
-    }
-    QDialog::reject();
-}
-
-void TQsxCubeEditor::HelpButtonClick() {
-    UiService<THelpService>().HelpContext(kFormHelpContext);
-}
-
-int32_t TQsxCubeEditor::HelpContextFor(const QWidget* Focus) const {
-    if (Focus == HelpButton) return kHelpButtonHelpContext;
-    if (Focus && Pager->isAncestorOf(Focus))
-        return Pager->currentWidget() == MemoryControl ? kMemoryPageHelpContext
-                                                       : kDimensionPageHelpContext;
-    return kFormHelpContext;
-}
-
-void TQsxCubeEditor::FormKeyPress(char16_t Key) {
-    if (Key == 13) OKButtonClick();
-    if (Key == 27) CancelButtonClick();
-}
-
-bool TQsxCubeEditor::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() != QEvent::KeyPress) return QDialog::eventFilter(Watched, Event);
-    auto* widget = qobject_cast<QWidget*>(Watched);
-    if (!widget || widget->window() != this) return QDialog::eventFilter(Watched, Event);
-    const int key = static_cast<QKeyEvent*>(Event)->key();
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FormKeyPress(13);
-        return true;
-    case Qt::Key_Escape:
-        FormKeyPress(27);
-        return true;
-    case Qt::Key_F1:
-        UiService<THelpService>().HelpContext(HelpContextFor(widget));
-        return true;
-    default:
-        return QDialog::eventFilter(Watched, Event);
-    }
-}
-
-void TQsxCubeEditor::keyPressEvent(QKeyEvent* Event) {
-    switch (Event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FormKeyPress(13);
-        break;
-    case Qt::Key_Escape:
-        FormKeyPress(27);
-        break;
-    case Qt::Key_F1:
-        UiService<THelpService>().HelpContext(HelpContextFor(focusWidget()));
-        break;
-    default:
-        QDialog::keyPressEvent(Event);
-    }
-}
-
-// ---- Design-time options: written to the cube at once; Cancel does not take them back.
-
-void TQsxCubeEditor::SetDesignDataLevel(int Level) {
-    if (FCube) FCube->SetDesignDataLevel(TCubeDataLevel(Level));
-}
-
-void TQsxCubeEditor::RadioNoDataClick() {
-    SetDesignDataLevel(dlNone);
-}
-
-void TQsxCubeEditor::RadioMetaDataClick() {
-    SetDesignDataLevel(dlNames);
-}
-
-void TQsxCubeEditor::RadioDimensionDataClick() {
-    SetDesignDataLevel(dlValues);
-}
-
-void TQsxCubeEditor::RadioAllDataClick() {
-    SetDesignDataLevel(dlTotals);
-}
-
-// ---- Messages
-
-bool TQsxCubeEditor::Guarded(const std::function<void()>& Work) {
-    try {
-        Work();
-        return true;
-    } catch (const Exception& e) {
-        ShowMessage(e.Message());
-    } catch (const std::exception& e) {
-        ShowMessage(QString::fromUtf8(e.what()));
-    }
-    return false;
-}
-
-void TQsxCubeEditor::ShowMessage(const QString& Text) {
-    UiService<TMessageService>().ShowMessage(Text);
 }
