@@ -2,8 +2,10 @@
 
 #include "cli/commandcube.h"
 #include "cli/viewoutput.h"
+#include "dimmap/cubedim.h"
 #include "source/pivrasource.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,13 +33,48 @@ bool CheckNamedOnce(const TViewCommandOptions& Options, QString& Error) {
 
 // ---- Layout
 
-// The first dimension of the source's cube whose name is Name; -1 when none is.
+// The map item of the cube's loaded dimension Dim (the loaded dimension items in map order).
+const TCubeDim* LoadedDimensionItem(const TPivraSource& Source, int32_t Dim) {
+    const TCubeDims* map = Source.PivraCube() ? Source.PivraCube()->DimensionMap() : nullptr;
+    if (!map) return nullptr;
+    for (int i = 0, loaded = 0; i < map->Count(); ++i) {
+        const TCubeDim* item = map->Items(i);
+        if (!item->Active() || item->DimensionType() != dimDimension) continue;
+        if (loaded++ == Dim) return item;
+    }
+    return nullptr;
+}
+
+// The name a date dimension binned by year, quarter or month is known by in the demo's own map:
+// the field's name with a trailing "Date" replaced by the bin's word ("SaleDate" by year is
+// "SaleYear"). Empty for any other dimension.
+QString BinnedDateName(const TCubeDim& Item) {
+    static const std::pair<TBinType, const char*> words[] = {
+        {binYear, "Year"}, {binQuarter, "Quarter"}, {binMonth, "Month"}};
+    QString stem = Item.Fieldname();
+    if (stem.endsWith(QStringLiteral("Date"), Qt::CaseInsensitive)) stem.chop(4);
+    for (const auto& [bin, word] : words)
+        if (Item.BinType() == bin) return stem + QLatin1String(word);
+    return {};
+}
+
+// The dimension of the source's cube that Name names: by display name first, then by field name,
+// then by the binned-date name above (so "--rows SaleYear" finds "--dim SaleDate:year"); -1 when
+// none does.
 int32_t FindDimensionByName(const TPivraSource& Source, const QString& Name) {
     for (int32_t d = 0; d < Source.DimensionCount(); ++d) {
         QString text;
         Source.GetDimensionName(d, text);
         if (text == Name) return d;
     }
+    for (int32_t d = 0; d < Source.DimensionCount(); ++d)
+        if (const TCubeDim* item = LoadedDimensionItem(Source, d);
+            item && item->Fieldname() == Name)
+            return d;
+    for (int32_t d = 0; d < Source.DimensionCount(); ++d)
+        if (const TCubeDim* item = LoadedDimensionItem(Source, d);
+            item && BinnedDateName(*item).compare(Name, Qt::CaseInsensitive) == 0)
+            return d;
     return -1;
 }
 

@@ -238,4 +238,45 @@ TEST(ViewDemoOrders, TheTotalRowAndColumnAreTheSumsOfTheirRowsAndColumns) {
     EXPECT_GT(all, 0);
 }
 
+// Every raw value of a view in cents (-1 for an empty cell): the query's SUM is a float, the
+// table's ItemsTotal a currency.
+std::vector<std::vector<int64_t>> Cents(const QJsonValue& Raw) {
+    std::vector<std::vector<int64_t>> cents;
+    for (const QJsonValue& row : Raw.toArray()) {
+        cents.emplace_back();
+        for (const QJsonValue& value : row.toArray())
+            cents.back().push_back(value.isNull() ? -1 : std::llround(value.toDouble() * 100));
+    }
+    return cents;
+}
+
+// The demo's own map names the year of SaleDate "SaleYear"; --rows finds a binned date dimension by
+// that name, by its field name and by its display name, and the view equals the grouped query's.
+TEST(ViewDemoOrders, ABinnedDateIsFoundByItsYearNameItsFieldAndItsDisplayName) {
+    QTemporaryDir folder;
+    const QString path = EnsureDemoOrders(folder.path());
+    const auto view = [&](const QStringList& Options) {
+        const TRun run = RunPivra(QStringList{"view", "--database", path, "--format", "json"} +
+                                  Options + QStringList{"--cols", "CustNo"});
+        EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+        return QJsonDocument::fromJson(run.Out.toUtf8()).object();
+    };
+    const QJsonObject grouped =
+        view({"--sql",
+              "SELECT CustNo, strftime('%Y', SaleDate) AS SaleYear, SUM(ItemsTotal) AS Total "
+              "FROM orders GROUP BY 1, 2",
+              "--rows", "SaleYear"});
+    for (const char* name : {"SaleYear", "saleyear", "SaleDate"}) {
+        const QJsonObject binned = view({"--table", "orders", "--dim", "CustNo", "--dim",
+                                         "SaleDate:year", "--sum", "ItemsTotal", "--rows", name});
+        EXPECT_EQ(binned["rows"], grouped["rows"]) << name;
+        EXPECT_EQ(binned["cols"], grouped["cols"]) << name;
+        EXPECT_EQ(Cents(binned["raw"]), Cents(grouped["raw"])) << name;
+    }
+    const TRun unknown = RunPivra({"view", "--database", path, "--table", "orders", "--dim",
+                                   "CustNo", "--sum", "ItemsTotal", "--rows", "SaleYear"});
+    EXPECT_NE(unknown.Code, 0) << "SaleDate is no dimension here";
+    EXPECT_TRUE(unknown.Err.contains("SaleYear")) << unknown.Err.toStdString();
+}
+
 } // namespace
