@@ -9,6 +9,7 @@
 #include "ui/pivotbuttonclient.h"
 
 #include <QChildEvent>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QPointer>
 #include <vector>
@@ -382,6 +383,26 @@ bool TCustomPivraGrid::event(QEvent* Event) {
             Qt::QueuedConnection);
     }
     return TCustomGrid::event(Event);
+}
+
+bool TCustomPivraGrid::ReadEventProperty(const QString& Name, const QString& MethodName,
+                                         QObject* Root) {
+    if (Name != QLatin1String("OnTopLeftChanged"))
+        return TCustomGrid::ReadEventProperty(Name, MethodName, Root);
+    const QMetaMethod method = RequireFormMethod(Root, MethodName);
+    QPointer<QObject> root(Root);
+    OnTopLeftChanged = [root, method](QObject* Sender) {
+        if (root) method.invoke(root.data(), Qt::DirectConnection, Q_ARG(QObject*, Sender));
+    };
+    FTopLeftMethod = MethodName;
+    return true;
+}
+
+QList<TEventBinding> TCustomPivraGrid::EventBindings() const {
+    QList<TEventBinding> bindings = TCustomGrid::EventBindings();
+    if (!FTopLeftMethod.isEmpty())
+        bindings.push_back({QStringLiteral("OnTopLeftChanged"), FTopLeftMethod});
+    return bindings;
 }
 
 void RegisterPivraGridClasses() {

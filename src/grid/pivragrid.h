@@ -169,7 +169,11 @@ public:
 
     TPivraDrawCellEvent OnPivraDrawCell;
     TPivraExamineCellEvent OnPivraExamineCell;
+    // Fired after the grid scrolled. A form binds it by method name
+    // ("OnTopLeftChanged = Form1GridScrolled"); the two cell events are assigned in code.
     TNotifyEvent OnTopLeftChanged;
+    bool ReadEventProperty(const QString& Name, const QString& MethodName, QObject* Root) override;
+    QList<TEventBinding> EventBindings() const override;
 
     // ---- Layout
     // Display items in step with the source (kept when their number fits), then Layout.
@@ -362,6 +366,7 @@ private:
     TDimGroup FMenuGroup = dgRows;
     int FMenuLevel = -1;
     int FMenuPosition = 0;
+    QString FTopLeftMethod;    // the form method OnTopLeftChanged is bound to, if any
     bool FPaintFailed = false; // an exception was shown during the paint under way
     QRect FDrawCellRect;       // the cell being drawn, while DrawCell runs
 };

@@ -213,4 +213,39 @@ TEST_F(PivraGridDraw, WithoutDefaultDrawingTheHandlerGetsEveryCellAndDrawsItAlon
     EXPECT_EQ(Inside(image, -1, -1), Rgb(clSilver));
 }
 
+TEST_F(PivraGridDraw, TextWiderThanItsCellIsLeftJustifiedAndClipped) {
+    Grid->SetDefaultColWidth(30);
+    const QImage image = Grab("grid-clipped");
+    const QRect total = ViewCellRect(-1, 2); // "小計/總計", wider than 30 pixels
+    const QColor background = Rgb(clFuchsia);
+    // Below the top line the cell's first pixel column is background: the text starts 2 pixels
+    // in (centred, it would start left of the cell).
+    EXPECT_EQ(CountPixelsUnlike(image, QRect(total.left(), total.top() + 1, 1, total.height() - 1),
+                                background),
+              0);
+    EXPECT_GT(CountPixelsUnlike(image, QRect(total.left() + 2, total.top(), 8, total.height()),
+                                background),
+              0);
+    const QRect next = ViewCellRect(0, 2);
+    EXPECT_EQ(PixelAt(image, next.left() + 3, next.top() + 3), Rgb(clLime)) << "clipped";
+}
+
+TEST_F(PivraGridDraw, NoLinesWithALineWidthOfZeroAndHandlersSeeTheirCellRectangle) {
+    Grid->SetGridLineWidth(0);
+    std::vector<std::pair<QRect, QRect>> rects;
+    Grid->OnPivraDrawCell = [&](QObject*, int Col, int Row, QString&, TFont*&, TColor&,
+                                TGridDrawState, TPivraDrawState) {
+        rects.push_back({Grid->DrawCellRect(), ViewCellRect(Col, Row)});
+    };
+    const QImage image = Grab("grid-no-lines");
+    const QRect label = ViewCellRect(-1, 0);
+    EXPECT_EQ(PixelAt(image, label.center().x(), label.top()), Rgb(clYellow));
+    const QRect last = ViewCellRect(3, 2);
+    EXPECT_EQ(PixelAt(image, last.right() + 1, last.center().y()), Rgb(clSilver));
+    ASSERT_FALSE(rects.empty());
+    for (const auto& [during, cell] : rects)
+        EXPECT_EQ(during, cell);
+    EXPECT_TRUE(Grid->DrawCellRect().isNull());
+}
+
 } // namespace

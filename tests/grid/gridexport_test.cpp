@@ -29,9 +29,10 @@ TEST_F(PivraGridExport, CsvLeavesHiddenRowsOutAndQuotesWhatNeedsIt) {
     PivotYearRegionByProduct();
     Grid->Dimensions()->Items(0)->SetSubtotals(false); // Region's subtotal rows
     Grid->Dimensions()->Items(1)->SetDisplayName("Year, sold");
-    EXPECT_EQ(Csv(), (QStringList{",,Product,,", "\"Year, sold\",Region,Apple,Pear,小計/總計",
-                                  "2020,East,10,20,30", ",West,40,,40", "2021,East,30,,30",
-                                  ",North,,60,60", ",West,,50,50", "小計/總計,小計/總計,80,130,210"}));
+    EXPECT_EQ(Csv(),
+              (QStringList{",,Product,,", "\"Year, sold\",Region,Apple,Pear,小計/總計",
+                           "2020,East,10,20,30", ",West,40,,40", "2021,East,30,,30",
+                           ",North,,60,60", ",West,,50,50", "小計/總計,小計/總計,80,130,210"}));
 }
 
 TEST_F(PivraGridExport, CsvWithoutAnOpenColumnDimensionStartsWithTheRowCaptions) {

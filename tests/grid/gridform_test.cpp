@@ -11,70 +11,62 @@
 
 namespace {
 
-QString Text(std::initializer_list<const char*> Lines) {
-    QString text;
-    for (const char* line : Lines)
-        text += QString::fromUtf8(line) + u'\n';
-    return text;
-}
-
 // The demo's grid with the settings of its form, over a source without a cube.
-const QString DemoForm = Text({
-    "object Form1: TPanel",
-    "  object PivraGrid1: TPivraGrid",
-    "    Left = 0",
-    "    Top = 41",
-    "    Width = 688",
-    "    Height = 120",
-    "    DefaultColWidth = 100",
-    "    DefaultRowHeight = 20",
-    "    CaptionColor = clActiveCaption",
-    "    CaptionFont.Charset = DEFAULT_CHARSET",
-    "    CaptionFont.Color = clCaptionText",
-    "    CaptionFont.Height = -11",
-    "    CaptionFont.Name = 'MS Sans Serif'",
-    "    CaptionFont.Style = []",
-    "    DataColor = clInfoBk",
-    "    DataSumColor = clNone",
-    "    DataFont.Charset = DEFAULT_CHARSET",
-    "    DataFont.Color = clWindowText",
-    "    DataFont.Height = -11",
-    "    DataFont.Name = 'MS Sans Serif'",
-    "    DataFont.Style = []",
-    "    LabelFont.Charset = DEFAULT_CHARSET",
-    "    LabelFont.Color = clWindowText",
-    "    LabelFont.Height = -11",
-    "    LabelFont.Name = 'MS Sans Serif'",
-    "    LabelFont.Style = []",
-    "    LabelColor = clBtnFace",
-    "    LabelSumColor = clInactiveCaption",
-    "    PivraSource = PivraSource1",
-    "    Dimensions = <",
-    "      item",
-    "        FieldName = 'CustNo'",
-    "        Color = clNone",
-    "        Alignment = taCenter",
-    "        Subtotals = True",
-    "      end",
-    "      item",
-    "        FieldName = 'SaleDate'",
-    "        Color = clNone",
-    "      end",
-    "      item",
-    "        FieldName = 'ItemsTotal'",
-    "        Subtotals = True",
-    "      end>",
-    "    Totals = True",
-    "    ShowCubeEditor = False",
-    "    Align = alTop",
-    "    Color = clBtnFace",
-    "    GridLineWidth = 1",
-    "    GridLineColor = clWindowText",
-    "  end",
-    "  object PivraSource1: TPivraSource",
-    "  end",
-    "end",
-});
+const QString DemoForm = QStringLiteral(R"(object Form1: TPanel
+  object PivraGrid1: TPivraGrid
+    Left = 0
+    Top = 41
+    Width = 688
+    Height = 120
+    DefaultColWidth = 100
+    DefaultRowHeight = 20
+    CaptionColor = clActiveCaption
+    CaptionFont.Charset = DEFAULT_CHARSET
+    CaptionFont.Color = clCaptionText
+    CaptionFont.Height = -11
+    CaptionFont.Name = 'MS Sans Serif'
+    CaptionFont.Style = []
+    DataColor = clInfoBk
+    DataSumColor = clNone
+    DataFont.Charset = DEFAULT_CHARSET
+    DataFont.Color = clWindowText
+    DataFont.Height = -11
+    DataFont.Name = 'MS Sans Serif'
+    DataFont.Style = []
+    LabelFont.Charset = DEFAULT_CHARSET
+    LabelFont.Color = clWindowText
+    LabelFont.Height = -11
+    LabelFont.Name = 'MS Sans Serif'
+    LabelFont.Style = []
+    LabelColor = clBtnFace
+    LabelSumColor = clInactiveCaption
+    PivraSource = PivraSource1
+    Dimensions = <
+      item
+        FieldName = 'CustNo'
+        Color = clNone
+        Alignment = taCenter
+        Subtotals = True
+      end
+      item
+        FieldName = 'SaleDate'
+        Color = clNone
+      end
+      item
+        FieldName = 'ItemsTotal'
+        Subtotals = True
+      end>
+    Totals = True
+    ShowCubeEditor = False
+    Align = alTop
+    Color = clBtnFace
+    GridLineWidth = 1
+    GridLineColor = clWindowText
+  end
+  object PivraSource1: TPivraSource
+  end
+end
+)");
 
 class PivraGridForm : public ::testing::Test {
 public:
@@ -165,4 +157,30 @@ TEST_F(PivraGridForm, ReadItemsAreKeptWhenTheSourceBecomesActiveWithAsManyItems)
     grid->PivraSource()->SetPivraCube(nullptr);
 }
 
+// A form root with a method to bind the scroll event to.
+class TScrollForm : public TPanel {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void GridScrolled(QObject* Sender) { Senders << Sender; }
+    QList<QObject*> Senders;
+};
+
+TEST_F(PivraGridForm, OnTopLeftChangedIsBoundByMethodNameAndWrittenBack) {
+    TScrollForm form;
+    ReadComponentFromText(QStringLiteral("object Form1: TScrollForm\n"
+                                         "  object PivraGrid1: TPivraGrid\n"
+                                         "    OnTopLeftChanged = GridScrolled\n"
+                                         "  end\n"
+                                         "end\n"),
+                          &form);
+    auto* grid = form.findChild<TPivraGrid*>("PivraGrid1");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->OnTopLeftChanged);
+    grid->OnTopLeftChanged(grid);
+    EXPECT_EQ(form.Senders, QList<QObject*>{grid});
+    EXPECT_TRUE(WriteComponentToText(&form).contains("OnTopLeftChanged = GridScrolled"));
+}
+
 } // namespace
+
+#include "gridform_test.moc"

@@ -303,4 +303,35 @@ TEST_F(PivraGridLayout, ButtonsOnTheGridTakeItsSourceAndRefreshAfterEachLayout) 
     EXPECT_GT(button->Updates, before);
 }
 
+// ---- Design time and scrolling
+
+TEST_F(PivraGridLayout, DesignerSizesBecomeTheDefaultOfEveryDataColumnAndRow) {
+    Grid->SetDesigning(true);
+    Grid->SetColWidths(Grid->GridColOf(1), 60);
+    EXPECT_EQ(Grid->DefaultColWidth(), 60);
+    for (int col = Grid->GridColOf(0); col < Grid->ColCount(); ++col)
+        EXPECT_EQ(Grid->ColWidths(col), 60) << "column " << col;
+    EXPECT_EQ(Grid->ColWidths(0), 16);
+
+    Grid->Dimensions()->Items(1)->SetSubtotals(false); // the grand total row hidden
+    Grid->SetRowHeights(2, 26);
+    EXPECT_EQ(Grid->DefaultRowHeight(), 26);
+    EXPECT_EQ(Grid->RowHeights(3), 26);
+    EXPECT_EQ(Grid->RowHeights(4), 0);
+}
+
+TEST_F(PivraGridLayout, ScrollingFiresOnTopLeftChanged) {
+    PivotYearRegionByProduct();
+    Grid->resize(300, 100);
+    Grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Grid.get()));
+    int fired = 0;
+    Grid->OnTopLeftChanged = [&](QObject* Sender) {
+        EXPECT_EQ(Sender, Grid.get());
+        ++fired;
+    };
+    Grid->SetTopRow(Grid->FixedRows() + 2);
+    EXPECT_EQ(fired, 1);
+}
+
 } // namespace
