@@ -10,6 +10,7 @@
 #include "platform/formatsettings.h"
 #include "sampleorders.h"
 #include "support/qstringprinter.h"
+#include "widgetsupport/grabcheck.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -141,6 +142,10 @@ public:
 
 TEST_F(PivraGridDemo, FirstLayoutShowsWhatPivraViewPrints) {
     ExpectSameView(View({}));
+    Grid.resize(688, 300);
+    const QImage image = GrabImage(&Grid);
+    EXPECT_GT(CountPixelsUnlike(image, image.rect(), Rgb8(ColorToQColor(clBtnFace))), 1000);
+    KeepGrab(image, QStringLiteral("grid-demo"));
 }
 
 TEST_F(PivraGridDemo, SwappedLayoutShowsWhatPivraViewPrints) {
