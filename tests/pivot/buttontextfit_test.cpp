@@ -54,9 +54,13 @@ TEST(ButtonTextFit, SplitsCutsAndCentresTheTexts) {
         EXPECT_EQ(layout.Main, c.FitMain);
         EXPECT_EQ(layout.MainX, c.MainX);
         EXPECT_EQ(layout.MainY, c.MainY);
-        if (!c.FitTop.isEmpty()) EXPECT_EQ(layout.TopY, c.TopY);
+        if (!c.FitTop.isEmpty()) {
+            EXPECT_EQ(layout.TopY, c.TopY);
+        }
         EXPECT_EQ(layout.Glyph, c.Glyph);
-        if (c.Glyph) EXPECT_EQ(layout.GlyphX, layout.MainX + FakeWidth(layout.Main));
+        if (c.Glyph) {
+            EXPECT_EQ(layout.GlyphX, layout.MainX + FakeWidth(layout.Main));
+        }
     }
 }
 

@@ -107,8 +107,9 @@ TEST_F(PivotDragTest, ATargetAcceptsOrRefusesByZoneAndTheDropPivots) {
                                  : c.Cursor == ins ? TPivotButton::DimInsCursor()
                                                    : QCursor(Qt::ForbiddenCursor);
         EXPECT_EQ(dragged->cursor().shape(), expected.shape());
-        if (expected.shape() == Qt::BitmapCursor)
+        if (expected.shape() == Qt::BitmapCursor) {
             EXPECT_EQ(dragged->cursor().pixmap().cacheKey(), expected.pixmap().cacheKey());
+        }
         QTest::mouseRelease(dragged, Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_EQ(Layout(Source), c.After.empty() ? kStart : c.After);
         EXPECT_TRUE(Messages.Shown.isEmpty()) << Messages.Shown.join("; ").toStdString();
