@@ -2,6 +2,7 @@
 // where they pop up, and each command chosen through the open popup.
 
 #include "grid/gridtesting.h"
+#include "platform/uiservices.h"
 #include "support/qstringprinter.h"
 
 namespace {
@@ -170,6 +171,31 @@ TEST_F(PivraGridMenus, DrillOnASubtotalLabelRestrictsToAllMembers) {
     Choose(0);
     EXPECT_EQ(Source.GetDimState(0), psDrilled);
     EXPECT_EQ(Source.GetDimMember(0), -1);
+}
+
+TEST_F(PivraGridMenus, CubeEditorItemOpensTheEditorOfTheSourcesCube) {
+    struct TEditors : TCubeEditorService {
+        void ShowCubeEditor(QObject* Cube) override { Shown << Cube; }
+        QList<QObject*> Shown;
+    } editors;
+    TUiServiceScope<TCubeEditorService> scope(editors);
+    Grid->SetShowCubeEditor(true);
+    OpenAt(1, -2);
+    Choose(1);
+    EXPECT_EQ(editors.Shown, QList<QObject*>{&Sales.Cube});
+}
+
+TEST_F(PivraGridMenus, ACommandWhosePressedLabelHasGoneDoesNothing) {
+    PivotYearRegionByProduct();
+    OpenAt(-2, 0); // 2020, outer level
+    // The layout changes while the menu is open: Region closes, so the outer level is the
+    // only one and the pressed position's run is a different one.
+    Source.ToggleDimension(dgRows, 1, false);
+    Source.ToggleDimension(dgRows, 0, false); // Year closed too: no open row level at all
+    Choose(3);
+    EXPECT_EQ(Grid->OpenRowDims(), 0);
+    for (int row = 0; row < Grid->RowCount(); ++row)
+        EXPECT_EQ(Grid->RowHeights(row), 20) << "row " << row;
 }
 
 } // namespace
