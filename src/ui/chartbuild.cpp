@@ -3,6 +3,7 @@
 #include "ui/chart.h"
 #include "ui/chartoverlay.h"
 #include "ui/chartpalette.h"
+#include "ui/charttips.h"
 #include "ui/seriesclasses.h"
 
 #include <QGraphicsLayout>
@@ -163,6 +164,10 @@ void TChartBuilder::Build() {
         AddPieMarks(*pie, *model);
     AddMarks();
     FOverlay.Layout();
+    for (const TDrawn& drawn : FDrawn)
+        ConnectPointTips(FModel, *drawn.Series, *drawn.Model, drawn.SetIndex, FCategories);
+    for (const auto& [pie, model] : FPies)
+        ConnectPointTips(FModel, *pie, *model, -1, QStringList());
 }
 
 void TChartBuilder::ApplySettings() {

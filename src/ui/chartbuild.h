@@ -23,6 +23,8 @@
 //   of horizontal bars the other axis series are not drawn, and the other way round.
 // - Marks: texts over bar and line points (chartoverlay.h); slice labels on pies, the legend
 //   keeping the points' labels.
+// - Tooltips: hovering a bar, slice or point shows its series, category and value
+//   (charttips.h).
 
 class QChart;
 class TCustomChart;
