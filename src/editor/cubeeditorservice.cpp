@@ -1,7 +1,6 @@
 #include "editor/cubeeditorservice.h"
 
 #include "editor/cubeeditor.h"
-#include "editor/cubeeditorhelp.h"
 #include "platform/exceptions.h"
 
 #include <QApplication>
@@ -41,10 +40,4 @@ void CentreDialog(TQsxCubeEditor& Dialog, const QWidget* Over) {
 void InstallCubeEditorService() {
     static TQsxCubeEditorService Service;
     InstallUiService<TCubeEditorService>(&Service);
-    // The editor's help pages, in front of whatever help the application installed before.
-    static bool helpInstalled = false;
-    if (helpInstalled) return;
-    helpInstalled = true;
-    static TCubeEditorHelpService Help(UiServiceRegistry::Installed<THelpService>);
-    InstallUiService<THelpService>(&Help);
 }

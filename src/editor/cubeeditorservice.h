@@ -21,8 +21,9 @@ public:
     void ShowCubeEditor(QObject* Cube) override;
 };
 
-// Installs the process-wide TQsxCubeEditorService, and once the editor's help pages
-// (TCubeEditorHelpService) in front of the help service installed at that moment.
+// Installs the process-wide TQsxCubeEditorService; a second call changes nothing. The editor's
+// help contexts (30170, 30171, 30172) reach whatever help service the application installed
+// (ui/qtuiservices.h bundles a page for each).
 void InstallCubeEditorService();
 
 // Places Dialog at the centre of Over (the screen when Over is nullptr), kept on the screen.
