@@ -8,7 +8,8 @@
 //   hidden    the inner row level's subtotals hidden;
 //   deep      rows D0, D1, D2 open (about a million row positions), the inner subtotals hidden;
 //   page      one page scroll down from the middle and its repaint;
-//   relayout  the grid's Layout after the view changed (the source's rebuild excluded).
+//   relayout  the grid's Layout after the view changed (the source's rebuild excluded), with
+//             every subtotal shown and with the inner row level's subtotals hidden.
 // Printed ratios are large / small for each; painting must not grow with the view's size.
 //
 //   gridpaint_bench [benchmark options]
@@ -165,12 +166,24 @@ void BM_Relayout(benchmark::State& state) {
         b.Grid.Layout();
 }
 
+// The same with the inner row level's subtotals hidden: those rows are found by visiting the
+// level's positions, so this one grows with the view.
+void BM_RelayoutHidden(benchmark::State& state) {
+    TGridBench& b = Bench(state.range(0));
+    b.TwoRowLevels();
+    b.Grid.Dimensions()->Items(1)->SetSubtotals(false);
+    for (auto _ : state)
+        b.Grid.Layout();
+    b.Grid.Dimensions()->Items(1)->SetSubtotals(true);
+}
+
 BENCHMARK(BM_PaintTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_PaintMiddle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_PaintHidden)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_PaintDeep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_PageScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_Relayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_RelayoutHidden)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 } // namespace
 
@@ -182,8 +195,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double smallFrame = reporter.Seconds("BM_PaintTop/0");
     std::printf("\nlarge / small (limit 1.5 for frames and the page scroll, 2 for the relayout)\n");
-    for (const char* name :
-         {"BM_PaintTop", "BM_PaintMiddle", "BM_PaintHidden", "BM_PaintDeep", "BM_Relayout"}) {
+    for (const char* name : {"BM_PaintTop", "BM_PaintMiddle", "BM_PaintHidden", "BM_PaintDeep",
+                             "BM_Relayout", "BM_RelayoutHidden"}) {
         const double small = reporter.Seconds(std::string(name) + "/0");
         const double large = reporter.Seconds(std::string(name) + "/1");
         if (small > 0) std::printf("  %-16s %.2f\n", name, large / small);
