@@ -42,6 +42,10 @@ void TPivotDataLink::Notify(TPivraNotifyKind Kind) {
 
 TPivraPivot::TPivraPivot(QWidget* Owner)
     : TCustomPanel(Owner), FLink(std::make_unique<TPivotDataLink>(this)) {
+    // An empty panel shows its name, also one given after creation.
+    connect(this, &QObject::objectNameChanged, this, [this] {
+        if (!FPivraSource || !FPivraSource->Active()) SetCaption(Name());
+    });
     UpdateButtons();
 }
 

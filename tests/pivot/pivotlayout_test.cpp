@@ -195,6 +195,21 @@ TEST_F(PivotLayoutTest, AnInactiveSourceLeavesAnEmptyPanelShowingItsName) {
     EXPECT_EQ(Panel->ButtonCount(), 3) << "built again once the source is active";
 }
 
+TEST(PivotPanel, APanelWithoutASourceShowsItsName) {
+    TPivraPivot panel;
+    panel.setObjectName(QStringLiteral("PivraPivot2"));
+    EXPECT_EQ(panel.Caption(), QStringLiteral("PivraPivot2"));
+    EXPECT_TRUE(ChildPivotButtons(&panel).isEmpty());
+    EXPECT_EQ(panel.ButtonAutoSize(), true);
+    EXPECT_EQ(panel.GroupLayout(), xtHorizontal);
+    EXPECT_EQ(panel.Groups(), xtRows | xtColumns | xtSummaries);
+    EXPECT_EQ(panel.ButtonWidth(), 64);
+    EXPECT_EQ(panel.ButtonHeight(), 24);
+    EXPECT_EQ(panel.GroupSpacing(), 10);
+    EXPECT_EQ(panel.ButtonSpacing(), 0);
+    EXPECT_EQ(panel.BorderStyle(), bsNone);
+}
+
 TEST_F(PivotLayoutTest, APivotMovesTheButtonsAndKeepsThem) {
     QPointer<TPivotButton> region = Button(0), year = Button(1);
     Source.SwapDimensions(dgColumns, dgRows, false, 0, 0);
