@@ -4,7 +4,6 @@
 // categories, axis titles and legend.
 
 #include "graph/graphtesting.h"
-#include "ui/charttesting.h"
 
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QAreaSeries>
@@ -18,32 +17,6 @@
 namespace {
 
 const QStringList Regions{"East", "North", "West"};
-
-// The values a Qt series holds: per bar set, per pie, or its points' y.
-QList<QList<double>> QtValuesOf(QAbstractSeries* Series) {
-    QList<QList<double>> values;
-    if (auto* bars = qobject_cast<QAbstractBarSeries*>(Series)) {
-        for (QBarSet* set : bars->barSets()) {
-            QList<double> row;
-            for (int i = 0; i < set->count(); ++i)
-                row << set->at(i);
-            values << row;
-        }
-    } else if (auto* pie = qobject_cast<QPieSeries*>(Series)) {
-        QList<double> row;
-        for (QPieSlice* slice : pie->slices())
-            row << slice->value();
-        values << row;
-    } else {
-        QXYSeries* xy = qobject_cast<QXYSeries*>(Series);
-        if (auto* area = qobject_cast<QAreaSeries*>(Series)) xy = area->upperSeries();
-        QList<double> row;
-        for (const QPointF& point : xy->points())
-            row << point.y();
-        values << row;
-    }
-    return values;
-}
 
 QStringList QtNamesOf(const QList<QAbstractSeries*>& Series) {
     QStringList names;
@@ -80,8 +53,8 @@ protected:
             EXPECT_TRUE(Chart->axes().isEmpty()) << "a pie has no axes";
             return;
         }
-        QBarCategoryAxis* categories = CategoryAxisOf(Chart);
-        QValueAxis* values = ValueAxisOf(Chart);
+        QBarCategoryAxis* categories = CategoryAxis(Chart);
+        QValueAxis* values = ValueAxis(Chart);
         ASSERT_NE(categories, nullptr);
         ASSERT_NE(values, nullptr);
         EXPECT_EQ(categories->categories(), Categories);
@@ -124,14 +97,14 @@ TEST_P(GraphSeriesClasses, TwoOpenDimensionsGiveASeriesPerRowMember) {
         ASSERT_EQ(drawn.size(), 1) << "the bar series share one Qt series";
         EXPECT_EQ(drawn[0]->type(), GetParam().QtType);
         EXPECT_EQ(SetLabelsOf(drawn[0]), QStringList({"2020", "2021"}));
-        EXPECT_EQ(QtValuesOf(drawn[0]), values);
+        EXPECT_EQ(ValuesOf(drawn[0]), values);
         EXPECT_EQ(LegendLabelsOf(chart), QStringList({"2020", "2021"}));
     } else if (IsPie()) {
         ASSERT_EQ(drawn.size(), 2) << "a pie per series";
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(drawn[i]->type(), QAbstractSeries::SeriesTypePie);
             EXPECT_EQ(SliceLabelsOf(drawn[i]), Regions);
-            EXPECT_EQ(QtValuesOf(drawn[i]), QList<QList<double>>{values[i]});
+            EXPECT_EQ(ValuesOf(drawn[i]), QList<QList<double>>{values[i]});
         }
         EXPECT_EQ(QtNamesOf(drawn), QStringList({"2020", "2021"}));
         EXPECT_EQ(LegendLabelsOf(chart), Regions + Regions) << "a pie's legend lists its slices";
@@ -139,7 +112,7 @@ TEST_P(GraphSeriesClasses, TwoOpenDimensionsGiveASeriesPerRowMember) {
         ASSERT_EQ(drawn.size(), 2);
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(drawn[i]->type(), GetParam().QtType);
-            EXPECT_EQ(QtValuesOf(drawn[i]), QList<QList<double>>{values[i]});
+            EXPECT_EQ(ValuesOf(drawn[i]), QList<QList<double>>{values[i]});
         }
         EXPECT_EQ(QtNamesOf(drawn), QStringList({"2020", "2021"}));
         EXPECT_EQ(LegendLabelsOf(chart), QStringList({"2020", "2021"}));
@@ -181,11 +154,11 @@ TEST_P(GraphSeriesClasses, OneOpenDimensionGivesOneSeriesColouredPerPoint) {
         EXPECT_NE(sets[0]->color(), sets[1]->color());
     } else if (IsPie()) {
         EXPECT_EQ(SliceLabelsOf(drawn[0]), Regions);
-        EXPECT_EQ(QtValuesOf(drawn[0]), (QList<QList<double>>{{60, 60, 90}}));
+        EXPECT_EQ(ValuesOf(drawn[0]), (QList<QList<double>>{{60, 60, 90}}));
         EXPECT_EQ(LegendLabelsOf(chart), Regions);
     } else {
         EXPECT_EQ(drawn[0]->type(), GetParam().QtType);
-        EXPECT_EQ(QtValuesOf(drawn[0]), (QList<QList<double>>{{60, 60, 90}}));
+        EXPECT_EQ(ValuesOf(drawn[0]), (QList<QList<double>>{{60, 60, 90}}));
         EXPECT_EQ(LegendLabelsOf(chart), QStringList({"1D Template: Region"}));
     }
     ExpectAxes(chart, Regions, summary);

@@ -19,16 +19,14 @@
 #include "source/pivrasource.h"
 #include "support/qstringprinter.h"
 #include "ui/chartseries.h"
+#include "ui/charttesting.h"
 
 #include <QList>
 #include <QStringList>
 #include <QWidget>
-#include <QtCharts/QAbstractAxis>
-#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
-#include <QtCharts/QValueAxis>
 #include <memory>
 
 // The series of a chart that are shown.
@@ -51,18 +49,6 @@ inline QStringList LegendLabelsOf(QChart* Chart) {
     for (QLegendMarker* marker : Chart->legend()->markers())
         labels << marker->label();
     return labels;
-}
-
-inline QBarCategoryAxis* CategoryAxisOf(QChart* Chart) {
-    for (QAbstractAxis* axis : Chart->axes())
-        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) return categories;
-    return nullptr;
-}
-
-inline QValueAxis* ValueAxisOf(QChart* Chart) {
-    for (QAbstractAxis* axis : Chart->axes())
-        if (auto* values = qobject_cast<QValueAxis*>(axis)) return values;
-    return nullptr;
 }
 
 // The four axis titles of a chart's model: bottom, top, left, right.

@@ -26,49 +26,8 @@ QColor Drawn(TColor Color) {
     return ColorToQColor(Color);
 }
 
-QBarCategoryAxis* CategoryAxis(QChart* Chart) {
-    for (QAbstractAxis* axis : Chart->axes())
-        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) return categories;
-    return nullptr;
-}
-
-QValueAxis* ValueAxis(QChart* Chart) {
-    for (QAbstractAxis* axis : Chart->axes())
-        if (auto* values = qobject_cast<QValueAxis*>(axis)) return values;
-    return nullptr;
-}
-
 QList<QPointF> PointsOf(QXYSeries* Series) {
     return Series->points();
-}
-
-// The values a Qt series was given, whatever its kind: per set, slice or point.
-QList<QList<double>> ValuesOf(QAbstractSeries* Series) {
-    QList<QList<double>> values;
-    if (auto* bars = qobject_cast<QAbstractBarSeries*>(Series)) {
-        for (QBarSet* set : bars->barSets()) {
-            QList<double> row;
-            for (int i = 0; i < set->count(); ++i)
-                row << set->at(i);
-            values << row;
-        }
-    } else if (auto* pie = qobject_cast<QPieSeries*>(Series)) {
-        QList<double> row;
-        for (QPieSlice* slice : pie->slices())
-            row << slice->value();
-        values << row;
-    } else if (auto* area = qobject_cast<QAreaSeries*>(Series)) {
-        QList<double> row;
-        for (const QPointF& point : area->upperSeries()->points())
-            row << point.y();
-        values << row;
-    } else if (auto* xy = qobject_cast<QXYSeries*>(Series)) {
-        QList<double> row;
-        for (const QPointF& point : xy->points())
-            row << point.y();
-        values << row;
-    }
-    return values;
 }
 
 // ---- The seven classes

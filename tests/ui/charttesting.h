@@ -11,10 +11,19 @@
 #include <QGraphicsSimpleTextItem>
 #include <QList>
 #include <QStringList>
+#include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QAbstractSeries>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+#include <QtCharts/QValueAxis>
+#include <QtCharts/QXYSeries>
 #include <QtGlobal>
 #include <memory>
 
@@ -43,6 +52,48 @@ inline const QList<TSeriesClassCase>& SeriesClassCases() {
 
 inline void PrintTo(const TSeriesClassCase& Case, std::ostream* Out) {
     *Out << Case.ClassName;
+}
+
+// The category and the value axis of a built chart; nullptr when it has none.
+inline QBarCategoryAxis* CategoryAxis(QChart* Chart) {
+    for (QAbstractAxis* axis : Chart->axes())
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) return categories;
+    return nullptr;
+}
+
+inline QValueAxis* ValueAxis(QChart* Chart) {
+    for (QAbstractAxis* axis : Chart->axes())
+        if (auto* values = qobject_cast<QValueAxis*>(axis)) return values;
+    return nullptr;
+}
+
+// The values a Qt series was given, whatever its kind: per set, slice or point.
+inline QList<QList<double>> ValuesOf(QAbstractSeries* Series) {
+    QList<QList<double>> values;
+    if (auto* bars = qobject_cast<QAbstractBarSeries*>(Series)) {
+        for (QBarSet* set : bars->barSets()) {
+            QList<double> row;
+            for (int i = 0; i < set->count(); ++i)
+                row << set->at(i);
+            values << row;
+        }
+    } else if (auto* pie = qobject_cast<QPieSeries*>(Series)) {
+        QList<double> row;
+        for (QPieSlice* slice : pie->slices())
+            row << slice->value();
+        values << row;
+    } else if (auto* area = qobject_cast<QAreaSeries*>(Series)) {
+        QList<double> row;
+        for (const QPointF& point : area->upperSeries()->points())
+            row << point.y();
+        values << row;
+    } else if (auto* xy = qobject_cast<QXYSeries*>(Series)) {
+        QList<double> row;
+        for (const QPointF& point : xy->points())
+            row << point.y();
+        values << row;
+    }
+    return values;
 }
 
 // Collects the warnings Qt and the kit print while it lives.
