@@ -9,6 +9,8 @@
 
 #include "grid/pivragrid.h"
 
+#include "grid/flagscope.h"
+
 namespace {
 
 // Item ids.
@@ -179,9 +181,7 @@ void TCustomPivraGrid::LabelMenuClick(QObject*) {
         for (int i = first; i < last; ++i)
             detail.push_back(i);
         // The sizes hold until the next ApplySizes; no source operation is called.
-        bool& sizing = FSizing;
-        const bool wasSizing = sizing;
-        sizing = true;
+        TFlagScope sizing(FSizing);
         const int detailSize = command == 3 ? 0 : shown;
         const int subtotalSize = command == 2 ? 0 : shown;
         if (rows) {
@@ -191,6 +191,5 @@ void TCustomPivraGrid::LabelMenuClick(QObject*) {
             SetColWidthsOf(detail, detailSize);
             SetColWidths(last, subtotalSize);
         }
-        sizing = wasSizing;
     });
 }

@@ -3,6 +3,7 @@
 
 #include "grid/pivragrid.h"
 
+#include "grid/flagscope.h"
 #include "platform/classregistry.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
@@ -13,23 +14,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <vector>
-
-namespace {
-
-// Sets a flag for the life of the scope and puts back what it was.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = FOld; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};
-
-} // namespace
 
 // ---- TPivraGridDataLink
 

@@ -1,0 +1,15 @@
+#pragma once
+// Sets a flag for the life of a scope and puts back the value it had, also when the scope is
+// left by an exception.
+
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
+    ~TFlagScope() { FFlag = FOld; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld; // the value to put back
+};
