@@ -306,7 +306,8 @@ bool TCustomPivraGrid::SelectCell(int, int) {
 
 void TCustomPivraGrid::TopLeftChanged() {
     TCustomGrid::TopLeftChanged();
-    if (OnTopLeftChanged) OnTopLeftChanged(this);
+    // Scrolling runs in the Qt event loop: a handler's exception is shown, not passed on.
+    if (OnTopLeftChanged) Guarded([this] { OnTopLeftChanged(this); });
 }
 
 void TCustomPivraGrid::ColWidthsChanged() {

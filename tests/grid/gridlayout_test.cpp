@@ -3,6 +3,8 @@
 // notifications; pivot buttons placed on the grid.
 
 #include "grid/gridtesting.h"
+#include "platform/exceptions.h"
+#include "platform/uiservices.h"
 #include "support/qstringprinter.h"
 #include "ui/pivotbuttonclient.h"
 
@@ -332,6 +334,31 @@ TEST_F(PivraGridLayout, ScrollingFiresOnTopLeftChanged) {
     };
     Grid->SetTopRow(Grid->FixedRows() + 2);
     EXPECT_EQ(fired, 1);
+
+    struct TMessages : TMessageService {
+        void ShowMessage(const QString& Text) override { Shown << Text; }
+        QStringList Shown;
+    } messages;
+    TUiServiceScope<TMessageService> scope(messages);
+    Grid->OnTopLeftChanged = [](QObject*) { throw Exception("scrolled"); };
+    Grid->SetTopRow(Grid->FixedRows() + 1);
+    EXPECT_EQ(messages.Shown, QStringList{"scrolled"});
+}
+
+TEST_F(PivraGridLayout, ANotificationDuringTheGridsOwnHandlingIsDropped) {
+    struct TPivotingButton : TFakeButton {
+        using TFakeButton::TFakeButton;
+        void UpdateFromSource() override {
+            TFakeButton::UpdateFromSource();
+            if (Updates == 2) Source->ToggleDimension(dgRows, 1, false); // Product opens
+        }
+    };
+    auto* button = new TPivotingButton(Grid.get());
+    button->Source = &Source;
+    Grid->Layout();                              // the button's first update
+    Source.ToggleDimension(dgColumns, 0, false); // the grid lays out; the button pivots again
+    EXPECT_EQ(Source.OpenRowDims(), 2);
+    EXPECT_EQ(Grid->OpenRowDims(), 1) << "the grid was busy when Product opened";
 }
 
 } // namespace
