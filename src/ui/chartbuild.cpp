@@ -259,8 +259,12 @@ void TChartBuilder::AddSharedBars(TChartSeries& Series) {
     Include(Series);
 }
 
-// A set per point, each holding its point's value at the point's index (zeros before it), so
-// that the stack of each category is that one point in its own colour.
+// A set per colour drawn, each holding the values of the points in that colour at their indexes
+// (zeros elsewhere), so that the stack of each category is that one point in its own colour. Qt
+// Charts makes a bar for every set in every category, so a set per point would cost the square of
+// the point count; with the sixteen palette colours it costs sixteen bars per point at most. With
+// no more points than colours each point has its set and the legend lists the points; otherwise a
+// colour's legend entry lists the labels of its points.
 void TChartBuilder::AddColoredBars(TChartSeries& Series) {
     QAbstractBarSeries* bars =
         FHorizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
@@ -268,14 +272,29 @@ void TChartBuilder::AddColoredBars(TChartSeries& Series) {
     bars->setBarWidth(BarWidth(Series));
     const QList<double>& values = Series.Values();
     const QStringList& labels = Series.Labels();
+    const qsizetype count = values.size();
+    QHash<QRgb, qsizetype> setOfColour;
+    QList<QColor> colours;
+    QList<QList<qreal>> columns;
+    QList<QStringList> names;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QColor colour = DrawnColor(Series.ValueColor(int(i)), SeriesQColor(Series));
+        auto found = setOfColour.constFind(colour.rgba());
+        if (found == setOfColour.constEnd()) {
+            found = setOfColour.insert(colour.rgba(), colours.size());
+            colours.append(colour);
+            columns.append(QList<qreal>(count, 0.0));
+            names.append(QStringList());
+        }
+        columns[*found][i] = values[i];
+        names[*found].append(labels[i].isEmpty() ? FCategories[i] : labels[i]);
+    }
     QList<QBarSet*> sets;
-    sets.reserve(values.size());
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        auto* set = new QBarSet(labels[i].isEmpty() ? FCategories[i] : labels[i]);
-        QList<qreal> column(i, 0.0);
-        column.append(values[i]);
-        set->append(column);
-        set->setColor(DrawnColor(Series.ValueColor(int(i)), SeriesQColor(Series)));
+    sets.reserve(colours.size());
+    for (qsizetype k = 0; k < colours.size(); ++k) {
+        auto* set = new QBarSet(names[k].join(QStringLiteral(", ")));
+        set->append(columns[k]);
+        set->setColor(colours[k]);
         sets.append(set);
     }
     bars->append(sets);

@@ -8,8 +8,9 @@
 // - Bars: all bar series without ColorEachPoint share one QBarSeries (QHorizontalBarSeries),
 //   one set per series, so they stand side by side in each category. A bar series with
 //   ColorEachPoint gets a QStackedBarSeries (QHorizontalStackedBarSeries) of its own with one
-//   set per point, holding that point's value at the point's index: each bar has its colour and
-//   the legend lists the points.
+//   set per colour drawn, holding the values of that colour's points at their indexes: each bar
+//   has its colour, and the legend lists the points (a colour's points together when the points
+//   outnumber the colours).
 // - Pies: a QPieSeries per series, side by side, each titled (chartoverlay.h); a slice per
 //   point, its size the point's absolute value.
 // - Areas: a QAreaSeries over a QLineSeries; points: a QScatterSeries; lines: a QLineSeries,

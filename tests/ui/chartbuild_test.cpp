@@ -209,7 +209,8 @@ TEST_P(ChartBuildByClass, ColorEachPointGivesEachPointItsPaletteColour) {
     const auto type = GetParam().QtType;
     if (type == QAbstractSeries::SeriesTypeBar ||
         type == QAbstractSeries::SeriesTypeHorizontalBar) {
-        // A stacked series with a set per point: each bar has its colour, the legend its label.
+        // A stacked series with a set per colour, here one per point: each bar has its colour,
+        // the legend its label.
         EXPECT_EQ(built->type(), type == QAbstractSeries::SeriesTypeBar
                                      ? QAbstractSeries::SeriesTypeStackedBar
                                      : QAbstractSeries::SeriesTypeHorizontalStackedBar);
@@ -218,7 +219,7 @@ TEST_P(ChartBuildByClass, ColorEachPointGivesEachPointItsPaletteColour) {
         for (QBarSet* set : bars->barSets())
             colours << set->color();
         EXPECT_EQ(colours, pointColours);
-        EXPECT_EQ(ValuesOf(built), (QList<QList<double>>{{10}, {0, -20}, {0, 0, 30}}));
+        EXPECT_EQ(ValuesOf(built), (QList<QList<double>>{{10, 0, 0}, {0, -20, 0}, {0, 0, 30}}));
         EXPECT_EQ(f.LegendLabels(), Years);
         EXPECT_EQ(CategoryAxis(chart)->categories(), Years);
     } else if (auto* pie = qobject_cast<QPieSeries*>(built)) {
@@ -290,6 +291,35 @@ TEST(ChartBuildPies, DonutPercentMakesAHole) {
 }
 
 // ---- Bars and other series together
+
+// Qt Charts makes a bar for every set in every category: a set per point would make the square
+// of the point count.
+TEST(ChartBuild, ColouredBarsShareASetPerColourWhenThePointsOutnumberTheColours) {
+    TChartFixture f;
+    QList<double> values;
+    QStringList labels;
+    for (int i = 0; i < 40; ++i) {
+        values << i + 1;
+        labels << QStringLiteral("P%1").arg(i);
+    }
+    TChartSeries* series = f.AddSeries(&TBarSeries::staticMetaObject, "Many", values, labels);
+    series->SetColorEachPoint(true);
+    f.Chart()->Refresh();
+    auto* bars = qobject_cast<QAbstractBarSeries*>(f.Built()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    const QList<QBarSet*> sets = bars->barSets();
+    ASSERT_EQ(sets.size(), DefaultColorCount) << "a set per palette colour";
+    EXPECT_EQ(sets[1]->label(), "P1, P17, P33");
+    EXPECT_EQ(sets[1]->color(), Drawn(GetDefaultColor(1)));
+    for (int i = 0; i < 40; ++i) {
+        for (int k = 0; k < sets.size(); ++k) {
+            ASSERT_EQ(sets[k]->count(), 40);
+            EXPECT_EQ(sets[k]->at(i), k == i % DefaultColorCount ? i + 1 : 0)
+                << "point " << i << " set " << k;
+        }
+    }
+    EXPECT_EQ(CategoryAxis(f.Built())->categories(), labels);
+}
 
 TEST(ChartBuild, BarsWithoutColorEachPointShareOneSeriesBesideOtherKinds) {
     TChartFixture f;
