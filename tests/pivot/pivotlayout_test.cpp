@@ -210,6 +210,19 @@ TEST(PivotPanel, APanelWithoutASourceShowsItsName) {
     EXPECT_EQ(panel.BorderStyle(), bsNone);
 }
 
+TEST_F(PivotLayoutTest, ASourceDestroyedFirstLeavesAnEmptyPanel) {
+    auto other = std::make_unique<TPivraSource>();
+    other->SetPivraCube(&Sales.Cube);
+    Panel->SetPivraSource(other.get());
+    ASSERT_EQ(Panel->ButtonCount(), 3);
+    other.reset();
+    FlushDeletes();
+    EXPECT_EQ(Panel->PivraSource(), nullptr);
+    EXPECT_EQ(Panel->ButtonCount(), 0);
+    EXPECT_EQ(Panel->Caption(), QStringLiteral("PivraPivot1"));
+    EXPECT_TRUE(ChildPivotButtons(Panel).isEmpty());
+}
+
 TEST_F(PivotLayoutTest, APivotMovesTheButtonsAndKeepsThem) {
     QPointer<TPivotButton> region = Button(0), year = Button(1);
     Source.SwapDimensions(dgColumns, dgRows, false, 0, 0);
