@@ -84,69 +84,14 @@ void TCustomPivraGrid::DrawSelectionFrame() {
 void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) {
     TPivraSource* source = PivraSource();
     if (!source || !source->Active() || !FLaidOut) return;
-    TCanvas& canvas = *Canvas();
     if (ComponentState().Contains(csLoading)) {
-        canvas.Brush().Color = Color();
-        canvas.FillRect(ARect);
+        Canvas()->Brush().Color = Color();
+        Canvas()->FillRect(ARect);
         return;
     }
     if (ARect.width() <= 0 || ARect.height() <= 0) return;
     try {
-        const TViewCell cell{ViewColOf(ACol), ViewRowOf(ARow)};
-        QString text;
-        TAlignment alignment = taCenter;
-        TPivraDrawState drawState = 0;
-        GetCellText(cell.Y, cell.X, text, alignment, drawState);
-        const bool raised = AState.testFlag(gdFixed) && FOptions.testFlag(cgGridLines) &&
-                            (drawState & (dsRowCaption | dsColCaption | dsOutliner | dsRowOutliner |
-                                          dsColOutliner | dsBlank));
-        ChooseLook(cell, AState, drawState, alignment);
-        QRect rect = ARect;
-        int offset = 2;
-        if (raised) {
-            rect.adjust(1, 1, -1, -1);
-            offset = 1;
-        }
-        if (OnPivraDrawCell) {
-            TFont* font = canvas.Font();
-            TColor color = canvas.Brush().Color;
-            FDrawCellRect = ARect;
-            OnPivraDrawCell(this, cell.X, cell.Y, text, font, color, AState, drawState);
-            FDrawCellRect = QRect();
-            if (font && font != canvas.Font()) canvas.Font()->Assign(font);
-            canvas.Brush().Color = color;
-            if (!DefaultDrawing()) return;
-        }
-
-        if (text.isEmpty()) {
-            canvas.FillRect(rect);
-        } else if (((drawState & (dsRowCaption | dsColCaption)) && (drawState & dsExpandable)) ||
-                   (drawState & dsCollapsible)) {
-            canvas.FillRect(rect);
-            QRect room = rect.adjusted(0, 0, -ImageSize, 0);
-            if (canvas.TextWidth(text) > room.width()) alignment = taLeftJustify;
-            DrawCellText(canvas, room, offset, alignment, text, offset);
-        } else {
-            if (canvas.TextWidth(text) > rect.width()) alignment = taLeftJustify;
-            DrawCellText(canvas, rect, offset, alignment, text, offset);
-        }
-
-        DrawGridLines(ARect, cell, drawState);
-
-        if (drawState & (dsRowOutliner | dsColOutliner)) {
-            if (raised && rect.width() > OutlinerButtonWidth)
-                DrawRaisedFrame(canvas, rect.adjusted(0, 0, -OutlinerButtonWidth, 0));
-            rect.setLeft(rect.left() + rect.width() - OutlinerButtonWidth);
-            canvas.Font()->Assign(FCaptionFont);
-            canvas.Brush().Color = FCaptionColor;
-            canvas.FillRect(rect);
-        }
-        if (raised) DrawRaisedFrame(canvas, rect);
-
-        const int marker = DropMarkerAt(cell.Y, cell.X);
-        if ((drawState & (dsExpandable | dsCollapsible | dsRowOutliner | dsColOutliner)) ||
-            marker != 0)
-            DrawCellImages(rect, marker, drawState);
+        DrawViewCell({ViewColOf(ACol), ViewRowOf(ARow)}, ARect, AState);
     } catch (const Exception& E) {
         FDrawCellRect = QRect();
         // One message per paint, shown once the paint is over.
@@ -157,6 +102,68 @@ void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDra
             this, [message] { UiService<TMessageService>().ShowMessage(message); },
             Qt::QueuedConnection);
     }
+}
+
+void TCustomPivraGrid::DrawViewCell(const TViewCell& Cell, const QRect& ARect,
+                                    TGridDrawState AState) {
+    TCanvas& canvas = *Canvas();
+    QString text;
+    TAlignment alignment = taCenter;
+    TPivraDrawState drawState = 0;
+    GetCellText(Cell.Y, Cell.X, text, alignment, drawState);
+    const bool raised = AState.testFlag(gdFixed) && FOptions.testFlag(cgGridLines) &&
+                        (drawState & (dsRowCaption | dsColCaption | dsOutliner | dsRowOutliner |
+                                      dsColOutliner | dsBlank));
+    ChooseLook(Cell, AState, drawState, alignment);
+    // A raised cell keeps its outer pixels for the frame.
+    QRect rect = raised ? ARect.adjusted(1, 1, -1, -1) : ARect;
+    const int offset = raised ? 1 : 2;
+    if (OnPivraDrawCell) {
+        TFont* font = canvas.Font();
+        TColor color = canvas.Brush().Color;
+        FDrawCellRect = ARect;
+        OnPivraDrawCell(this, Cell.X, Cell.Y, text, font, color, AState, drawState);
+        FDrawCellRect = QRect();
+        if (font && font != canvas.Font()) canvas.Font()->Assign(font);
+        canvas.Brush().Color = color;
+        if (!DefaultDrawing()) return; // the handler drew the cell
+    }
+    DrawTextOf(rect, offset, alignment, text, drawState);
+    DrawGridLines(ARect, Cell, drawState);
+    if (drawState & (dsRowOutliner | dsColOutliner)) {
+        // The button takes the last 16 pixels, in the caption colour.
+        if (raised && rect.width() > OutlinerButtonWidth)
+            DrawRaisedFrame(canvas, rect.adjusted(0, 0, -OutlinerButtonWidth, 0));
+        rect.setLeft(rect.left() + rect.width() - OutlinerButtonWidth);
+        canvas.Font()->Assign(FCaptionFont);
+        canvas.Brush().Color = FCaptionColor;
+        canvas.FillRect(rect);
+    }
+    if (raised) DrawRaisedFrame(canvas, rect);
+    const int marker = DropMarkerAt(Cell.Y, Cell.X);
+    if ((drawState & (dsExpandable | dsCollapsible | dsRowOutliner | dsColOutliner)) || marker != 0)
+        DrawCellImages(rect, marker, drawState);
+}
+
+// The cell's background and text. A caption offering to open, or any cell offering to close,
+// keeps the image's room at its right; a text wider than its room starts at the left.
+void TCustomPivraGrid::DrawTextOf(const QRect& Rect, int Offset, TAlignment Alignment,
+                                  const QString& Text, TPivraDrawState DrawState) {
+    TCanvas& canvas = *Canvas();
+    if (Text.isEmpty()) {
+        canvas.FillRect(Rect);
+        return;
+    }
+    QRect room = Rect;
+    const bool button =
+        ((DrawState & (dsRowCaption | dsColCaption)) && (DrawState & dsExpandable)) ||
+        (DrawState & dsCollapsible);
+    if (button) {
+        canvas.FillRect(Rect);
+        room.setRight(room.right() - ImageSize);
+    }
+    if (canvas.TextWidth(Text) > room.width()) Alignment = taLeftJustify;
+    DrawCellText(canvas, room, Offset, Alignment, Text, Offset);
 }
 
 // Font, brush and alignment of a cell, by the first matching case.

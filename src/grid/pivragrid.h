@@ -302,6 +302,9 @@ private:
     void SetDesignSizes(bool Columns);
 
     // Drawing (griddraw.cpp)
+    void DrawViewCell(const TViewCell& Cell, const QRect& ARect, TGridDrawState AState);
+    void DrawTextOf(const QRect& Rect, int Offset, TAlignment Alignment, const QString& Text,
+                    TPivraDrawState DrawState);
     void ChooseLook(const TViewCell& Cell, TGridDrawState AState, TPivraDrawState DrawState,
                     TAlignment& Alignment);
     void DrawGridLines(const QRect& R, const TViewCell& Cell, TPivraDrawState DrawState);
