@@ -26,6 +26,18 @@ TEST(Graph, ClosingTheLastOpenDimensionHidesEverySeriesAndEmptiesTheAxisTitles) 
     EXPECT_EQ(ActiveSeries(*f.Graph)[0]->Values(), QList<double>({60, 60, 90}));
 }
 
+TEST(Graph, RowsAloneGiveTheCategoriesOfTheSingleSeries) {
+    TGraphForm f;
+    f.ShowYearsOnly();
+    EXPECT_EQ(f.Graph->SeriesKey(), "Year");
+    const QList<TChartSeries*> shown = ActiveSeries(*f.Graph);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->Identifier(), "1D Template: Year");
+    EXPECT_EQ(shown[0]->Labels(), QStringList({"2020", "2021"}));
+    EXPECT_EQ(shown[0]->Values(), QList<double>({70, 140}));
+    EXPECT_EQ(AxisTitlesOf(*f.Graph).mid(0, 2), QStringList({"Year", "Year"}));
+}
+
 TEST(Graph, WithoutAnActiveSourceNothingIsShown) {
     TGraphForm f;
     f.Sales.Close();
