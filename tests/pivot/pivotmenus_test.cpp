@@ -27,11 +27,15 @@ std::vector<std::string> MenuText(const TQuickMenu* Menu) {
     return items;
 }
 
+// Clicks the item with Command on the shown menu, as the user does: the command then runs inside
+// the menu's own handling of the click.
 void Choose(TQuickMenu* Menu, int Command) {
     ASSERT_NE(Menu, nullptr);
     TQuickMenuItem* item = Menu->FindCommand(Command);
     ASSERT_NE(item, nullptr) << "no item with command " << Command;
-    item->trigger();
+    ASSERT_TRUE(Menu->isVisible());
+    const QPoint at = Menu->actionGeometry(item).center();
+    QTest::mouseClick(Menu, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void RightClick(TPivotButton* Button) {
