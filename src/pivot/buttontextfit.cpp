@@ -1,6 +1,7 @@
 #include "pivot/buttontextfit.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -59,6 +60,11 @@ QString Trimmed(const QString& Text, const std::function<bool(const QString&)>& 
 }
 
 } // namespace
+
+QString FirstCharacters(const QString& Text, int Count) {
+    const std::vector<QString> characters = Characters(Text);
+    return Joined(characters, 0, size_t(std::max(0, Count)));
+}
 
 int SplitPoint(const QString& Text) {
     const std::vector<QString> characters = Characters(Text);

@@ -28,6 +28,9 @@ TButtonTextLayout FitButtonText(const QString& Top, const QString& Main, bool Gl
                                 int Height, int LineHeight, int GlyphWidth,
                                 const TTextWidth& TextWidth);
 
+// The first Count characters of Text (all of it when shorter), whole characters only.
+QString FirstCharacters(const QString& Text, int Count);
+
 // Where a main line that is too wide splits into a top and a main line: the 0-based index of the
 // first character of the second line, or -1 when there is no break. A non-letter nearest the
 // middle comes first, else a capital that follows a small letter.

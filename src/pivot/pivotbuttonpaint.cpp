@@ -97,8 +97,8 @@ TButtonTexts ButtonTexts(const TPivraSource& Source, TPivotButtonKind Kind, int 
         }
     }
     // Each text is at most 255 characters.
-    texts.Top.truncate(255);
-    texts.Main.truncate(255);
+    texts.Top = FirstCharacters(texts.Top, 255);
+    texts.Main = FirstCharacters(texts.Main, 255);
     return texts;
 }
 

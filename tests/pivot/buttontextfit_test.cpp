@@ -72,6 +72,14 @@ TEST(ButtonTextFit, APairOfSurrogatesIsOneCharacter) {
     EXPECT_EQ(layout.Main, wide.left(4)) << "two whole characters, 28 pixels";
 }
 
+TEST(ButtonTextFit, ALongTextIsShortenedOnWholeCharacters) {
+    const QString pair = QString::fromUtf8("\xF0\xA0\x80\x8B");
+    EXPECT_EQ(FirstCharacters(QStringLiteral("a") + pair + QStringLiteral("b"), 2),
+              QStringLiteral("a") + pair);
+    EXPECT_EQ(FirstCharacters(QStringLiteral("Year"), 255), QStringLiteral("Year"));
+    EXPECT_EQ(FirstCharacters(QString(300, QChar(u'x')), 255).size(), 255);
+}
+
 TEST(ButtonTextFit, TheBreakNearestTheMiddleWins) {
     EXPECT_EQ(SplitPoint("SaleYear"), 4);
     EXPECT_EQ(SplitPoint("Order Date Year"), 5) << "the blank nearer the middle";
