@@ -3,6 +3,7 @@
 
 #include "pivot/pivotbutton.h"
 
+#include "pivot/pivotmapitems.h"
 #include "pivot/showerrors.h"
 #include "platform/classregistry.h"
 #include "source/pivrasource.h"
@@ -85,7 +86,9 @@ void TPivotButton::UpdateHint() {
             source->GetSummaryName(source->CurrentSummary(), text);
         } else if (FKind == pbDimension && FDim >= 0 && FDim < source->DimensionCount()) {
             source->GetDimensionName(FDim, text);
-            if (FState == psDrilled || FState == psFixed) {
+            if (FState == psFixed) {
+                text += QStringLiteral("=") + FixedValueText(*source, FDim);
+            } else if (FState == psDrilled) {
                 QString member;
                 if (FMember >= 0) source->GetMemberName(FDim, FMember, member);
                 text += QStringLiteral("=") + (FMember < 0 ? QStringLiteral("所有值") : member);

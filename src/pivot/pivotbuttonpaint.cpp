@@ -3,10 +3,6 @@
 
 #include "pivot/pivotbutton.h"
 
-#include "cube/pivracube.h"
-#include "dimmap/bindata.h"
-#include "dimmap/binning.h"
-#include "dimmap/cubedim.h"
 #include "pivot/buttontextfit.h"
 #include "pivot/pivotmapitems.h"
 #include "source/pivrasource.h"
@@ -14,8 +10,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyleOptionToolButton>
-#include <QStylePainter>
 
 namespace {
 
@@ -58,18 +52,6 @@ struct TButtonTexts {
     bool Glyph = false;
 };
 
-QString FirstBinValue(const TPivraSource& Source, int Dim) {
-    TPivraCube* cube = SourceCube(&Source);
-    if (!cube || !cube->DimensionMap()) return QString();
-    const int index = LoadedDimensionItem(*cube->DimensionMap(), Dim);
-    if (index < 0) return QString();
-    const TBinData* bins = cube->DimensionMap()->Items(index)->BinData();
-    if (!bins || bins->BinCount() == 0 || bins->BinValueCountAt(0) == 0) return QString();
-    Variant value;
-    bins->GetBinValueAt(0, 0, value);
-    return FormatVariant(value, QString());
-}
-
 TButtonTexts ButtonTexts(const TPivraSource& Source, TPivotButtonKind Kind, int Dim,
                          TDimState State, int32_t Member) {
     TButtonTexts texts;
@@ -84,7 +66,7 @@ TButtonTexts ButtonTexts(const TPivraSource& Source, TPivotButtonKind Kind, int 
         Source.GetDimensionName(Dim, name);
         if (State == psFixed) {
             texts.Top = name + QStringLiteral("=");
-            texts.Main = FirstBinValue(Source, Dim);
+            texts.Main = FixedValueText(Source, Dim);
         } else if (State == psDrilled) {
             texts.Top = name + QStringLiteral("=");
             if (Member < 0)

@@ -1,6 +1,8 @@
 #include "pivot/pivotmapitems.h"
 
 #include "cube/pivracube.h"
+#include "dimmap/bindata.h"
+#include "dimmap/binning.h"
 #include "dimmap/cubedim.h"
 #include "platform/exceptions.h"
 #include "source/pivrasource.h"
@@ -18,6 +20,18 @@ int LoadedDimensionItem(const TCubeDims& Map, int Dim) {
         if (seen++ == Dim) return i;
     }
     return -1;
+}
+
+QString FixedValueText(const TPivraSource& Source, int Dim) {
+    TPivraCube* cube = SourceCube(&Source);
+    if (!cube || !cube->DimensionMap()) return QString();
+    const int index = LoadedDimensionItem(*cube->DimensionMap(), Dim);
+    if (index < 0) return QString();
+    const TBinData* bins = cube->DimensionMap()->Items(index)->BinData();
+    if (!bins || bins->BinCount() == 0 || bins->BinValueCountAt(0) == 0) return QString();
+    Variant value;
+    bins->GetBinValueAt(0, 0, value);
+    return FormatVariant(value, QString());
 }
 
 std::vector<int> OnDemandItems(const TCubeDims& Map) {

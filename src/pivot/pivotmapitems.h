@@ -16,6 +16,10 @@ TPivraCube* SourceCube(const TPivraSource* Source);
 // Index in Map of the item that is the Dim-th loaded dimension, or -1.
 int LoadedDimensionItem(const TCubeDims& Map, int Dim);
 
+// The value a fixed dimension Dim of Source shows: the first value of the first bin of its map
+// item's set binning, formatted without a format; empty without bin data.
+QString FixedValueText(const TPivraSource& Source, int Dim);
+
 // Indexes of the items of Map that are not loaded and may be loaded (ActiveFlag not diInactive),
 // in map order.
 std::vector<int> OnDemandItems(const TCubeDims& Map);

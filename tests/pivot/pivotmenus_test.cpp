@@ -125,6 +125,7 @@ TEST_F(FixedPanelTest, AFixedValueChosenBecomesTheStartValueAndRebuildsTheCube) 
     EXPECT_EQ(fixed->Menu(), nullptr) << "no quick menu for a fixed dimension";
     LeftClick(fixed);
     EXPECT_EQ(MenuText(fixed->Menu()), (std::vector<std::string>{"Pear plain 2", "Apple plain 3"}));
+    EXPECT_EQ(fixed->Hint(), QStringLiteral("Product=Pear")) << "what the face shows";
     Choose(fixed->Menu(), 3);
     FlushDeletes();
     EXPECT_TRUE(Messages.Shown.isEmpty()) << Messages.Shown.join("; ").toStdString();
@@ -132,6 +133,7 @@ TEST_F(FixedPanelTest, AFixedValueChosenBecomesTheStartValueAndRebuildsTheCube) 
     EXPECT_TRUE(fixed.isNull()) << "the rebuild replaced the button that ran the command";
     ASSERT_NE(Button(2), nullptr);
     EXPECT_EQ(Button(2)->State(), psFixed);
+    EXPECT_EQ(Button(2)->Hint(), QStringLiteral("Product=Apple"));
     Variant sum;
     Source.GetGraphValue(2, Source.GetDimMember(2), -1, -1, sum);
     EXPECT_EQ(sum.AsType(varDouble), Variant(80.0)) << "Apple: 10 + 30 + 40";
