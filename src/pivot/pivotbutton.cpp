@@ -179,12 +179,12 @@ void TPivotButton::KeyDown(int& Key, TShiftState Shift) {
     if (key == Qt::Key_Space && FKind != pbCaption) {
         Key = 0;
         Click();
-    } else if (key == Qt::Key_Menu && FKind == pbDimension) {
+    } else if (key == Qt::Key_Menu && FKind != pbCaption) {
         Key = 0;
-        if (FState == psDrilled || FState == psFixed)
-            ShowListMenu();
-        else
+        if (FKind == pbDimension && FState != psDrilled && FState != psFixed)
             ShowQuickMenu();
+        else
+            ShowListMenu();
     } else if (Shift.testFlag(ssAlt) && FKind == pbDimension) {
         if (KeyboardMove(key)) Key = 0;
     }

@@ -241,6 +241,9 @@ TEST_F(PivotMenuTest, TheKeyboardClicksOpensTheMenuAndMovesButtons) {
               (std::vector<std::string>{"cols open 1", "cols closed 0", "rows closed 0"}))
         << "Year is the first column";
     EXPECT_TRUE(Messages.Shown.isEmpty()) << Messages.Shown.join("; ").toStdString();
+    QTest::keyClick(Panel->SummaryButton(), Qt::Key_Menu);
+    EXPECT_EQ(MenuText(Panel->SummaryButton()->Menu()),
+              (std::vector<std::string>{"Amount plain 0", "Qty plain 1"}));
 }
 
 TEST_F(PivotMenuTest, TooltipsAndAccessibleNamesGiveTheFullNameAndMember) {
