@@ -166,8 +166,8 @@ void BM_Relayout(benchmark::State& state) {
         b.Grid.Layout();
 }
 
-// The same with the inner row level's subtotals hidden: those rows are found by visiting the
-// level's positions, so this one grows with the view.
+// The same with the inner row level's subtotals hidden: the hidden rows follow from the headers
+// as the axis looks at them, so this does not grow with the view either.
 void BM_RelayoutHidden(benchmark::State& state) {
     TGridBench& b = Bench(state.range(0));
     b.TwoRowLevels();

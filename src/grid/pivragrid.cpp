@@ -227,6 +227,8 @@ void TCustomPivraGrid::SyncDimensions() {
 
 void TCustomPivraGrid::Layout() {
     TPivraSource* source = PivraSource();
+    // The rules answer for the previous view; ApplySizes gives the new ones.
+    SetHiddenRules({}, {});
     if (source && source->Active()) {
         FOpenRowDims = source->OpenRowDims();
         FOpenColDims = source->OpenColDims();
@@ -269,33 +271,43 @@ void TCustomPivraGrid::ApplySizes() {
     for (int row = 0; row < int(captionHeights.size()); ++row)
         SetRowHeights(row, captionHeights[size_t(row)]);
     if (FOutlinerCols > 0) SetColWidths(0, 16);
-    HideSubtotals(dgRows);
-    HideSubtotals(dgColumns);
+    SetHiddenRules(SubtotalRule(dgColumns), SubtotalRule(dgRows));
 }
 
-// For each open level of Group whose dimension hides its subtotals: the positions where that
-// level first turns into a subtotal get size 0. The totals of outer levels continue a run of -1
-// at this level and so stay visible.
-void TCustomPivraGrid::HideSubtotals(TDimGroup Group) {
+// For each open level of Group whose display item hides its subtotals, the positions where that
+// level first turns into a subtotal are hidden. The totals of outer levels continue a run of -1 at
+// this level and so stay visible. The rule answers from the source's headers for each row (column)
+// the grid looks at; nothing is stored per position.
+TGridAxis::THiddenRule TCustomPivraGrid::SubtotalRule(TDimGroup Group) const {
+    std::vector<int> levels;
+    const int open = Group == dgRows ? FOpenRowDims : FOpenColDims;
+    for (int level = 0; level < open; ++level)
+        if (!LevelSettings(Group, level).Subtotals) levels.push_back(level);
+    if (levels.empty()) return {};
+    return [this, Group, levels](int Index) { return IsHiddenSubtotal(Group, levels, Index); };
+}
+
+bool TCustomPivraGrid::IsHiddenSubtotal(TDimGroup Group, const std::vector<int>& Levels,
+                                        int Index) const {
     TPivraSource* source = PivraSource();
+    if (!source || !source->Active()) return false;
     const bool rows = Group == dgRows;
-    const int levels = rows ? FOpenRowDims : FOpenColDims;
-    const int fixed = rows ? FixedRows() : FixedCols();
-    const int positions = (rows ? RowCount() : ColCount()) - fixed;
-    std::vector<int> hidden;
-    for (int level = 0; level < levels; ++level) {
-        if (LevelSettings(Group, level).Subtotals) continue;
-        for (int p = 0; p < positions; ++p) {
+    const int position = rows ? ViewRowOf(Index) : ViewColOf(Index);
+    const int positions = rows ? source->RowCount() : source->ColCount();
+    const int open = rows ? source->OpenRowDims() : source->OpenColDims();
+    if (position < 0 || position >= positions) return false;
+    try {
+        for (int level : Levels) {
+            if (level >= open) continue;
             bool isTotal = false, isGroupStart = false;
-            source->GetHeaderMember(Group, level, p, isTotal, isGroupStart);
-            if (isTotal && isGroupStart) hidden.push_back(fixed + p);
+            source->GetHeaderMember(Group, level, position, isTotal, isGroupStart);
+            if (isTotal && isGroupStart) return true;
         }
+    } catch (const Exception&) {
+        // The axis asks while painting and scrolling, outside any handler: a view that cannot
+        // answer hides nothing.
     }
-    if (hidden.empty()) return;
-    if (rows)
-        SetRowHeightsOf(hidden, 0);
-    else
-        SetColWidthsOf(hidden, 0);
+    return false;
 }
 
 // ---- Platform hooks

@@ -30,6 +30,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QIODevice;
 
@@ -287,9 +288,10 @@ private:
     void Repaint();
     void FontChangedRepaint(QObject*) { Repaint(); }
     void ResetLayout();
-    // Gives every column (row) from First on the size; fires no change hook beyond the
-    // platform's.
-    void HideSubtotals(TDimGroup Group);
+    // The axis rule hiding Group's subtotal positions of levels whose item has Subtotals off;
+    // empty when no level hides them.
+    TGridAxis::THiddenRule SubtotalRule(TDimGroup Group) const;
+    bool IsHiddenSubtotal(TDimGroup Group, const std::vector<int>& Levels, int Index) const;
     bool IsHidden(TDimGroup Group, int GridIndex) const;
     // dsGroupStart for a label that continues a run whose earlier rows (columns) are all hidden.
     bool RunStartsHere(TDimGroup Group, int Level, int Position);

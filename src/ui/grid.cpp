@@ -210,6 +210,13 @@ void TCustomGrid::SetRowHeightsOf(const std::vector<int>& Indexes, int Value) {
     RowHeightsChanged();
 }
 
+void TCustomGrid::SetHiddenRules(TGridAxis::THiddenRule Cols, TGridAxis::THiddenRule Rows) {
+    FCols.SetHiddenRule(std::move(Cols));
+    FRows.SetHiddenRule(std::move(Rows));
+    UpdateScrollRange();
+    InvalidateGrid();
+}
+
 void TCustomGrid::SetGridLineWidth(int Value) {
     if (Value < 0) {
         qWarning("TCustomGrid::SetGridLineWidth: %d is negative", Value);

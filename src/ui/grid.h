@@ -286,6 +286,9 @@ protected:
     void ClampInView(const TGridCoord& Cell);
     // Scrolls to ALeft / ATop (brought into range and onto shown cells).
     void MoveTopLeft(int ALeft, int ATop);
+    // Rules that hide columns and rows by the grid's content (see TGridAxis); empty: none. The
+    // scroll range follows and the grid repaints.
+    void SetHiddenRules(TGridAxis::THiddenRule Cols, TGridAxis::THiddenRule Rows);
 
     // ---- Qt
     bool event(QEvent* Event) override;

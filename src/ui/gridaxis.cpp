@@ -28,12 +28,14 @@ void TGridAxis::SetDefaultSize(int Value) {
 
 int TGridAxis::Size(int Index) const {
     const auto found = FSizes.find(Index);
-    return found == FSizes.end() ? FDefault : found->second;
+    if (found != FSizes.end()) return found->second;
+    return RuleHides(Index) ? 0 : FDefault;
 }
 
 void TGridAxis::SetSize(int Index, int Value) {
     if (Index < 0 || Index >= FCount) return;
-    if (Value == FDefault)
+    // A cell the rule hides keeps even the default size as its own, so that it shows.
+    if (Value == FDefault && !RuleHides(Index))
         FSizes.erase(Index);
     else
         FSizes[Index] = std::max(0, Value);
@@ -47,6 +49,12 @@ int64_t TGridAxis::Extent(int From, int To) const {
     From = std::max(From, 0);
     To = std::min(To, FCount);
     if (To <= From) return 0;
+    if (FRule) {
+        int64_t extent = 0;
+        for (int i = From; i < To; ++i)
+            extent += Span(i);
+        return extent;
+    }
     const int64_t standard = DefaultSpan();
     int64_t extent = int64_t(To - From) * standard;
     for (auto it = FSizes.lower_bound(From); it != FSizes.end() && it->first < To; ++it)
@@ -56,6 +64,14 @@ int64_t TGridAxis::Extent(int From, int To) const {
 
 int TGridAxis::CellAtOffset(int From, int64_t Offset) const {
     if (Offset < 0 || From < 0) return -1;
+    if (FRule) {
+        int64_t position = 0;
+        for (int i = From; i < FCount; ++i) {
+            position += Span(i);
+            if (Offset < position) return i;
+        }
+        return -1;
+    }
     const int64_t standard = DefaultSpan();
     int64_t position = 0; // where cell i starts
     int i = From;
@@ -81,6 +97,14 @@ int TGridAxis::CellAtOffset(int From, int64_t Offset) const {
 
 int TGridAxis::FirstFitting(int To, int64_t Room) const {
     To = std::min(To, FCount);
+    if (FRule) {
+        int64_t used = 0;
+        for (int i = To - 1; i >= FFixed; --i) {
+            used += Span(i);
+            if (used > Room) return i + 1;
+        }
+        return FFixed;
+    }
     const int64_t standard = DefaultSpan();
     int64_t used = 0;
     int i = To;                         // cells i .. To - 1 fit
@@ -115,8 +139,24 @@ int TGridAxis::NextVisible(int From, int Step, int Low, int High) const {
     return -1;
 }
 
+bool TGridAxis::RuleStart(int From, int Index, int64_t Limit, int64_t& Start) const {
+    Start = 0;
+    for (int i = From; i < Index; ++i) {
+        Start += Span(i);
+        if (Start >= Limit) return false;
+    }
+    return Start < Limit;
+}
+
 bool TGridAxis::CellStart(int Index, int Client, int64_t& Start) const {
     if (Index < 0 || Index >= FCount || IsHidden(Index)) return false;
+    if (FRule && Index >= FFirst && Index >= FFixed) {
+        // Walk from the first scrolled cell, no further than the client area reaches.
+        const int64_t fixedExtent = FixedExtent();
+        if (!RuleStart(FFirst, Index, int64_t(Client) - fixedExtent, Start)) return false;
+        Start += fixedExtent;
+        return true;
+    }
     if (Index < FFixed)
         Start = Extent(0, Index);
     else if (Index >= FFirst)
@@ -171,6 +211,7 @@ bool TGridAxis::CheckConsistency() const {
     if (FCount < 0 || FFixed < 0 || FFixed > FCount || FDefault < 0) return false;
     if (FCount > FFixed && (FFirst < FFixed || FFirst >= FCount)) return false;
     for (const auto& [index, size] : FSizes)
-        if (index < 0 || index >= FCount || size == FDefault || size < 0) return false;
+        if (index < 0 || index >= FCount || (size == FDefault && !RuleHides(index)) || size < 0)
+            return false;
     return true;
 }

@@ -14,8 +14,14 @@
 // the cell. The cells between the fixed ones and First are scrolled out of view.
 //
 // Costs: each operation walks the exceptions in the range it covers, never the cells themselves.
+//
+// A derived grid may also hide cells by a rule (its content says which cells are hidden, so
+// nothing is stored per cell): a cell the rule hides takes no room unless a size of its own is
+// stored for it. With a rule, operations walk the cells they cover one by one and stop where
+// their answer is found, so they still cost what the client area shows.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 class TGridAxis {
@@ -39,6 +45,11 @@ public:
     void SetFirst(int Value) { FFirst = Value; }
     // The number of stored sizes that differ from the default.
     int ExceptionCount() const { return int(FSizes.size()); }
+
+    // True hides cell Index (unless a size of its own is stored); empty: no rule.
+    using THiddenRule = std::function<bool(int Index)>;
+    void SetHiddenRule(THiddenRule Rule) { FRule = std::move(Rule); }
+    bool HasHiddenRule() const { return bool(FRule); }
 
     // The room cell Index takes: its size and line, 0 for a hidden cell.
     int64_t Span(int Index) const;
@@ -80,6 +91,12 @@ public:
 
 private:
     int64_t DefaultSpan() const { return FDefault > 0 ? int64_t(FDefault) + FLineWidth : 0; }
+    bool RuleHides(int Index) const {
+        return FRule && Index >= 0 && Index < FCount && FRule(Index);
+    }
+    // With a rule: where cell Index starts counted from cell From, walking no further than
+    // Limit pixels; false when it starts at or beyond Limit.
+    bool RuleStart(int From, int Index, int64_t Limit, int64_t& Start) const;
 
     int FCount = 0;
     int FFixed = 0;
@@ -87,4 +104,6 @@ private:
     int FLineWidth = 0;
     int FFirst = 0;
     std::map<int, int> FSizes; // index -> size, for the cells whose size is not the default
+                               // (or that the rule would hide)
+    THiddenRule FRule;         // hides cells without a stored size; empty: none
 };
