@@ -3,12 +3,9 @@
 // behind a TPivraSource and a TPivraGrid, the layouts the tests pivot it into, a text picture of
 // every cell (kind, draw state, text) for golden tables, and points inside cells for presses.
 
-// The sales cube first: pivotstate.h's TDimFlags (the outline flags) shadows the map's TDimFlags
-// for every declaration that follows it.
-#include "support/salescube.h"
-
 #include "grid/pivragrid.h"
 #include "source/pivrasource.h"
+#include "support/salescube.h"
 
 #include <QPoint>
 #include <QRect>
