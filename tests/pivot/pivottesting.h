@@ -142,8 +142,9 @@ protected:
     }
 };
 
-// The sales cube with an average of Amount that waits on demand for its count: item 0 is the
-// Amount sum, item 1 its count, items 2 .. 4 the dimensions, item 5 the average (DerivedFrom 0).
+// The sales cube with the count of Amount and the average of Amount waiting on demand: one
+// summary is allowed, the Amount sum. The cube puts the map in the dataset's field order: the
+// dimensions 0 .. 2, the sum 3, the count 4 and the average 5, derived from the sum.
 class AverageOnDemandTest : public PivotPanelTest {
 protected:
     void PrepareMap(TCubeDims& Map) override {
@@ -160,17 +161,6 @@ protected:
         average.SetFieldType(ftFloat);
         average.SetDerivedFrom(0);
         average.SetActiveFlag(diAsNeeded);
-        Sales.Cube.SetMaxSummaries(MaxSummaries);
-    }
-    int MaxSummaries = 1;
-};
-
-// The sales cube with an on-demand dimension over a field the orders do not have.
-class BrokenOnDemandTest : public PivotPanelTest {
-protected:
-    void PrepareMap(TCubeDims& Map) override {
-        Map.Items(2)->SetActiveFlag(diAsNeeded);
-        TSalesCube::AddItem(Map, "Missing", dimDimension).SetActiveFlag(diAsNeeded);
-        Sales.Cube.SetMaxDimensions(2);
+        Sales.Cube.SetMaxSummaries(1);
     }
 };
