@@ -4,6 +4,7 @@
 #include "grid/pivragrid.h"
 
 #include "grid/flagscope.h"
+#include "grid/gridaccessible.h"
 #include "platform/classregistry.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
@@ -63,6 +64,7 @@ TCustomPivraGrid::TCustomPivraGrid(QWidget* Owner) : TCustomGrid(Owner) {
     FDimensions = new TDisplayDims(this);
     SyncDimensions();
     FMenu = new TQuickMenu(this);
+    InstallPivraGridAccessibility();
     FMenu->SetSubComponent(true); // the grid's own: not a component of the form
 }
 

@@ -242,6 +242,9 @@ public:
     // The whole text of the cell under a viewport point when it does not fit in the cell; empty
     // otherwise. The tooltip shows it when ShowHint is set.
     QString ClippedTextAt(int X, int Y);
+    // The label of a header position on every position of its run (the member, or "小計/總計"),
+    // as copies and assistive technology read it.
+    QString FullLabel(TDimGroup Group, int Level, int Position);
 
     // While OnPivraDrawCell runs: the rectangle of the cell being drawn (viewport coordinates).
     QRect DrawCellRect() const { return FDrawCellRect; }
@@ -299,7 +302,6 @@ private:
     void DimensionCaption(TDimGroup Group, int Level, QString& Text);
     void ExamineCell(const TViewCell& Cell);
     QString ViewCellText(int ViewRow, int ViewCol);
-    QString FullLabel(TDimGroup Group, int Level, int Position);
     void DrawSelectionFrame();
     void SetDesignSizes(bool Columns);
 

@@ -1,0 +1,5 @@
+#pragma once
+// Makes the cross-tab grid known to assistive technology as a table of its data cells with the
+// row and column labels as headers. Installed once, by the first grid made.
+
+void InstallPivraGridAccessibility();
