@@ -87,11 +87,34 @@ void TProgressDialog::SetBar(int32_t Max, int32_t Position) {
 }
 
 void TProgressDialog::RunPendingEvents() {
+    if (--FPollsToClockRead > 0) return;
     TEventService& events = UiService<TEventService>();
     const std::chrono::milliseconds now = events.Now();
+    PaceClockReads(now);
     if (FLastEventRun && now - *FLastEventRun < EventInterval) return;
     FLastEventRun = now;
     events.ProcessMessages(); // the cancel button's click is handled here
+}
+
+void TProgressDialog::PaceClockReads(std::chrono::milliseconds Now) {
+    // A poll comes once per record, far more often than the clock moves: reading it on every
+    // poll would cost more than the records. Reads that keep finding the clock standing still
+    // space themselves out (twice as many polls apart each time); a read that finds half an
+    // interval gone brings them closer again, so the queue still runs about every interval.
+    constexpr std::chrono::milliseconds still{1};
+    constexpr int32_t mostPollsApart = 1 << 16;
+    if (FLastClockRead) {
+        const std::chrono::milliseconds gap = Now - *FLastClockRead;
+        FStillReads = gap < still ? FStillReads + 1 : 0;
+        if (FStillReads >= 2 && FPollsPerClockRead < mostPollsApart) {
+            FPollsPerClockRead *= 2;
+            FStillReads = 0;
+        } else if (gap >= EventInterval / 2 && FPollsPerClockRead > 1) {
+            FPollsPerClockRead /= 2;
+        }
+    }
+    FLastClockRead = Now;
+    FPollsToClockRead = FPollsPerClockRead;
 }
 
 // ---- Form events

@@ -102,6 +102,9 @@ private:
     // Sets the bar and shows it; like a real bar, the position stays within 0 .. Max.
     void SetBar(int32_t Max, int32_t Position);
     void RunPendingEvents();
+    // Decides after how many polls the clock is read next, from how far it moved since the last
+    // reading (Now).
+    void PaceClockReads(std::chrono::milliseconds Now);
 
     std::unique_ptr<TProgressWindow> FWindow; // the window this logic drives
     QString FCaption = QStringLiteral("ProgressDialog");
@@ -123,6 +126,10 @@ private:
 
     // When the event queue last ran from Poll, by the event service's clock; none before.
     std::optional<std::chrono::milliseconds> FLastEventRun;
+    std::optional<std::chrono::milliseconds> FLastClockRead; // the last reading; none before
+    int32_t FPollsPerClockRead = 1; // polls from one clock reading to the next (1 .. 65536)
+    int32_t FPollsToClockRead = 1;  // polls left until the next reading
+    int32_t FStillReads = 0;        // readings in a row that found the clock standing still
 };
 
 // The dialog the build runs in now; nullptr at every other time. The build steps test it to decide

@@ -91,10 +91,12 @@ public:
         if (OnRun) OnRun(Runs);
     }
     milliseconds Now() const override {
+        ++Reads;
         const milliseconds now = Time;
         Time += Tick;
         return now;
     }
+    mutable int Reads = 0; // Now() calls
 };
 
 class TRecordingCursor : public TCursorService {
@@ -276,6 +278,32 @@ TEST_F(ProgressDialogTest, QueueRunsAtMostOncePerInterval) {
         dialog.Poll();
         EXPECT_EQ(Events.Runs - before, s.runs ? 1 : 0) << "at " << s.now << " ms";
     }
+}
+
+// Polls come far faster than the clock moves: reading it on every poll would cost more than the
+// records. A clock that stands still is read ever more rarely; once it moves again the readings
+// come back to every poll, and the queue runs about once per interval.
+TEST_F(ProgressDialogTest, TheClockIsReadMoreRarelyWhileItStandsStill) {
+    TProgressDialog dialog;
+    dialog.SetRange(1000000);
+    Events.Tick = milliseconds(0);
+    for (int i = 0; i < 100000; ++i)
+        dialog.Poll();
+    EXPECT_LT(Events.Reads, 60) << "a reading at most every few thousand polls";
+    EXPECT_EQ(Events.Runs, 1);
+
+    Events.Tick = TProgressDialog::EventInterval; // each reading finds an interval gone
+    const int stillReads = Events.Reads;
+    int polls = 0;
+    while (Events.Reads < stillReads + 20 && polls < 1000000) {
+        dialog.Poll();
+        ++polls;
+    }
+    const int runs = Events.Runs, reads = Events.Reads;
+    for (int i = 0; i < 10; ++i)
+        dialog.Poll();
+    EXPECT_EQ(Events.Reads - reads, 10) << "back to a reading per poll";
+    EXPECT_EQ(Events.Runs - runs, 10);
 }
 
 TEST_F(ProgressDialogTest, ThrottledPollsKeepStepping) {
