@@ -21,15 +21,24 @@ public:
 
     explicit TDayBins(TCubeDim& Item) : FItem(Item) {}
 
+    // Whether a date lies inside the calendar and away from the end of its day, where its bin is
+    // that of its day: Day is then the whole days towards zero (without a library call). For
+    // callers that keep bins per day themselves; the other dates go through BinOf one by one.
+    static bool WithinDay(TDateTime Date, int64_t& Day) {
+        if (!(std::fabs(Date) < kCalendarDays)) return false;
+        Day = int64_t(Date);
+        return std::fabs(Date - double(Day)) < kEndOfDay;
+    }
+
     // The bin of a date, as the item's BinValue makes it of Variant::FromDate(Date): Null is true
     // when that bin is null or empty (Bin is then 0), else Bin is its date. Raises what the bin
     // function raises for the date.
     void BinOf(TDateTime Date, bool& Null, double& Bin) {
         // Inline, the day kept for a date away from the end of its day (see BinOfAnyDate).
-        if (std::fabs(Date) < kCalendarDays) {
-            const int64_t day = int64_t(Date); // towards zero, without a library call
+        int64_t day = 0;
+        if (WithinDay(Date, day)) {
             const TSlot& slot = FSlots[size_t(day) & (kSlots - 1)];
-            if (slot.Day == day && std::fabs(Date - double(day)) < kEndOfDay) {
+            if (slot.Day == day) {
                 Null = slot.Bin == kNullBin;
                 Bin = Null ? 0 : double(slot.Bin);
                 return;

@@ -3,6 +3,7 @@
 #include "cube/cubebuildmessages.h"
 #include "cube/datacache.h"
 #include "cube/daybins.h"
+#include "cube/densegrouping.h"
 #include "cube/progressdialog.h"
 #include "dimmap/cubedim.h"
 #include "engine/groupingstore.h"
@@ -298,6 +299,21 @@ void StoreSum(const TGroupingStore& Store, int64_t Row, int Sum, TSummary& Summa
     }
 }
 
+// The columns as the dense grouping of a memory dataset takes them.
+std::vector<TDenseKey> DenseKeys(const std::vector<TKeyColumn>& Keys) {
+    std::vector<TDenseKey> dense;
+    for (const TKeyColumn& key : Keys)
+        dense.push_back({key.Field, key.BinnedItem});
+    return dense;
+}
+
+std::vector<TDenseSum> DenseSums(const std::vector<TSumColumn>& Sums) {
+    std::vector<TDenseSum> dense;
+    for (const TSumColumn& sum : Sums)
+        dense.push_back({sum.Field, sum.Read == TSumRead::RawCount});
+    return dense;
+}
+
 int32_t ProgressRange(int64_t Count) {
     return int32_t(std::min<int64_t>(Count, std::numeric_limits<int32_t>::max()));
 }
@@ -345,13 +361,15 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
     });
     store.SetSumRules(rules);
 
-    for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) {
-        for (size_t k = 0; k < keys.size(); ++k)
-            SetKey(store, int(k), keys[k]);
-        for (size_t s = 0; s < sums.size(); ++s)
-            SetSum(store, int(s), sums[s]);
-        store.Post();
-        PollProgress();
+    if (!GroupDense(DataSet, DenseKeys(keys), DenseSums(sums), store)) {
+        for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) {
+            for (size_t k = 0; k < keys.size(); ++k)
+                SetKey(store, int(k), keys[k]);
+            for (size_t s = 0; s < sums.size(); ++s)
+                SetSum(store, int(s), sums[s]);
+            store.Post();
+            PollProgress();
+        }
     }
     store.Sort();
 

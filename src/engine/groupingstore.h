@@ -44,6 +44,9 @@ public:
     // One rule per sum column (missing ones are srVariantSum); set before the first Post.
     void SetSumRules(std::vector<TSumRule> rules);
 
+    TSumRule SumRule(int sum) const {
+        return size_t(sum) < FSumRules.size() ? FSumRules[size_t(sum)] : srVariantSum;
+    }
     int KeyCount() const { return int(FKeyTypes.size()); }
     int SumCount() const { return int(FSumTypes.size()); }
     uint16_t KeyType(int key) const { return FKeyTypes[size_t(key)]; }
@@ -87,6 +90,9 @@ public:
         FPendingSum[size_t(sum)] = uint64_t(tenThousandths);
         FPendingNull[size_t(sum)] = 0;
     }
+    // The slot the pending key holds in a key column: two values set in turn are one key of the
+    // store exactly when they leave the same slot (for callers that group keys before posting).
+    uint64_t PendingKeySlot(int key) const { return FPendingKey[size_t(key)]; }
     // Inserts the pending row when its key is new (true), else adds its sums into the row that
     // has the key (false). Raises EListError after Sort.
     bool Post();

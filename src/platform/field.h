@@ -131,6 +131,19 @@ public:
     bool ReadDateTime(TDateTime& Value) const { return ReadNumber(FDateSource, Value); }
     bool ReadCurrency(int64_t& Value) const;
 
+    // For loops over whole columns: the memory dataset whose storage the reads come from
+    // (nullptr when the field is not bound to one, or is calculated), and the column.
+    const TMemoryDataSet* Memory() const { return FMemory; }
+    int Column() const { return FColumn; }
+    // Whether ReadFloat, ReadDateTime and ReadCurrency take the column's stored values as they
+    // are (a Float column's doubles; a Currency column's ten-thousandths).
+    bool FloatsStored() const { return FFloatSource == TSource::MemoryFloat; }
+    bool DatesStored() const { return FDateSource == TSource::MemoryFloat; }
+    bool CurrencyStored() const {
+        return FCurrencySource == TSource::MemoryInteger &&
+               FMemory->ColumnStorage(FColumn) == TMemoryDataSet::TStorage::Currency;
+    }
+
 private:
     // Where one accessor's value comes from.
     enum class TSource : uint8_t {

@@ -141,6 +141,18 @@ void TMemoryDataSet::AppendRecord(const std::vector<Variant>& Values) {
     ++FRecordCount;
 }
 
+const double* TMemoryDataSet::StoredFloats(int Column) const {
+    const TColumn& column = FColumns[size_t(Column)];
+    return column.Storage == TStorage::Float ? column.Floats.data() : nullptr;
+}
+
+const int64_t* TMemoryDataSet::StoredIntegers(int Column) const {
+    const TColumn& column = FColumns[size_t(Column)];
+    return column.Storage == TStorage::Float || column.Storage == TStorage::Text
+               ? nullptr
+               : column.Integers.data();
+}
+
 void TMemoryDataSet::EmptyDataSet() {
     for (TColumn& column : FColumns) {
         column.Integers.clear();

@@ -40,6 +40,20 @@ public:
     bool StoredInteger(int Column, int64_t& Value) const {
         return ReadStored(FColumns[size_t(Column)], &TColumn::Integers, Value);
     }
+    // A whole column's stored values, for loops that read columns rather than records (a cube's
+    // dense grouping): StoredRecordCount entries each, valid until the dataset's records or
+    // fields change. StoredNulls holds 1 where the value is null (the stored value is then 0);
+    // StoredFloats is for a Float column, StoredIntegers for an Integer, Currency or Boolean one
+    // (nullptr for the others).
+    const uint8_t* StoredNulls(int Column) const { return FColumns[size_t(Column)].Nulls.data(); }
+    const double* StoredFloats(int Column) const;
+    const int64_t* StoredIntegers(int Column) const;
+    // Puts the cursor on the last record, so that a loop that read the stored columns directly
+    // can leave the cursor where a loop over the records ends (the next Next passes the end).
+    // Does nothing while the cursor stands on no record.
+    void MoveToLastRecord() {
+        if (FRecord >= 0) FRecord = FRecordCount - 1;
+    }
 
 protected:
     std::vector<TFieldDef> InternalOpen() override;

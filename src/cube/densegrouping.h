@@ -1,0 +1,42 @@
+#pragma once
+// The dense grouping of a memory dataset: the grouping path's shortcut when the records are held
+// in memory and the key columns have few distinct values. Each key column is read as a column and
+// its values encoded once into member codes (an integer-valued column through a direct array over
+// its range, date bins through a per-day array, other values through a dictionary); the sums are
+// accumulated into a dense array over the combined codes, in record order; then each combination
+// met is posted into the grouping store once, with its merged sums. The store then sorts and reads
+// back exactly as when every record is posted: the same keys, the same merged values.
+//
+// Merging follows the store's sum rules for every record in record order (so that floating-point
+// sums add in the same order), and keys are told apart by the slots the store gives them (a null
+// key and its null substitute are one key, as in the store).
+
+#include <vector>
+
+class TCubeDim;
+class TDataSet;
+class TField;
+class TGroupingStore;
+
+// A key column: its field and, for a binned dimension, its map item.
+struct TDenseKey {
+    const TField* Field;
+    TCubeDim* BinnedItem; // nullptr: the field's values are the keys
+};
+
+// A sum column: its field, and whether it counts the records whose value is not null.
+struct TDenseSum {
+    const TField* Field;
+    bool RawCount;
+};
+
+// Groups every record of DataSet (its cursor open) into Store, whose key and sum columns are
+// Keys and Sums in order and which holds no row yet, and leaves the cursor past the last record.
+// Returns false, with nothing read, posted or moved, when the shortcut does not apply: a dataset
+// other than a memory dataset, calculated fields, a progress dialog current (whose polls go per
+// record), a key or sum column of a type, read or binning other than the ones above, a sum
+// column without a merge rule, or more than about four million cells. It also gives up (false,
+// nothing posted) where a record would raise (a bin function, a currency sum's overflow), so that
+// the record-by-record grouping raises it as it does.
+bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
+                const std::vector<TDenseSum>& Sums, TGroupingStore& Store);

@@ -1,0 +1,445 @@
+// The dense grouping of a memory dataset against the record-by-record grouping: for a table of
+// cases, the cube built each way has the same members in the same order, the same cells and
+// totals of every summary, and fails with the same message. A calculated-fields handler that does
+// nothing makes the build group record by record (the handler runs per record); the store-level
+// cases show which columns take the dense grouping and that it leaves the same rows in the store.
+
+#include "cubetesting.h"
+
+#include "cube/densegrouping.h"
+#include "cube/pivracube.h"
+#include "dimmap/cubedim.h"
+#include "engine/groupingstore.h"
+#include "platform/datetime.h"
+#include "platform/field.h"
+#include "platform/memorydataset.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+const Variant kNull = Variant::Null();
+
+TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TFieldType FieldType, TDimFlags Kind,
+                  const QString& BaseName = {}, TActiveFlags Flag = diActive) {
+    TCubeDim& item = *Map.Add();
+    item.SetFieldname(Fieldname);
+    item.SetName(Fieldname);
+    item.SetFieldType(FieldType);
+    item.SetDimensionType(Kind);
+    item.SetBaseName(BaseName.isEmpty() ? Fieldname : BaseName);
+    item.SetActiveFlag(Flag);
+    return item;
+}
+
+Variant Date(int Year, int Month, int Day, double Fraction = 0) {
+    return Variant::FromDate(EncodeDate(Year, Month, Day) + Fraction);
+}
+
+Variant Money(int64_t TenThousandths) {
+    return Variant::FromCurrency(TenThousandths);
+}
+
+// One cell of the current summary: its value, with its type, and as the cube shows it.
+std::string CellText(TPivraCube& Cube, const std::vector<int16_t>& Coord) {
+    Variant value;
+    QString shown;
+    Cube.GetSummaryAsVariant(TCoord(Coord), value);
+    Cube.GetSummaryAsString(TCoord(Coord), shown);
+    return CoordText(Coord) + "=" + std::to_string(value.VarType()) + "/" +
+           (value.IsNull() ? std::string("null") : value.AsString().toStdString()) + " '" +
+           shown.toStdString() + "'\n";
+}
+
+// Every member of every dimension and, for every summary, every cell with at most two entries
+// other than -1 (all values; every cell of a cube of two dimensions), with the type of each
+// value: two builds that read the same here are the same cube to its users.
+std::string CubeText(TPivraCube& Cube) {
+    std::string text;
+    const int32_t dims = Cube.DimensionCount();
+    for (int32_t d = 0; d < dims; ++d) {
+        text += "dim " + std::to_string(d) + ":";
+        for (int32_t v = 0; v < Cube.GetValueCount(d); ++v) {
+            Variant value;
+            Cube.GetValueAsVariant(d, v, value);
+            text += " " + std::to_string(value.VarType()) + "/" + value.AsString().toStdString();
+        }
+        text += "\n";
+    }
+    for (int32_t s = 0; s < Cube.SummaryCount(); ++s) {
+        Cube.SetCurrentSummary(s);
+        std::vector<int16_t> coord(size_t(dims), -1);
+        for (;;) {
+            if (std::count_if(coord.begin(), coord.end(), [](int16_t E) { return E >= 0; }) <= 2)
+                text += CellText(Cube, coord);
+            int32_t d = 0; // the next coordinate, first entry fastest
+            while (d < dims && ++coord[size_t(d)] == Cube.GetValueCount(d))
+                coord[size_t(d++)] = -1;
+            if (d == dims) break;
+        }
+    }
+    return text;
+}
+
+struct TCase {
+    const char* Name;
+    std::function<void(TMemoryDataSet&, TCubeDims&)> Make;
+    bool Raises = false; // the build fails (both ways alike)
+};
+
+// The orders shape: CustNo, SaleDate, then the sums and counts; an unloaded Note and the average
+// of Total at the end.
+void OrdersFields(TMemoryDataSet& Data, TCubeDims& Map, TFieldType KeyType, TBinType DateBin) {
+    Data.AddField("CustNo", KeyType);
+    Data.AddField("SaleDate", ftDateTime);
+    Data.AddField("Total", ftCurrency);
+    Data.AddField("TotalCount", ftCurrency);
+    Data.AddField("Low", ftFloat);
+    Data.AddField("High", ftInteger);
+    Data.AddField("Qty", ftInteger);
+    Data.AddField("Note", ftString, 8);
+    AddItem(Map, "CustNo", KeyType, dimDimension);
+    AddItem(Map, "SaleDate", ftDateTime, dimDimension).SetBinType(DateBin);
+    AddItem(Map, "Total", ftCurrency, dimSum);
+    AddItem(Map, "TotalCount", ftCurrency, dimCount, "Total");
+    AddItem(Map, "Low", ftFloat, dimMin);
+    AddItem(Map, "High", ftInteger, dimMax);
+    AddItem(Map, "Qty", ftInteger, dimSum);
+    AddItem(Map, "Note", ftString, dimDimension, {}, diInactive);
+    AddItem(Map, "Average", ftFloat, dimAverage, "Total").SetDerivedFrom(2);
+}
+
+void AppendOrder(TMemoryDataSet& Data, const Variant& Key, const Variant& When,
+                 const Variant& Total, const Variant& Low, const Variant& High,
+                 const Variant& Qty) {
+    Data.AppendRecord({Key, When, Total, Total, Low, High, Qty, Variant("n")});
+}
+
+const TCase kCases[] = {
+    {"float keys with nulls, -0, fractions and far values; dates near midnight by year",
+     [](TMemoryDataSet& Data, TCubeDims& Map) {
+         OrdersFields(Data, Map, ftFloat, binYear);
+         const double almostMidnight = 1.0 - 1e-9; // rounds into the next day's millisecond
+         AppendOrder(Data, Variant(1010.0), Date(2003, 12, 31, almostMidnight), Money(1'0000),
+                     Variant(2.5), Variant(int32_t(3)), Variant(int32_t(1)));
+         AppendOrder(Data, kNull, Date(2003, 12, 31, 0.5), Money(2'0000), kNull, kNull,
+                     Variant(int32_t(2)));
+         AppendOrder(Data, Variant(0.0), kNull, kNull, Variant(-1.0), Variant(int32_t(-4)), kNull);
+         AppendOrder(Data, Variant(-0.0), Date(1899, 12, 29, 0.75), Money(-5'0000), Variant(0.1),
+                     Variant(int32_t(9)), Variant(int32_t(4)));
+         AppendOrder(Data, Variant(1010.0), Date(2004, 1, 1), Money(3'5000), Variant(0.2),
+                     Variant(int32_t(1)), Variant(int32_t(5)));
+         AppendOrder(Data, Variant(1.5), Date(2004, 6, 1, almostMidnight), kNull, kNull, kNull,
+                     kNull);
+         AppendOrder(Data, Variant(5.0e9), Date(1850, 1, 1, 0.25), Money(7), Variant(1e300),
+                     Variant(int32_t(0)), Variant(int32_t(6)));
+         AppendOrder(Data, Variant(1010.0), Date(2003, 12, 31, almostMidnight), Money(4'0000),
+                     Variant(0.3), Variant(int32_t(8)), Variant(int32_t(7)));
+     }},
+    {"float sums added in record order (rounding shows any other order)",
+     [](TMemoryDataSet& Data, TCubeDims& Map) {
+         Data.AddField("K", ftInteger);
+         Data.AddField("V", ftFloat);
+         Data.AddField("Hidden", ftInteger);
+         AddItem(Map, "K", ftInteger, dimDimension);
+         AddItem(Map, "V", ftFloat, dimSum);
+         AddItem(Map, "Hidden", ftInteger, dimDimension, {}, diInactive);
+         const double values[] = {1e16, 1.0, -1e16, 1.0, 0.1, 0.2, 0.3, 1e-17, 3.0, -0.0};
+         for (int i = 0; i < 40; ++i)
+             Data.AppendRecord(
+                 {Variant(int32_t(i % 3)), Variant(values[i % 10] * (i + 1)), Variant(int32_t(0))});
+     }},
+    {"quarter bins, currency keys",
+     [](TMemoryDataSet& Data, TCubeDims& Map) {
+         OrdersFields(Data, Map, ftCurrency, binQuarter);
+         for (int i = 0; i < 30; ++i)
+             AppendOrder(Data, i % 7 == 0 ? kNull : Money((i % 4) * 2'5000),
+                         Date(2001 + i % 2, 1 + (i * 5) % 12, 1 + i % 28, i % 3 ? 0.3 : 0.99999),
+                         i % 5 == 0 ? kNull : Money(i * 1'0001), Variant(i * 0.25),
+                         Variant(int32_t(i)), Variant(int32_t(1)));
+     }},
+    {"month bins, integer keys in a wide range",
+     [](TMemoryDataSet& Data, TCubeDims& Map) {
+         OrdersFields(Data, Map, ftInteger, binMonth);
+         const int32_t keys[] = {7, -3, 2000000000, 7, -2000000000, 0};
+         for (int i = 0; i < 24; ++i)
+             AppendOrder(Data, i % 11 == 10 ? kNull : Variant(keys[i % 6]),
+                         Date(2010, 1 + i % 12, 28, i % 2 ? 0.0 : 0.5), Money(i),
+                         i % 4 ? Variant(double(-i)) : kNull, Variant(int32_t(i * 3 % 7)),
+                         Variant(int32_t(i)));
+     }},
+    {"Boolean and date keys unbinned, with nulls",
+     [](TMemoryDataSet& Data, TCubeDims& Map) {
+         Data.AddField("Paid", ftBoolean);
+         Data.AddField("Day", ftDate);
+         Data.AddField("Total", ftCurrency);
+         Data.AddField("Hidden", ftInteger);
+         AddItem(Map, "Paid", ftBoolean, dimDimension);
+         AddItem(Map, "Day", ftDate, dimDimension);
+         AddItem(Map, "Total", ftCurrency, dimSum);
+         AddItem(Map, "Hidden", ftInteger, dimDimension, {}, diInactive);
+         for (int i = 0; i < 12; ++i)
+             Data.AppendRecord({i % 5 == 0 ? kNull : Variant(i % 2 == 0),
+                                i % 4 == 0 ? kNull : Date(2020, 2, 1 + i % 3), Money(i * 100),
+                                Variant(int32_t(0))});
+     }},
+    {"set bins (grouped record by record)",
+     [](TMemoryDataSet& Data, TCubeDims& Map) {
+         Data.AddField("Color", ftString, 8);
+         Data.AddField("N", ftInteger);
+         AddItem(Map, "Color", ftString, dimDimension).SetBinType(binSet);
+         Map.Items(0)->SetStartValue("red");
+         AddItem(Map, "N", ftInteger, dimSum);
+         for (const char* color : {"red", "blue", "red", "green", "red"})
+             Data.AppendRecord({Variant(color), Variant(int32_t(2))});
+     }},
+    {"more combinations than the dense array holds (grouped record by record)",
+     [](TMemoryDataSet& Data, TCubeDims& Map) {
+         for (const char* name : {"A", "B", "C"}) {
+             Data.AddField(name, ftInteger);
+             AddItem(Map, name, ftInteger, dimDimension);
+         }
+         Data.AddField("N", ftInteger);
+         AddItem(Map, "N", ftInteger, dimSum);
+         Data.AddField("Hidden", ftInteger);
+         AddItem(Map, "Hidden", ftInteger, dimDimension, {}, diInactive);
+         // 129 members each take 8 bits: 24 bits of combinations.
+         for (int i = 0; i < 129; ++i)
+             Data.AppendRecord({Variant(int32_t(i)), Variant(int32_t(i * 7 % 129)),
+                                Variant(int32_t(i * 11 % 129)), Variant(int32_t(i)),
+                                Variant(int32_t(0))});
+     }},
+    {"a date outside the calendar binned by year",
+     [](TMemoryDataSet& Data, TCubeDims& Map) {
+         OrdersFields(Data, Map, ftFloat, binYear);
+         AppendOrder(Data, Variant(1.0), Date(2003, 1, 1), Money(1), kNull, kNull, kNull);
+         AppendOrder(Data, Variant(2.0), Variant::FromDate(9.0e6), Money(2), kNull, kNull, kNull);
+     },
+     true},
+};
+
+// The cube's text after a build, or the message the build failed with.
+std::string BuildText(TMemoryDataSet& Data, TCubeDims& Map) {
+    TPivraCube cube;
+    cube.SetShowProgressDialog(false);
+    cube.SetDimensionMap(&Map);
+    cube.SetDataSet(&Data);
+    std::string text;
+    try {
+        Data.Open();
+        text = cube.Active() ? CubeText(cube) : std::string("not built");
+    } catch (const Exception& e) {
+        text = "raised: " + e.Message().toStdString();
+    }
+    Data.Close();
+    return text;
+}
+
+class DenseGroupingCube : public TFixedSettingsTest {};
+
+TEST_F(DenseGroupingCube, BuildsTheSameCubeAsTheRecordByRecordGrouping) {
+    for (const TCase& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        TMemoryDataSet data;
+        TCubeDims map;
+        c.Make(data, map);
+        const std::string dense = BuildText(data, map);
+        data.OnCalcFields = [](TDataSet*) {}; // the handler runs per record: no dense grouping
+        const std::string recordByRecord = BuildText(data, map);
+        EXPECT_EQ(dense, recordByRecord);
+        EXPECT_EQ(dense.find("raised: ") == 0, c.Raises) << dense;
+    }
+}
+
+// ---- The store level: which columns take the dense grouping, and the rows it leaves
+
+// A memory dataset with a column of each stored kind, nulls in each.
+class DenseGroupingStore : public TFixedSettingsTest {
+protected:
+    void SetUp() override {
+        TFixedSettingsTest::SetUp();
+        Data.AddField("F", ftFloat);
+        Data.AddField("D", ftDateTime);
+        Data.AddField("C", ftCurrency);
+        Data.AddField("I", ftInteger);
+        Data.AddField("B", ftBoolean);
+        Data.AddField("S", ftString, 4);
+        for (int i = 0; i < 50; ++i)
+            Data.AppendRecord({i % 9 == 0 ? kNull : Variant(double(i % 4) * 0.5),
+                               i % 8 == 0 ? kNull : Date(2000 + i % 3, 1 + i % 12, 1, 0.4),
+                               i % 7 == 0 ? kNull : Money(i * 3'0000),
+                               i % 6 == 0 ? kNull : Variant(int32_t(i % 5 - 2)),
+                               i % 10 == 0 ? kNull : Variant(i % 3 == 0),
+                               Variant(QString::number(i % 2))});
+        Year = &AddItem(YearMap, "D", ftDateTime, dimDimension);
+        Year->SetBinType(binYear);
+        Data.Open();
+    }
+    void TearDown() override {
+        Data.Close();
+        TFixedSettingsTest::TearDown();
+    }
+    TField& Field(const char* Name) { return *Data.FieldByName(Name); }
+
+    // The rows of Store after its sort: keys and sums as text.
+    static std::string Rows(TGroupingStore& Store) {
+        Store.Sort();
+        std::string text;
+        for (int64_t row = 0; row < Store.RowCount(); ++row) {
+            for (int k = 0; k < Store.KeyCount(); ++k)
+                text +=
+                    Store.KeyIsNull(row, k) ? std::string("null")
+                    : Store.KeyType(k) == varCurrency || Store.KeyType(k) == varBoolean ||
+                            Store.KeyType(k) == varInteger
+                        ? std::to_string(Store.KeyType(k) == varCurrency ? Store.KeyCurrency(row, k)
+                                                                         : Store.KeyInteger(row, k))
+                        : std::to_string(Store.KeyFloat(row, k));
+            text += " |";
+            for (int s = 0; s < Store.SumCount(); ++s)
+                text += Store.SumIsNull(row, s) ? std::string(" null")
+                        : Store.SumType(s) == varDouble
+                            ? " " + std::to_string(Store.SumFloat(row, s))
+                            : " " + std::to_string(Store.SumInteger(row, s));
+            text += "\n";
+        }
+        return text;
+    }
+
+    TMemoryDataSet Data;
+    TCubeDims YearMap;
+    TCubeDim* Year = nullptr; // D's item, binned by year
+};
+
+// Each record posted as the grouping path posts it, for the kinds below.
+void PostRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
+                 const std::vector<TDenseSum>& Sums, TGroupingStore& Store) {
+    for (Data.First(); !Data.Eof(); Data.Next()) {
+        for (size_t k = 0; k < Keys.size(); ++k) {
+            const TField& field = *Keys[k].Field;
+            const int key = int(k);
+            Variant value = field.AsVariant();
+            if (Keys[k].BinnedItem) Keys[k].BinnedItem->BinValue(value);
+            if (value.IsNull())
+                Store.SetKeyNull(key);
+            else if (Store.KeyType(key) == varCurrency)
+                Store.SetKeyCurrency(key, value.AsCurrency());
+            else if (Store.KeyType(key) == varBoolean)
+                Store.SetKeyBoolean(key, value.AsBoolean());
+            else if (Store.KeyType(key) == varInteger)
+                Store.SetKeyInteger(key, value.AsInteger());
+            else
+                Store.SetKeyFloat(key, value.AsDouble());
+        }
+        for (size_t s = 0; s < Sums.size(); ++s) {
+            const TField& field = *Sums[s].Field;
+            const int sum = int(s);
+            if (Sums[s].RawCount)
+                Store.SetSumInteger(sum, field.IsNull() ? 0 : 1);
+            else if (field.IsNull())
+                Store.SetSumNull(sum);
+            else if (Store.SumType(sum) == varCurrency)
+                Store.SetSumCurrency(sum, field.AsCurrency());
+            else if (Store.SumType(sum) == varDouble)
+                Store.SetSumFloat(sum, field.AsFloat());
+            else
+                Store.SetSumInteger(sum, field.AsInteger());
+        }
+        Store.Post();
+    }
+}
+
+TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
+    using R = TGroupingStore;
+    struct TStoreCase {
+        const char* Name;
+        std::vector<std::pair<const char*, uint16_t>> Keys; // field, key type
+        bool BinByYear;                                     // the key D by Year's bins
+        std::vector<std::pair<const char*, uint16_t>> Sums; // field, sum type
+        std::vector<R::TSumRule> Rules;
+        bool RawCountLast; // the last sum counts records
+        bool Dense;
+    } cases[] = {
+        {"every key kind, sums",
+         {{"F", varDouble}, {"C", varCurrency}, {"I", varInteger}, {"B", varBoolean}},
+         false,
+         {{"C", varCurrency}, {"F", varDouble}, {"I", varInteger}},
+         {R::srSum, R::srSum, R::srSum},
+         false,
+         true},
+        {"a year-binned key, minima, maxima and a count",
+         {{"D", varDate}},
+         true,
+         {{"C", varCurrency}, {"F", varDouble}, {"I", varInteger}},
+         {R::srMinimum, R::srMaximum, R::srSum},
+         true,
+         true},
+        {"an unbinned date key",
+         {{"D", varDate}, {"B", varBoolean}},
+         false,
+         {{"I", varInteger}},
+         {R::srMaximum},
+         false,
+         true},
+        {"a string key", {{"S", varString}}, false, {{"I", varInteger}}, {R::srSum}, false, false},
+        {"a sum by the Variant rules",
+         {{"I", varInteger}},
+         false,
+         {{"C", varCurrency}},
+         {R::srVariantSum},
+         false,
+         false},
+        {"a float column keyed as currency",
+         {{"F", varCurrency}},
+         false,
+         {{"I", varInteger}},
+         {R::srSum},
+         false,
+         false},
+    };
+    for (const TStoreCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<uint16_t> keyTypes, sumTypes;
+        std::vector<TDenseKey> keys;
+        std::vector<TDenseSum> sums;
+        for (const auto& [name, type] : c.Keys) {
+            keyTypes.push_back(type);
+            keys.push_back({&Field(name), c.BinByYear && name[0] == 'D' ? Year : nullptr});
+        }
+        for (size_t s = 0; s < c.Sums.size(); ++s) {
+            const bool count = c.RawCountLast && s + 1 == c.Sums.size();
+            sumTypes.push_back(count ? uint16_t(varInteger) : c.Sums[s].second);
+            sums.push_back({&Field(c.Sums[s].first), count});
+        }
+        R dense(keyTypes, sumTypes), byRecord(keyTypes, sumTypes);
+        dense.SetSumRules(c.Rules);
+        byRecord.SetSumRules(c.Rules);
+        Data.First();
+        ASSERT_EQ(GroupDense(Data, keys, sums, dense), c.Dense);
+        if (!c.Dense) {
+            EXPECT_EQ(dense.RowCount(), 0) << "nothing posted when the dense grouping declines";
+            EXPECT_FALSE(Data.Eof()) << "nor the cursor moved";
+            continue;
+        }
+        EXPECT_TRUE(Data.Eof()) << "the cursor ends past the last record, as a record loop's";
+        PostRecords(Data, keys, sums, byRecord);
+        EXPECT_EQ(Rows(dense), Rows(byRecord));
+        EXPECT_GT(dense.RowCount(), 3);
+    }
+}
+
+TEST_F(DenseGroupingStore, CalculatedFieldsAndAProgressDialogKeepTheRecordLoop) {
+    TGroupingStore store({varInteger}, {varInteger});
+    store.SetSumRules({TGroupingStore::srSum});
+    const std::vector<TDenseKey> keys = {{&Field("I"), nullptr}};
+    const std::vector<TDenseSum> sums = {{&Field("I"), false}};
+    Data.OnCalcFields = [](TDataSet*) {};
+    EXPECT_FALSE(GroupDense(Data, keys, sums, store));
+    Data.OnCalcFields = nullptr;
+    ExecuteProgressDialog(
+        [&](TProgressDialog&) { EXPECT_FALSE(GroupDense(Data, keys, sums, store)); });
+    EXPECT_TRUE(GroupDense(Data, keys, sums, store));
+}
+
+} // namespace
