@@ -107,10 +107,11 @@ std::unique_ptr<TForm1> CreateMainForm(const QString& Text) {
 
 namespace {
 
-// Notes the first paint of a widget after it was installed.
+// Notes the first paint of a widget after it was installed; a form without the widget has
+// nothing to wait for.
 class TPaintWatch : public QObject {
 public:
-    explicit TPaintWatch(QWidget* Widget) : FWidget(Widget) {
+    explicit TPaintWatch(QWidget* Widget) : FWidget(Widget), FPainted(!Widget) {
         if (Widget) Widget->installEventFilter(this);
     }
     ~TPaintWatch() override {
@@ -124,7 +125,7 @@ public:
 
 private:
     QPointer<QWidget> FWidget;
-    bool FPainted = false;
+    bool FPainted;
 };
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -200,6 +201,21 @@ TEST_F(WindowedDemoTest, EachRadioItemReplacesTheChartByOneOfItsSeriesClass) {
     }
     EXPECT_EQ(Builds, 1) << "changing the chart builds no cube";
     EXPECT_TRUE(Messages.Shown.isEmpty());
+}
+
+TEST_F(WindowedDemoTest, TheScreenshotIsTheFormsOwnRenderingOnceItHasPainted) {
+    const QString file = QDir(Data.path()).filePath("shot.png");
+    const std::unique_ptr<TForm1> unbuilt = ReadBundledForm();
+    EXPECT_EQ(MessageOf<Exception>([&] { SaveFormScreenshot(*unbuilt, file); }),
+              QString("The form shows no chart"));
+    EXPECT_FALSE(QFile::exists(file));
+
+    const std::unique_ptr<TForm1> form = StartForm();
+    SaveFormScreenshot(*form, file);
+    const QImage image(file);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), form->size() * form->devicePixelRatio());
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(DemoTest, AnUnreadableTableShowsItsMessageAndNoChart) {
