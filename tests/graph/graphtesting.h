@@ -11,13 +11,10 @@
 //   2021      30    60     50     140
 //   total     60    60     90     210
 
-// The sales cube first: its map items take the map's TDimFlags, which the pivot state's flag
-// set of the same name would shadow.
-#include "support/salescube.h"
-
 #include "graph/pivragraph.h"
 #include "source/pivrasource.h"
 #include "support/qstringprinter.h"
+#include "support/salescube.h"
 #include "ui/chartseries.h"
 #include "ui/charttesting.h"
 
