@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -106,6 +107,24 @@ TEST_F(DemoMenuTest, ExportWritesTheCrossTabAsTheCommandLineCsv) {
     EXPECT_TRUE(MessageOf<Exception>([&] {
                     ExportViewCsv(*Form->PivraSource1(), unwritable);
                 }).startsWith("Cannot write \"" + QDir::toNativeSeparators(unwritable)));
+}
+
+TEST_F(DemoMenuTest, TheGeometryAndTheGridHeightAreRememberedForTheNextRun) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Data.path());
+    const std::unique_ptr<TForm1> fresh = CreateMainForm(BundledMainFormText());
+    RestoreFormGeometry(*fresh); // the first run: nothing remembered
+    EXPECT_EQ(fresh->PivraGrid1()->Height(), 120);
+
+    Form->resize(800, 600);
+    Form->PivraGrid1()->SetHeight(200);
+    SaveFormGeometry(*Form);
+    const std::unique_ptr<TForm1> next = CreateMainForm(BundledMainFormText());
+    AddMainMenu(*next);
+    RestoreFormGeometry(*next);
+    EXPECT_EQ(next->size(), QSize(800, 600));
+    EXPECT_EQ(next->PivraGrid1()->Height(), 200);
+    EXPECT_EQ(next->Splitter1()->y(), next->PivraGrid1()->geometry().bottom() + 1)
+        << "the splitter stays under the grid";
 }
 
 } // namespace
