@@ -185,14 +185,38 @@ void TCustomDataStore::ApplyDimensionMap(TCubeDims* NewMap, bool Rebuild) {
         return;
     }
     if (Rebuild) action = 0;
-    SetDimensionMap(NewMap);
     if (action == 0) {
-        SetActive(false);
-        SetActive(true);
+        RebuildWithMap(*NewMap);
     } else {
+        SetDimensionMap(NewMap);
         FDataLevel = dlNone;
         StateChanged();
         ComputeDataLevel();
         StateChanged();
+    }
+}
+
+// A rebuild that fails (a limit the new map passes, say) has already closed the cube under the new
+// map. The cube then gets back the map it had and is opened again as it was, and the failure is
+// reported: a map that cannot be loaded never leaves the cube closed or its map half-applied.
+void TCustomDataStore::RebuildWithMap(TCubeDims& NewMap) {
+    TCubeDims oldMap;
+    oldMap.Assign(FDimensionMap.get());
+    const bool wasActive = Active();
+    SetDimensionMap(&NewMap);
+    try {
+        SetActive(false);
+        SetActive(true);
+    } catch (...) {
+        SetDimensionMap(&oldMap);
+        if (wasActive) {
+            try {
+                SetActive(true);
+            } catch (...) {
+                // The old map no longer builds either; the cube stays closed and the first
+                // failure is the one reported.
+            }
+        }
+        throw;
     }
 }

@@ -171,6 +171,7 @@ protected:
 private:
     friend class TMultiDimDataLink;
 
+    void RebuildWithMap(TCubeDims& NewMap); // loadeditems.cpp
     void OpenCache();
     void CloseCache();
     void RunBuild();

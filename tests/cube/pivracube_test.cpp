@@ -579,6 +579,28 @@ TEST_F(CubeTest, AMapThatCannotBeLoadedLeavesTheCubeAsItWas) {
     EXPECT_EQ(Cell({-1, -1}), QString("1"));
 }
 
+// Asking for an on-demand item beyond the limit fails in the rebuild, after the cube closed: the
+// cube gets its old map back and is built again, so it is left as it was.
+TEST_F(CubeTest, ARebuildThatFailsGivesTheCubeItsOldMapBackOpen) {
+    Append("A", 2001, 1.0);
+    Append("B", 2002, 2.0);
+    TCubeDims start;
+    start.Assign(Cube.DimensionMap());
+    start.Items(1)->SetActiveFlag(diAsNeeded);
+    Cube.SetDimensionMap(&start);
+    Cube.SetMaxDimensions(1);
+    Data.Open();
+    ASSERT_EQ(Cube.DimensionCount(), 1);
+    TCubeDims map;
+    map.Assign(Cube.DimensionMap());
+    static_cast<TDimensionItem&>(*map.Items(1)).SetActive(true);
+    EXPECT_THROW(Cube.ApplyDimensionMap(&map, true), EDimensionMapError);
+    EXPECT_TRUE(Cube.Active());
+    EXPECT_FALSE(Cube.DimensionMap()->Items(1)->Active()) << "the asked item is not loaded";
+    EXPECT_EQ(Cube.DimensionCount(), 1);
+    EXPECT_EQ(Cell({-1}), QString("3"));
+}
+
 TEST_F(CubeTest, ApplyingNoMapClosesAndOpensTheCube) {
     Append("A", 2001, 1.0);
     Data.Open();
