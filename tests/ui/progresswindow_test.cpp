@@ -214,6 +214,30 @@ TEST_F(ProgressWindowTest, ATimerClosingTheTableMidBuildClosesTheCube) {
     EXPECT_TRUE(Cube.Active()) << "the next open builds again";
 }
 
+// Nothing the work raises leaves through the window's event handler: an empty message and a
+// throw of no exception class still fail the build, after the window has gone.
+TEST_F(ProgressWindowTest, AnyFailureOfTheWorkReachesTheCallerAfterTheWindow) {
+    const struct {
+        std::function<void()> Fail;
+        QString Message;
+    } cases[] = {
+        {[] { throw Exception(QString()); }, QString()},
+        {[] { throw 42; }, QStringLiteral("Unknown exception")},
+    };
+    for (const auto& c : cases) {
+        bool inWindow = false;
+        EXPECT_EQ(MessageOf<ECacheError>([&] {
+                      ExecuteProgressDialog([&](TProgressDialog&) {
+                          inWindow = ShownProgressForm() != nullptr;
+                          c.Fail();
+                      });
+                  }),
+                  c.Message);
+        EXPECT_TRUE(inWindow);
+        EXPECT_EQ(ProgressFormCount(), 0);
+    }
+}
+
 // Without the window the wait cursor shows over the build and goes again, also on an error.
 TEST(QtWaitCursor, ShowsDuringABuildWithoutTheWindowAndIsRestoredOnError) {
     TQtCursorService cursor;
