@@ -297,10 +297,6 @@ public:
     void SetPendingSum(TGroupingStore& Store, int Sum, size_t Cell) const;
 
 private:
-    // Read gives a record's value; MergeInto merges a value into a cell's.
-    template <class TValue, class TRead, class TMerge>
-    void Merge(size_t Begin, size_t Count, const uint32_t* Cells, TRead Read, TMerge MergeInto);
-
     TSumKind FKind;
     TGroupingStore::TSumRule FRule;
     const uint8_t* FNulls;
@@ -341,58 +337,84 @@ uint64_t ToBits(TValue Value) {
         return std::bit_cast<uint64_t>(Value);
 }
 
-template <class TValue, class TRead, class TMerge>
-void TSumCells::Merge(size_t Begin, size_t Count, const uint32_t* Cells, TRead Read,
-                      TMerge MergeInto) {
-    uint64_t* values = FValues.data();
-    uint8_t* nullCells = FNullCells.data();
-    const bool countsAll = FKind == TSumKind::RawCount; // a count is never null
+// The merge of one value into a cell that holds one already, by the column's rule.
+template <class TValue, TGroupingStore::TSumRule Rule>
+TValue Merged(TValue Into, TValue Value) {
+    if constexpr (Rule == TGroupingStore::srMinimum) {
+        return Value < Into ? Value : Into;
+    } else if constexpr (Rule == TGroupingStore::srMaximum) {
+        return Into < Value ? Value : Into;
+    } else if constexpr (std::is_same_v<TValue, int64_t>) {
+        int64_t total = 0;
+        if (__builtin_add_overflow(Into, Value, &total)) throw TGiveUp();
+        return total;
+    } else {
+        return TValue(Into + Value);
+    }
+}
+
+// The records Begin .. Begin + Count - 1 merged into their cells. Read(R) is record R's value;
+// with CountsAll every record takes part (a count is never null), else nulls take none. Every
+// pointer is a local one, so that the stores into the cells (bytes among them, which may alias
+// anything) do not make the loop read its columns' addresses again.
+template <class TValue, TGroupingStore::TSumRule Rule, class TRead>
+void MergeRecords(size_t Begin, size_t Count, const uint32_t* __restrict Cells,
+                  const uint8_t* __restrict Nulls, bool CountsAll, TRead Read,
+                  uint64_t* __restrict Values, uint8_t* __restrict NullCells) {
     for (size_t i = 0; i < Count; ++i) {
         const size_t record = Begin + i;
-        if (!countsAll && FNulls[record]) continue; // nulls take no part
+        if (!CountsAll && Nulls[record]) continue;
         const TValue value = Read(record);
         const uint32_t cell = Cells[i];
-        if (nullCells[cell]) {
-            nullCells[cell] = 0;
-            values[cell] = ToBits(value);
+        if (NullCells[cell]) {
+            NullCells[cell] = 0;
+            Values[cell] = ToBits(value);
         } else {
-            values[cell] = ToBits(MergeInto(FromBits<TValue>(values[cell]), value));
+            Values[cell] = ToBits(Merged<TValue, Rule>(FromBits<TValue>(Values[cell]), value));
         }
     }
 }
 
-template <class TValue>
-auto MergeOf(TGroupingStore::TSumRule Rule) {
-    return [Rule](TValue Into, TValue Value) {
-        if (Rule == TGroupingStore::srMinimum) return Value < Into ? Value : Into;
-        if (Rule == TGroupingStore::srMaximum) return Into < Value ? Value : Into;
-        if constexpr (std::is_same_v<TValue, int64_t>) {
-            int64_t total = 0;
-            if (__builtin_add_overflow(Into, Value, &total)) throw TGiveUp();
-            return total;
-        } else {
-            return TValue(Into + Value);
-        }
-    };
+template <class TValue, class TRead>
+void MergeByRule(TGroupingStore::TSumRule Rule, size_t Begin, size_t Count, const uint32_t* Cells,
+                 const uint8_t* Nulls, bool CountsAll, TRead Read, uint64_t* Values,
+                 uint8_t* NullCells) {
+    switch (Rule) {
+    case TGroupingStore::srMinimum:
+        return MergeRecords<TValue, TGroupingStore::srMinimum>(Begin, Count, Cells, Nulls,
+                                                               CountsAll, Read, Values, NullCells);
+    case TGroupingStore::srMaximum:
+        return MergeRecords<TValue, TGroupingStore::srMaximum>(Begin, Count, Cells, Nulls,
+                                                               CountsAll, Read, Values, NullCells);
+    default:
+        return MergeRecords<TValue, TGroupingStore::srSum>(Begin, Count, Cells, Nulls, CountsAll,
+                                                           Read, Values, NullCells);
+    }
 }
 
 void TSumCells::Add(size_t Begin, size_t Count, const uint32_t* Cells) {
+    const uint8_t* nulls = FNulls;
+    const double* floats = FFloats;
+    const int64_t* integers = FIntegers;
+    uint64_t* values = FValues.data();
+    uint8_t* nullCells = FNullCells.data();
     switch (FKind) {
     case TSumKind::RawCount:
-        return Merge<int64_t>(
-            Begin, Count, Cells, [this](size_t R) { return int64_t(FNulls[R] ? 0 : 1); },
-            MergeOf<int64_t>(FRule));
+        return MergeByRule<int64_t>(
+            FRule, Begin, Count, Cells, nulls, true,
+            [nulls](size_t R) { return int64_t(nulls[R] ? 0 : 1); }, values, nullCells);
     case TSumKind::Double:
-        return Merge<double>(
-            Begin, Count, Cells, [this](size_t R) { return FFloats[R]; }, MergeOf<double>(FRule));
+        return MergeByRule<double>(
+            FRule, Begin, Count, Cells, nulls, false, [floats](size_t R) { return floats[R]; },
+            values, nullCells);
     case TSumKind::Single:
-        return Merge<float>(
-            Begin, Count, Cells, [this](size_t R) { return float(FFloats[R]); },
-            MergeOf<float>(FRule));
+        return MergeByRule<float>(
+            FRule, Begin, Count, Cells, nulls, false,
+            [floats](size_t R) { return float(floats[R]); }, values, nullCells);
     default: // Currency and Integer: the stored integers
-        return Merge<int64_t>(
-            Begin, Count, Cells, [this](size_t R) { return FIntegers[R]; },
-            MergeOf<int64_t>(FRule));
+        return MergeByRule<int64_t>(
+            FRule, Begin, Count, Cells, nulls, false, [integers](size_t R) { return integers[R]; },
+            values, nullCells);
     }
 }
 
@@ -549,16 +571,18 @@ void TDenseCells::Add(size_t Begin, size_t Count) {
         widen = widen || FKeys[k].MemberCount() > (uint32_t(1) << FBits[k]);
     }
     if (widen) Widen();
-    std::fill_n(FBlockCells, Count, 0);
+    // Local pointers: the stores into the cells met (bytes) may alias anything else.
+    uint32_t* __restrict cells = FBlockCells;
+    uint8_t* __restrict met = FMet.data();
+    std::fill_n(cells, Count, 0);
     for (size_t k = 0; k < FKeys.size(); ++k) {
-        const uint32_t* codes = FCodes.data() + k * kBlock;
+        const uint32_t* __restrict codes = FCodes.data() + k * kBlock;
         const int shift = FShifts[k];
         for (size_t i = 0; i < Count; ++i)
-            FBlockCells[i] |= codes[i] << shift;
+            cells[i] |= codes[i] << shift;
     }
-    uint8_t* met = FMet.data();
     for (size_t i = 0; i < Count; ++i)
-        met[FBlockCells[i]] = 1;
+        met[cells[i]] = 1;
     for (TSumCells& sum : FSums)
         sum.Add(Begin, Count, FBlockCells);
 }
