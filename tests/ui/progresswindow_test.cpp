@@ -9,6 +9,7 @@
 #include "platform/memorydataset.h"
 #include "support/messageof.h"
 #include "support/qstringprinter.h"
+#include "support/salescube.h"
 #include "ui/progresswindow.h"
 #include "ui/qtuiservices.h"
 
@@ -68,11 +69,7 @@ private:
 
 TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TDimFlags Kind,
                   TActiveFlags Flag = diActive) {
-    TCubeDim& item = *Map.Add();
-    item.SetFieldname(Fieldname);
-    item.SetName(Fieldname);
-    item.SetDimensionType(Kind);
-    item.SetBaseName(Fieldname);
+    TCubeDim& item = TSalesCube::AddItem(Map, Fieldname, Kind);
     item.SetActiveFlag(Flag);
     return item;
 }
