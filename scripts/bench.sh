@@ -5,7 +5,9 @@
 #   scripts/bench.sh                  the table scan (1M orders), the grouping store (10M records),
 #                                     the cube's build and totals from memory and `pivra cube` over
 #                                     a file (10M orders each), and the pivot source's
-#                                     republication and cell reads over a 1M-cell cube
+#                                     republication and cell reads over a 1M-cell cube, the
+#                                     grid's paint and relayout (1M cells against 1,000) and the
+#                                     graph's refresh and grab, both offscreen
 #   scripts/bench.sh tablescan        one of them
 #   scripts/bench.sh cubecli -- --orders=1000000      a quicker run
 #
@@ -22,9 +24,11 @@ while [[ $# -gt 0 ]]; do
     which+=("$1")
     shift
 done
-[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli pivotsource)
+[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli pivotsource gridpaint graph)
 
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVRA_CORE_ONLY=ON >/dev/null
+# With the widgets: the grid and graph benchmarks paint offscreen, with no display.
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVRA_CORE_ONLY=OFF >/dev/null
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 targets=()
 for name in "${which[@]}"; do targets+=("${name}_bench"); done
 cmake --build build-bench -j "$(nproc)" --target "${targets[@]}"
