@@ -58,8 +58,9 @@ class TKeyCodes {
 public:
     TKeyCodes(TKeyKind Kind, int Key, TGroupingStore& Store, const TMemoryDataSet& Memory,
               int Column, TCubeDim* BinnedItem)
-        : FKind(Kind), FKey(Key), FStore(Store), FNulls(Memory.StoredNulls(Column)),
-          FFloats(Memory.StoredFloats(Column)), FIntegers(Memory.StoredIntegers(Column)) {
+        : FKind(Kind), FKey(Key), FStore(Store), FHasNulls(Memory.HasNulls(Column)),
+          FNulls(Memory.StoredNulls(Column)), FFloats(Memory.StoredFloats(Column)),
+          FIntegers(Memory.StoredIntegers(Column)) {
         if (BinnedItem) FDayBins = std::make_unique<TDayBins>(*BinnedItem);
     }
 
@@ -84,6 +85,8 @@ private:
     uint32_t CodeOfRecord(size_t Record);
     template <class TIdentity>
     void EncodeDirect(size_t Begin, size_t Count, uint32_t* Codes, TIdentity Identity);
+    template <bool TestNulls>
+    void EncodeColumn(size_t Begin, size_t Count, uint32_t* Codes);
     uint32_t FloatCode(double Value);
     uint32_t DateBinCode(double Date);
     TMember MemberOfIdentity(int64_t Identity);
@@ -93,6 +96,7 @@ private:
     TKeyKind FKind;
     int FKey; // the store's key column
     TGroupingStore& FStore;
+    bool FHasNulls; // some record is null: the loops test each record
     const uint8_t* FNulls;
     const double* FFloats;
     const int64_t* FIntegers;
@@ -217,7 +221,9 @@ uint32_t TKeyCodes::CodeOfRecord(size_t Record) {
 
 // The loop over a block: each record whose identity (Identity(I, Id): false for a record that
 // has none, such as a null) has a code in the direct array takes it inline; any other goes
-// through CodeOfRecord, after which the array is looked at anew (it may have grown).
+// through CodeOfRecord, after which the array is looked at anew (it may have grown). A loop
+// without branches, which the block would redo on any miss, runs slower: the branches are
+// predicted, and their speculation overlaps the direct array's reads.
 template <class TIdentity>
 void TKeyCodes::EncodeDirect(size_t Begin, size_t Count, uint32_t* Codes, TIdentity Identity) {
     size_t i = 0;
@@ -239,6 +245,14 @@ void TKeyCodes::EncodeDirect(size_t Begin, size_t Count, uint32_t* Codes, TIdent
 }
 
 void TKeyCodes::Encode(size_t Begin, size_t Count, uint32_t* Codes) {
+    if (FHasNulls)
+        EncodeColumn<true>(Begin, Count, Codes);
+    else
+        EncodeColumn<false>(Begin, Count, Codes);
+}
+
+template <bool TestNulls>
+void TKeyCodes::EncodeColumn(size_t Begin, size_t Count, uint32_t* Codes) {
     const uint8_t* __restrict nulls = FNulls + Begin;
     switch (FKind) {
     case TKeyKind::Float: {
@@ -246,20 +260,20 @@ void TKeyCodes::Encode(size_t Begin, size_t Count, uint32_t* Codes) {
         return EncodeDirect(Begin, Count, Codes, [=](size_t I, int64_t& Identity) {
             const double value = values[I];
             Identity = int64_t(std::fabs(value) < kLargestDirect ? value : 0.5);
-            return !nulls[I] && double(Identity) == value;
+            return !(TestNulls && nulls[I]) && double(Identity) == value;
         });
     }
     case TKeyKind::DayBinned: {
         const double* __restrict values = FFloats + Begin;
         return EncodeDirect(Begin, Count, Codes, [=](size_t I, int64_t& Identity) {
-            return !nulls[I] && TDayBins::WithinDay(values[I], Identity);
+            return !(TestNulls && nulls[I]) && TDayBins::WithinDay(values[I], Identity);
         });
     }
     default: {
         const int64_t* __restrict values = FIntegers + Begin;
         return EncodeDirect(Begin, Count, Codes, [=](size_t I, int64_t& Identity) {
             Identity = values[I];
-            return !nulls[I];
+            return !(TestNulls && nulls[I]);
         });
     }
     }
@@ -282,8 +296,9 @@ class TSumCells {
 public:
     TSumCells(TSumKind Kind, TGroupingStore::TSumRule Rule, const TMemoryDataSet& Memory,
               int Column)
-        : FKind(Kind), FRule(Rule), FNulls(Memory.StoredNulls(Column)),
-          FFloats(Memory.StoredFloats(Column)), FIntegers(Memory.StoredIntegers(Column)) {}
+        : FKind(Kind), FRule(Rule), FHasNulls(Memory.HasNulls(Column)),
+          FNulls(Memory.StoredNulls(Column)), FFloats(Memory.StoredFloats(Column)),
+          FIntegers(Memory.StoredIntegers(Column)) {}
 
     void Resize(size_t Cells) {
         FValues.assign(Cells, 0);
@@ -299,6 +314,7 @@ public:
 private:
     TSumKind FKind;
     TGroupingStore::TSumRule FRule;
+    bool FHasNulls; // some record is null: the loops test each record
     const uint8_t* FNulls;
     const double* FFloats;
     const int64_t* FIntegers;
@@ -354,16 +370,17 @@ TValue Merged(TValue Into, TValue Value) {
 }
 
 // The records Begin .. Begin + Count - 1 merged into their cells. Read(R) is record R's value;
-// with CountsAll every record takes part (a count is never null), else nulls take none. Every
+// with SkipNulls the null records take no part, else every record does (a count is never null;
+// a column without nulls needs no test). Every
 // pointer is a local one, so that the stores into the cells (bytes among them, which may alias
 // anything) do not make the loop read its columns' addresses again.
-template <class TValue, TGroupingStore::TSumRule Rule, class TRead>
+template <class TValue, TGroupingStore::TSumRule Rule, bool SkipNulls, class TRead>
 void MergeRecords(size_t Begin, size_t Count, const uint32_t* __restrict Cells,
-                  const uint8_t* __restrict Nulls, bool CountsAll, TRead Read,
-                  uint64_t* __restrict Values, uint8_t* __restrict NullCells) {
+                  const uint8_t* __restrict Nulls, TRead Read, uint64_t* __restrict Values,
+                  uint8_t* __restrict NullCells) {
     for (size_t i = 0; i < Count; ++i) {
         const size_t record = Begin + i;
-        if (!CountsAll && Nulls[record]) continue;
+        if (SkipNulls && Nulls[record]) continue;
         const TValue value = Read(record);
         const uint32_t cell = Cells[i];
         if (NullCells[cell]) {
@@ -375,21 +392,30 @@ void MergeRecords(size_t Begin, size_t Count, const uint32_t* __restrict Cells,
     }
 }
 
-template <class TValue, class TRead>
+template <class TValue, bool SkipNulls, class TRead>
 void MergeByRule(TGroupingStore::TSumRule Rule, size_t Begin, size_t Count, const uint32_t* Cells,
-                 const uint8_t* Nulls, bool CountsAll, TRead Read, uint64_t* Values,
-                 uint8_t* NullCells) {
+                 const uint8_t* Nulls, TRead Read, uint64_t* Values, uint8_t* NullCells) {
     switch (Rule) {
     case TGroupingStore::srMinimum:
-        return MergeRecords<TValue, TGroupingStore::srMinimum>(Begin, Count, Cells, Nulls,
-                                                               CountsAll, Read, Values, NullCells);
+        return MergeRecords<TValue, TGroupingStore::srMinimum, SkipNulls>(
+            Begin, Count, Cells, Nulls, Read, Values, NullCells);
     case TGroupingStore::srMaximum:
-        return MergeRecords<TValue, TGroupingStore::srMaximum>(Begin, Count, Cells, Nulls,
-                                                               CountsAll, Read, Values, NullCells);
+        return MergeRecords<TValue, TGroupingStore::srMaximum, SkipNulls>(
+            Begin, Count, Cells, Nulls, Read, Values, NullCells);
     default:
-        return MergeRecords<TValue, TGroupingStore::srSum>(Begin, Count, Cells, Nulls, CountsAll,
-                                                           Read, Values, NullCells);
+        return MergeRecords<TValue, TGroupingStore::srSum, SkipNulls>(Begin, Count, Cells, Nulls,
+                                                                      Read, Values, NullCells);
     }
+}
+
+template <class TValue, class TRead>
+void MergeColumn(TGroupingStore::TSumRule Rule, bool SkipNulls, size_t Begin, size_t Count,
+                 const uint32_t* Cells, const uint8_t* Nulls, TRead Read, uint64_t* Values,
+                 uint8_t* NullCells) {
+    if (SkipNulls)
+        MergeByRule<TValue, true>(Rule, Begin, Count, Cells, Nulls, Read, Values, NullCells);
+    else
+        MergeByRule<TValue, false>(Rule, Begin, Count, Cells, Nulls, Read, Values, NullCells);
 }
 
 void TSumCells::Add(size_t Begin, size_t Count, const uint32_t* Cells) {
@@ -398,23 +424,28 @@ void TSumCells::Add(size_t Begin, size_t Count, const uint32_t* Cells) {
     const int64_t* integers = FIntegers;
     uint64_t* values = FValues.data();
     uint8_t* nullCells = FNullCells.data();
+    const bool skipNulls = FHasNulls && FKind != TSumKind::RawCount;
     switch (FKind) {
     case TSumKind::RawCount:
-        return MergeByRule<int64_t>(
-            FRule, Begin, Count, Cells, nulls, true,
+        if (!FHasNulls)
+            return MergeColumn<int64_t>(
+                FRule, false, Begin, Count, Cells, nulls, [](size_t) { return int64_t(1); }, values,
+                nullCells);
+        return MergeColumn<int64_t>(
+            FRule, false, Begin, Count, Cells, nulls,
             [nulls](size_t R) { return int64_t(nulls[R] ? 0 : 1); }, values, nullCells);
     case TSumKind::Double:
-        return MergeByRule<double>(
-            FRule, Begin, Count, Cells, nulls, false, [floats](size_t R) { return floats[R]; },
+        return MergeColumn<double>(
+            FRule, skipNulls, Begin, Count, Cells, nulls, [floats](size_t R) { return floats[R]; },
             values, nullCells);
     case TSumKind::Single:
-        return MergeByRule<float>(
-            FRule, Begin, Count, Cells, nulls, false,
+        return MergeColumn<float>(
+            FRule, skipNulls, Begin, Count, Cells, nulls,
             [floats](size_t R) { return float(floats[R]); }, values, nullCells);
     default: // Currency and Integer: the stored integers
-        return MergeByRule<int64_t>(
-            FRule, Begin, Count, Cells, nulls, false, [integers](size_t R) { return integers[R]; },
-            values, nullCells);
+        return MergeColumn<int64_t>(
+            FRule, skipNulls, Begin, Count, Cells, nulls,
+            [integers](size_t R) { return integers[R]; }, values, nullCells);
     }
 }
 

@@ -59,6 +59,7 @@ void TMemoryDataSet::AddField(const QString& Name, TFieldType DataType, int Size
     column.Storage = StorageOf(DataType);
     // Records stored before the field existed hold null in it.
     column.Nulls.assign(size_t(FRecordCount), 1);
+    column.NullCount = FRecordCount;
     column.Integers.assign(column.Storage == TStorage::Float || column.Storage == TStorage::Text
                                ? 0
                                : size_t(FRecordCount),
@@ -127,6 +128,7 @@ void TMemoryDataSet::AppendRecord(const std::vector<Variant>& Values) {
     for (size_t i = 0; i < converted.size(); ++i) {
         TColumn& column = FColumns[i];
         column.Nulls.push_back(converted[i].Null ? 1 : 0);
+        column.NullCount += converted[i].Null ? 1 : 0;
         switch (column.Storage) {
         case TStorage::Float:
             column.Floats.push_back(converted[i].Float);
@@ -159,6 +161,7 @@ void TMemoryDataSet::EmptyDataSet() {
         column.Floats.clear();
         column.Texts.clear();
         column.Nulls.clear();
+        column.NullCount = 0;
     }
     FRecordCount = 0;
     if (CursorOpen()) First();

@@ -46,6 +46,9 @@ public:
     // StoredFloats is for a Float column, StoredIntegers for an Integer, Currency or Boolean one
     // (nullptr for the others).
     const uint8_t* StoredNulls(int Column) const { return FColumns[size_t(Column)].Nulls.data(); }
+    // Whether some record holds null in the column (loops over columns skip the null test
+    // where none does).
+    bool HasNulls(int Column) const { return FColumns[size_t(Column)].NullCount > 0; }
     const double* StoredFloats(int Column) const;
     const int64_t* StoredIntegers(int Column) const;
     // Puts the cursor on the last record, so that a loop that read the stored columns directly
@@ -86,6 +89,7 @@ private:
         std::vector<double> Floats;    // Float (value or date-time number)
         std::vector<QString> Texts;    // Text
         std::vector<uint8_t> Nulls;    // 1 where the record's value is null
+        int64_t NullCount = 0;         // the 1s in Nulls
     };
     static TStorage StorageOf(TFieldType DataType);
     template <class T>
