@@ -1,6 +1,9 @@
 #include "platform/formatsettings.h"
 
 #include <QLocale>
+#include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -91,6 +94,32 @@ QChar FirstSeparator(const QString& format, QChar fallback) {
         if (!(c.unicode() < 128 && c.isLetter()) && c != u'"' && c != u'\'' && !c.isSpace())
             return c;
     return fallback;
+}
+
+// The short date is digits only, since StrToDate reads dates back in it (a map's bin start, say).
+// A locale whose short form names the month or the weekday (the C locale's "d MMM yyyy") gets
+// its day, month and year in the same order as numbers, separated by the date separator.
+QString NumericShortDate(const QString& format) {
+    if (!format.contains(QStringLiteral("mmm")) && !format.contains(QStringLiteral("ddd")))
+        return format;
+    struct Field {
+        qsizetype at;
+        const char* text;
+    };
+    // The first d, m and y that are not part of a weekday name: "ddd" and longer are names.
+    qsizetype day = -1;
+    for (qsizetype i = format.indexOf(u'd'); i >= 0 && day < 0; i = format.indexOf(u'd', i)) {
+        const qsizetype run = RunLength(format, i);
+        if (run <= 2) day = i;
+        i += run;
+    }
+    Field fields[] = {{day, "d"}, {format.indexOf(u'm'), "m"}, {format.indexOf(u'y'), "yyyy"}};
+    std::sort(std::begin(fields), std::end(fields),
+              [](const Field& a, const Field& b) { return a.at < b.at; });
+    QStringList parts;
+    for (const Field& field : fields)
+        parts << QLatin1String(field.text);
+    return parts.join(u'/');
 }
 
 // ---- Currency placement
@@ -191,7 +220,8 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& locale) {
     s.DecimalSeparator = locale.decimalPoint().front();
     const QString group = locale.groupSeparator();
     s.ThousandSeparator = group.isEmpty() ? QChar() : group.front();
-    s.ShortDateFormat = TranslateQtFormat(locale.dateFormat(QLocale::ShortFormat));
+    s.ShortDateFormat =
+        NumericShortDate(TranslateQtFormat(locale.dateFormat(QLocale::ShortFormat)));
     s.LongDateFormat = TranslateQtFormat(locale.dateFormat(QLocale::LongFormat));
     s.ShortTimeFormat = TranslateQtFormat(locale.timeFormat(QLocale::ShortFormat));
     s.LongTimeFormat = TranslateQtFormat(locale.timeFormat(QLocale::LongFormat));

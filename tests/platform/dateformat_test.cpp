@@ -345,6 +345,34 @@ TEST(FormatSettingsTest, FromLocaleMapsGerman) {
     EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, s), "1.234,50");
 }
 
+// Dates written with a locale's short date read back with it, also where the locale's own short
+// form names the month (the C locale's "d MMM yyyy" becomes "d/m/yyyy").
+TEST(FormatSettingsTest, EveryLocalesShortDateReadsBack) {
+    const struct {
+        QLocale Locale;
+        const char* Written; // 1 January 2003
+    } cases[] = {
+        {QLocale::c(), "1/1/2003"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1/1/03"},
+        {QLocale(QLocale::German, QLocale::Germany), "01.01.03"},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), "2003/1/1"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "2003/01/01"},
+        {QLocale(QLocale::French, QLocale::France), "01/01/2003"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "01/01/2003"},
+    };
+    const TDateTime start = At(2003, 1, 1);
+    for (const auto& c : cases) {
+        const TFormatSettings s = TFormatSettings::FromLocale(c.Locale);
+        const QString written = DateToStr(start, s);
+        EXPECT_EQ(written, QString::fromLatin1(c.Written)) << c.Locale.name().toStdString();
+        TDateTime read = 0;
+        EXPECT_TRUE(TryStrToDate(written, read, s)) << c.Locale.name().toStdString();
+        EXPECT_EQ(read, start) << c.Locale.name().toStdString();
+        EXPECT_EQ(StrToDate(DateToStr(At(2026, 12, 22), s), s), At(2026, 12, 22))
+            << c.Locale.name().toStdString();
+    }
+}
+
 TEST(FormatSettingsTest, TheProcessWideSettingsCanBeReplaced) {
     const TFormatSettings& current = FormatSettings();
     TFormatSettings changed = TFormatSettings::Fixed();
