@@ -4,6 +4,7 @@
 #include "cube/progressdialog.h"
 #include "engine/groupingstore.h"
 #include "platform/dataset.h"
+#include "platform/exceptions.h"
 #include "platform/field.h"
 #include "platform/memorydataset.h"
 
@@ -22,9 +23,25 @@ constexpr int64_t kMaxDirectSpan = 1 << 20;           // values a key's direct a
 constexpr size_t kBlock = 1024;                       // records encoded and added per block
 constexpr double kLargestDirect = 4503599627370496.0; // 2^52: a double beyond is never direct
 
-// Raised inside the dense grouping where the record-by-record grouping would raise or the array
-// would grow too large; the caller then groups record by record.
-struct TGiveUp {};
+// Raised inside the dense grouping where the cells would outgrow the dense array, and where a
+// currency sum overflows (the store raises for that record).
+struct TTooManyCells {};
+struct TOverflow {};
+
+// Where a column's values are read from: a memory dataset's stored column, or the buffer of the
+// record a cursor stands on. Floats for Float and DayBinned keys and double and single sums;
+// Integers for the others.
+struct TColumnData {
+    const uint8_t* Nulls = nullptr; // 1 where the value is null
+    const double* Floats = nullptr;
+    const int64_t* Integers = nullptr;
+    bool HasNulls = true; // some value may be null: the loops test each one
+};
+
+TColumnData StoredColumn(const TMemoryDataSet& Memory, int Column) {
+    return {Memory.StoredNulls(Column), Memory.StoredFloats(Column), Memory.StoredIntegers(Column),
+            Memory.HasNulls(Column)};
+}
 
 bool IsIntegerVarType(uint16_t Type) {
     return Type == varSmallint || Type == varInteger || Type == varByte || Type == varWord;
@@ -56,16 +73,17 @@ struct TMember {
 // one code exactly when the store would give them one key slot.
 class TKeyCodes {
 public:
-    TKeyCodes(TKeyKind Kind, int Key, TGroupingStore& Store, const TMemoryDataSet& Memory,
-              int Column, TCubeDim* BinnedItem)
-        : FKind(Kind), FKey(Key), FStore(Store), FHasNulls(Memory.HasNulls(Column)),
-          FNulls(Memory.StoredNulls(Column)), FFloats(Memory.StoredFloats(Column)),
-          FIntegers(Memory.StoredIntegers(Column)) {
+    TKeyCodes(TKeyKind Kind, int Key, TGroupingStore& Store, const TColumnData& Data,
+              TCubeDim* BinnedItem)
+        : FKind(Kind), FKey(Key), FStore(Store), FHasNulls(Data.HasNulls), FNulls(Data.Nulls),
+          FFloats(Data.Floats), FIntegers(Data.Integers) {
         if (BinnedItem) FDayBins = std::make_unique<TDayBins>(*BinnedItem);
     }
 
     // The codes of the records Begin .. Begin + Count - 1.
     void Encode(size_t Begin, size_t Count, uint32_t* Codes);
+    // The code of one value (Number for Float and DayBinned keys, else Integer).
+    uint32_t CodeOfValue(bool Null, double Number, int64_t Integer);
     uint32_t MemberCount() const { return uint32_t(FMembers.size()); }
     // Sets the store's pending key of this column to the member Code.
     void SetPendingKey(uint32_t Code) const { SetPending(FMembers[Code]); }
@@ -199,24 +217,27 @@ uint32_t TKeyCodes::DateBinCode(double Date) {
     return CodeOfMember({null, bin, 0});
 }
 
-// Any record's code: the null code, the direct array (growing), or the dictionaries.
-uint32_t TKeyCodes::CodeOfRecord(size_t Record) {
-    if (FNulls[Record]) return NullCode();
+uint32_t TKeyCodes::CodeOfValue(bool Null, double Number, int64_t Integer) {
+    if (Null) return NullCode();
     switch (FKind) {
-    case TKeyKind::Float: {
-        const double value = FFloats[Record];
-        if (std::fabs(value) < kLargestDirect && double(int64_t(value)) == value)
-            return DirectCode(int64_t(value));
-        return FloatCode(value);
-    }
+    case TKeyKind::Float:
+        if (std::fabs(Number) < kLargestDirect && double(int64_t(Number)) == Number)
+            return DirectCode(int64_t(Number));
+        return FloatCode(Number);
     case TKeyKind::DayBinned: {
         int64_t day = 0;
-        if (TDayBins::WithinDay(FFloats[Record], day)) return DirectCode(day);
-        return DateBinCode(FFloats[Record]);
+        if (TDayBins::WithinDay(Number, day)) return DirectCode(day);
+        return DateBinCode(Number);
     }
     default:
-        return DirectCode(FIntegers[Record]);
+        return DirectCode(Integer);
     }
+}
+
+// Any record's code: the null code, the direct array (growing), or the dictionaries.
+uint32_t TKeyCodes::CodeOfRecord(size_t Record) {
+    return CodeOfValue(FNulls[Record] != 0, FFloats ? FFloats[Record] : 0,
+                       FIntegers ? FIntegers[Record] : 0);
 }
 
 // The loop over a block: each record whose identity (Identity(I, Id): false for a record that
@@ -286,19 +307,17 @@ enum class TSumKind : uint8_t {
     RawCount, // 1 per record whose value is not null
     Double,   // a Float column's doubles (double and date sums)
     Single,   // a Float column's doubles, each as a single (single sums)
-    Currency, // a Currency column's ten-thousandths, exact
-    Integer,  // an Integer column's integers
+    Currency, // a Currency column's ten-thousandths, exact (an overflow raises)
+    Integer,  // an Integer column's integers; 64 bits that wrap, as the store's
 };
 
 // A sum column and its value per cell: null until a record that is not null falls in the cell,
 // which takes its value; each later one adds, or keeps the least or the greatest.
 class TSumCells {
 public:
-    TSumCells(TSumKind Kind, TGroupingStore::TSumRule Rule, const TMemoryDataSet& Memory,
-              int Column)
-        : FKind(Kind), FRule(Rule), FHasNulls(Memory.HasNulls(Column)),
-          FNulls(Memory.StoredNulls(Column)), FFloats(Memory.StoredFloats(Column)),
-          FIntegers(Memory.StoredIntegers(Column)) {}
+    TSumCells(TSumKind Kind, TGroupingStore::TSumRule Rule, const TColumnData& Data)
+        : FKind(Kind), FRule(Rule), FHasNulls(Data.HasNulls), FNulls(Data.Nulls),
+          FFloats(Data.Floats), FIntegers(Data.Integers) {}
 
     void Resize(size_t Cells) {
         FValues.assign(Cells, 0);
@@ -308,6 +327,8 @@ public:
     void Relayout(size_t Cells, const std::vector<int64_t>& Map);
     // Merges the records Begin .. Begin + Count - 1 into their cells.
     void Add(size_t Begin, size_t Count, const uint32_t* Cells);
+    // Merges one value into its cell (Number for double and single sums, else Integer).
+    void AddValue(uint32_t Cell, bool Null, double Number, int64_t Integer);
     // Sets the store's pending sum Sum to the value of a cell.
     void SetPendingSum(TGroupingStore& Store, int Sum, size_t Cell) const;
 
@@ -336,7 +357,8 @@ void TSumCells::Relayout(size_t Cells, const std::vector<int64_t>& Map) {
     FNullCells = std::move(nulls);
 }
 
-// The per-record merge, typed: TValue is the value as stored in its cell's bits.
+// The per-record merge, typed: TValue is the value as stored in its cell's bits (int64_t for
+// currency, whose sums raise on overflow; uint64_t for integers, which wrap).
 template <class TValue>
 TValue FromBits(uint64_t Bits) {
     if constexpr (std::is_same_v<TValue, float>)
@@ -356,13 +378,20 @@ uint64_t ToBits(TValue Value) {
 // The merge of one value into a cell that holds one already, by the column's rule.
 template <class TValue, TGroupingStore::TSumRule Rule>
 TValue Merged(TValue Into, TValue Value) {
-    if constexpr (Rule == TGroupingStore::srMinimum) {
+    if constexpr (std::is_same_v<TValue, uint64_t>) { // integers: compared with their sign
+        if constexpr (Rule == TGroupingStore::srMinimum)
+            return int64_t(Value) < int64_t(Into) ? Value : Into;
+        else if constexpr (Rule == TGroupingStore::srMaximum)
+            return int64_t(Into) < int64_t(Value) ? Value : Into;
+        else
+            return Into + Value;
+    } else if constexpr (Rule == TGroupingStore::srMinimum) {
         return Value < Into ? Value : Into;
     } else if constexpr (Rule == TGroupingStore::srMaximum) {
         return Into < Value ? Value : Into;
     } else if constexpr (std::is_same_v<TValue, int64_t>) {
         int64_t total = 0;
-        if (__builtin_add_overflow(Into, Value, &total)) throw TGiveUp();
+        if (__builtin_add_overflow(Into, Value, &total)) throw TOverflow();
         return total;
     } else {
         return TValue(Into + Value);
@@ -428,12 +457,12 @@ void TSumCells::Add(size_t Begin, size_t Count, const uint32_t* Cells) {
     switch (FKind) {
     case TSumKind::RawCount:
         if (!FHasNulls)
-            return MergeColumn<int64_t>(
-                FRule, false, Begin, Count, Cells, nulls, [](size_t) { return int64_t(1); }, values,
-                nullCells);
-        return MergeColumn<int64_t>(
+            return MergeColumn<uint64_t>(
+                FRule, false, Begin, Count, Cells, nulls, [](size_t) { return uint64_t(1); },
+                values, nullCells);
+        return MergeColumn<uint64_t>(
             FRule, false, Begin, Count, Cells, nulls,
-            [nulls](size_t R) { return int64_t(nulls[R] ? 0 : 1); }, values, nullCells);
+            [nulls](size_t R) { return uint64_t(nulls[R] ? 0 : 1); }, values, nullCells);
     case TSumKind::Double:
         return MergeColumn<double>(
             FRule, skipNulls, Begin, Count, Cells, nulls, [floats](size_t R) { return floats[R]; },
@@ -442,10 +471,52 @@ void TSumCells::Add(size_t Begin, size_t Count, const uint32_t* Cells) {
         return MergeColumn<float>(
             FRule, skipNulls, Begin, Count, Cells, nulls,
             [floats](size_t R) { return float(floats[R]); }, values, nullCells);
-    default: // Currency and Integer: the stored integers
+    case TSumKind::Currency:
         return MergeColumn<int64_t>(
             FRule, skipNulls, Begin, Count, Cells, nulls,
             [integers](size_t R) { return integers[R]; }, values, nullCells);
+    default:
+        return MergeColumn<uint64_t>(
+            FRule, skipNulls, Begin, Count, Cells, nulls,
+            [integers](size_t R) { return uint64_t(integers[R]); }, values, nullCells);
+    }
+}
+
+template <class TValue>
+void MergeValue(TGroupingStore::TSumRule Rule, uint64_t& Slot, uint8_t& NullCell, TValue Value) {
+    if (NullCell) {
+        NullCell = 0;
+        Slot = ToBits(Value);
+        return;
+    }
+    const TValue into = FromBits<TValue>(Slot);
+    switch (Rule) {
+    case TGroupingStore::srMinimum:
+        Slot = ToBits(Merged<TValue, TGroupingStore::srMinimum>(into, Value));
+        return;
+    case TGroupingStore::srMaximum:
+        Slot = ToBits(Merged<TValue, TGroupingStore::srMaximum>(into, Value));
+        return;
+    default:
+        Slot = ToBits(Merged<TValue, TGroupingStore::srSum>(into, Value));
+    }
+}
+
+void TSumCells::AddValue(uint32_t Cell, bool Null, double Number, int64_t Integer) {
+    if (FKind == TSumKind::RawCount) { // a count is never null
+        Integer = Null ? 0 : 1;
+        Null = false;
+    }
+    if (Null) return;
+    switch (FKind) {
+    case TSumKind::Double:
+        return MergeValue(FRule, FValues[Cell], FNullCells[Cell], Number);
+    case TSumKind::Single:
+        return MergeValue(FRule, FValues[Cell], FNullCells[Cell], float(Number));
+    case TSumKind::Currency:
+        return MergeValue(FRule, FValues[Cell], FNullCells[Cell], Integer);
+    default:
+        return MergeValue(FRule, FValues[Cell], FNullCells[Cell], uint64_t(Integer));
     }
 }
 
@@ -519,6 +590,14 @@ std::optional<TSumKind> SumKindOf(const TDenseSum& Sum, uint16_t SumType,
 
 // ---- The dense array
 
+// One value as a cursor reads it (Number for Float and DayBinned keys and double and single sums,
+// else Integer).
+struct TReadValue {
+    bool Null = true;
+    double Number = 0;
+    int64_t Integer = 0;
+};
+
 // The cells over the combined member codes: each key's code takes its own bits of the cell
 // number, enough for the members met so far, so that a key's new member widens only its bits
 // (the cells met so far move to the wider layout).
@@ -529,9 +608,12 @@ public:
         Resize();
     }
 
-    // Merges the records Begin .. Begin + Count - 1 (at most kBlock). Raises TGiveUp when the
-    // cells would outgrow the dense array.
+    // Merges the records Begin .. Begin + Count - 1 (at most kBlock). Raises TTooManyCells
+    // when the cells would outgrow the dense array, TOverflow for a currency sum's overflow.
     void Add(size_t Begin, size_t Count);
+    // Merges one record given by its values: a key's (Null, Number, Integer) per key, then a
+    // sum's per sum. Raises as Add does.
+    void AddValues(const std::vector<TReadValue>& Keys, const std::vector<TReadValue>& Sums);
     // Posts one row per cell met into Store.
     void Post(TGroupingStore& Store) const;
 
@@ -570,7 +652,7 @@ void TDenseCells::Widen() {
     int total = 0;
     for (int b : bits)
         total += b;
-    if (total > kMaxCellBits) throw TGiveUp();
+    if (total > kMaxCellBits) throw TTooManyCells();
     std::vector<int> shifts(bits.size());
     for (size_t k = 0, shift = 0; k < bits.size(); shift += size_t(bits[k]), ++k)
         shifts[k] = int(shift);
@@ -618,6 +700,22 @@ void TDenseCells::Add(size_t Begin, size_t Count) {
         sum.Add(Begin, Count, FBlockCells);
 }
 
+void TDenseCells::AddValues(const std::vector<TReadValue>& Keys,
+                            const std::vector<TReadValue>& Sums) {
+    uint32_t cell = 0;
+    for (size_t k = 0; k < FKeys.size(); ++k) {
+        const TReadValue& key = Keys[k];
+        const uint32_t code = FKeys[k].CodeOfValue(key.Null, key.Number, key.Integer);
+        if (code >> FBits[k]) Widen(); // before the cells of earlier keys are placed
+        FCodes[k] = code;
+    }
+    for (size_t k = 0; k < FKeys.size(); ++k)
+        cell |= FCodes[k] << FShifts[k];
+    FMet[cell] = 1;
+    for (size_t s = 0; s < FSums.size(); ++s)
+        FSums[s].AddValue(cell, Sums[s].Null, Sums[s].Number, Sums[s].Integer);
+}
+
 void TDenseCells::Post(TGroupingStore& Store) const {
     for (size_t cell = 0; cell < FMet.size(); ++cell) {
         if (!FMet[cell]) continue;
@@ -644,7 +742,8 @@ bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
         if (reader.Memory() != memory) return false;
         const auto kind = KeyKindOf(Keys[k], Store.KeyType(int(k)), reader);
         if (!kind) return false;
-        keys.emplace_back(*kind, int(k), Store, *memory, reader.Column(), Keys[k].BinnedItem);
+        keys.emplace_back(*kind, int(k), Store, StoredColumn(*memory, reader.Column()),
+                          Keys[k].BinnedItem);
     }
     for (size_t s = 0; s < Sums.size(); ++s) {
         const TFieldReader reader(*Sums[s].Field);
@@ -652,7 +751,7 @@ bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
         if (reader.Memory() != memory || rule == TGroupingStore::srVariantSum) return false;
         const auto kind = SumKindOf(Sums[s], Store.SumType(int(s)), reader);
         if (!kind) return false;
-        sums.emplace_back(*kind, rule, *memory, reader.Column());
+        sums.emplace_back(*kind, rule, StoredColumn(*memory, reader.Column()));
     }
 
     auto cells = std::make_unique<TDenseCells>(keys, sums);
@@ -671,4 +770,143 @@ bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
     memory->MoveToLastRecord();
     DataSet.Next();
     return true;
+}
+
+// ---- Record by record
+
+namespace {
+
+// How a column's value is read from the record the cursor stands on: the reads the
+// record-by-record grouping makes for the column's key or sum type.
+enum class TValueRead : uint8_t { Float, DateTime, Currency, Boolean, Integer, NullOnly };
+
+struct TRecordColumn {
+    TRecordColumn(const TField& Field, TValueRead Read)
+        : Field(&Field), Read(Read), Reader(Field) {}
+    void ReadInto(TReadValue& Value) const {
+        switch (Read) {
+        case TValueRead::Float:
+            Value.Null = !Reader.ReadFloat(Value.Number);
+            return;
+        case TValueRead::DateTime:
+            Value.Null = !Reader.ReadDateTime(Value.Number);
+            return;
+        case TValueRead::Currency:
+            Value.Null = !Reader.ReadCurrency(Value.Integer);
+            return;
+        default:
+            Value.Null = Field->IsNull();
+            if (Value.Null || Read == TValueRead::NullOnly) return;
+            Value.Integer = Read == TValueRead::Boolean ? int64_t(Field->AsBoolean())
+                                                        : int64_t(Field->AsInteger());
+        }
+    }
+    const TField* Field;
+    TValueRead Read;
+    TFieldReader Reader;
+};
+
+struct TKeyChoice {
+    TKeyKind Kind;
+    TValueRead Read;
+};
+
+std::optional<TKeyChoice> RecordKeyOf(const TDenseKey& Key, uint16_t KeyType) {
+    if (Key.BinnedItem) {
+        if (KeyType == varDate && TDayBins::Applies(*Key.BinnedItem, *Key.Field))
+            return TKeyChoice{TKeyKind::DayBinned, TValueRead::DateTime};
+        return std::nullopt;
+    }
+    if (KeyType == varSingle || KeyType == varDouble)
+        return TKeyChoice{TKeyKind::Float, TValueRead::Float};
+    if (KeyType == varDate) return TKeyChoice{TKeyKind::Float, TValueRead::DateTime};
+    if (KeyType == varCurrency) return TKeyChoice{TKeyKind::Currency, TValueRead::Currency};
+    if (KeyType == varBoolean) return TKeyChoice{TKeyKind::Boolean, TValueRead::Boolean};
+    if (IsIntegerVarType(KeyType)) return TKeyChoice{TKeyKind::Integer, TValueRead::Integer};
+    return std::nullopt;
+}
+
+struct TSumChoice {
+    TSumKind Kind;
+    TValueRead Read;
+};
+
+std::optional<TSumChoice> RecordSumOf(const TDenseSum& Sum, uint16_t SumType) {
+    if (Sum.RawCount) {
+        if (IsIntegerVarType(SumType)) return TSumChoice{TSumKind::RawCount, TValueRead::NullOnly};
+        return std::nullopt;
+    }
+    if (SumType == varSingle) return TSumChoice{TSumKind::Single, TValueRead::Float};
+    if (SumType == varDouble) return TSumChoice{TSumKind::Double, TValueRead::Float};
+    if (SumType == varDate) return TSumChoice{TSumKind::Double, TValueRead::DateTime};
+    if (SumType == varCurrency) return TSumChoice{TSumKind::Currency, TValueRead::Currency};
+    if (IsIntegerVarType(SumType)) return TSumChoice{TSumKind::Integer, TValueRead::Integer};
+    return std::nullopt;
+}
+
+} // namespace
+
+struct TDenseRecords::TState {
+    explicit TState(TGroupingStore& Store) : Store(Store) {}
+    TGroupingStore& Store;
+    std::vector<TRecordColumn> KeyColumns, SumColumns;
+    std::vector<TReadValue> KeyValues, SumValues; // the current record's
+    std::vector<TKeyCodes> Keys;
+    std::vector<TSumCells> Sums;
+    std::unique_ptr<TDenseCells> Cells;
+    bool Active = false; // records are merged here (false: not applicable, or handed over)
+};
+
+TDenseRecords::TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>& Sums,
+                             TGroupingStore& Store)
+    : F(std::make_unique<TState>(Store)) {
+    F->Keys.reserve(Keys.size());
+    F->Sums.reserve(Sums.size());
+    F->KeyColumns.reserve(Keys.size());
+    F->SumColumns.reserve(Sums.size());
+    for (size_t k = 0; k < Keys.size(); ++k) {
+        const auto choice = RecordKeyOf(Keys[k], Store.KeyType(int(k)));
+        if (!choice) return;
+        F->KeyColumns.emplace_back(*Keys[k].Field, choice->Read);
+        F->Keys.emplace_back(choice->Kind, int(k), Store, TColumnData{}, Keys[k].BinnedItem);
+    }
+    for (size_t s = 0; s < Sums.size(); ++s) {
+        const auto choice = RecordSumOf(Sums[s], Store.SumType(int(s)));
+        const TGroupingStore::TSumRule rule = Store.SumRule(int(s));
+        if (!choice || rule == TGroupingStore::srVariantSum) return;
+        F->SumColumns.emplace_back(*Sums[s].Field, choice->Read);
+        F->Sums.emplace_back(choice->Kind, rule, TColumnData{});
+    }
+    F->KeyValues.resize(Keys.size());
+    F->SumValues.resize(Sums.size());
+    F->Cells = std::make_unique<TDenseCells>(F->Keys, F->Sums);
+    F->Active = true;
+}
+
+TDenseRecords::~TDenseRecords() = default;
+
+bool TDenseRecords::Add() {
+    if (!F->Active) return false;
+    for (size_t k = 0; k < F->KeyColumns.size(); ++k)
+        F->KeyColumns[k].ReadInto(F->KeyValues[k]);
+    for (size_t s = 0; s < F->SumColumns.size(); ++s)
+        F->SumColumns[s].ReadInto(F->SumValues[s]);
+    try {
+        F->Cells->AddValues(F->KeyValues, F->SumValues);
+    } catch (const TTooManyCells&) {
+        // The combinations so far go to the store; this record and the rest follow one by one,
+        // merging into them in record order.
+        F->Cells->Post(F->Store);
+        F->Active = false;
+        return false;
+    } catch (const TOverflow&) {
+        throw EVariantError(QStringLiteral("Arithmetic overflow"));
+    }
+    return true;
+}
+
+void TDenseRecords::Finish() {
+    if (!F->Active) return;
+    F->Cells->Post(F->Store);
+    F->Active = false;
 }

@@ -11,6 +11,7 @@
 // sums add in the same order), and keys are told apart by the slots the store gives them (a null
 // key and its null substitute are one key, as in the store).
 
+#include <memory>
 #include <vector>
 
 class TCubeDim;
@@ -40,3 +41,29 @@ struct TDenseSum {
 // the record-by-record grouping raises it as it does.
 bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
                 const std::vector<TDenseSum>& Sums, TGroupingStore& Store);
+
+// The dense grouping of a dataset read record by record, for the datasets GroupDense declines
+// (a database cursor, calculated fields, a progress dialog current): as the cursor stands on each
+// record, its keys are encoded and its sums merged into the dense array, with the same reads the
+// record-by-record grouping makes; the combinations are posted into the store at the end. Where a
+// record's key would outgrow the array, the combinations merged so far are posted, and that
+// record and every later one go to the store one by one. A bin function raises at the record it
+// raises for, and a currency sum's overflow raises EVariantError "Arithmetic overflow" there, as
+// the store's Post does.
+class TDenseRecords {
+public:
+    // The grouping does not apply (Add false for every record) when a key or sum column is of a
+    // type or binning other than GroupDense takes, or a sum column has no merge rule.
+    TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>& Sums,
+                  TGroupingStore& Store);
+    ~TDenseRecords();
+    // Merges the record the cursor stands on; false when it is to be posted into the store one
+    // by one (the grouping does not apply, or has handed over).
+    bool Add();
+    // Posts the combinations merged, unless the grouping handed over.
+    void Finish();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> F;
+};

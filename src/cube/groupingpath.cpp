@@ -361,15 +361,21 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
     });
     store.SetSumRules(rules);
 
-    if (!GroupDense(DataSet, DenseKeys(keys), DenseSums(sums), store)) {
+    const std::vector<TDenseKey> denseKeys = DenseKeys(keys);
+    const std::vector<TDenseSum> denseSums = DenseSums(sums);
+    if (!GroupDense(DataSet, denseKeys, denseSums, store)) {
+        TDenseRecords dense(denseKeys, denseSums, store);
         for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) {
-            for (size_t k = 0; k < keys.size(); ++k)
-                SetKey(store, int(k), keys[k]);
-            for (size_t s = 0; s < sums.size(); ++s)
-                SetSum(store, int(s), sums[s]);
-            store.Post();
+            if (!dense.Add()) {
+                for (size_t k = 0; k < keys.size(); ++k)
+                    SetKey(store, int(k), keys[k]);
+                for (size_t s = 0; s < sums.size(); ++s)
+                    SetSum(store, int(s), sums[s]);
+                store.Post();
+            }
             PollProgress();
         }
+        dense.Finish();
     }
     store.Sort();
 

@@ -5,6 +5,7 @@
 // cases show which columns take the dense grouping and that it leaves the same rows in the store.
 
 #include "cubetesting.h"
+#include "support/messageof.h"
 
 #include "cube/densegrouping.h"
 #include "cube/pivracube.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -283,6 +285,7 @@ protected:
     }
     TField& Field(const char* Name) { return *Data.FieldByName(Name); }
 
+public:
     // The rows of Store after its sort: keys and sums as text.
     static std::string Rows(TGroupingStore& Store) {
         Store.Sort();
@@ -307,15 +310,16 @@ protected:
         return text;
     }
 
+protected:
     TMemoryDataSet Data;
     TCubeDims YearMap;
     TCubeDim* Year = nullptr; // D's item, binned by year
 };
 
-// Each record posted as the grouping path posts it, for the kinds below.
-void PostRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
-                 const std::vector<TDenseSum>& Sums, TGroupingStore& Store) {
-    for (Data.First(); !Data.Eof(); Data.Next()) {
+// The cursor's record posted as the grouping path posts it, for the kinds below.
+void PostRecord(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>& Sums,
+                TGroupingStore& Store) {
+    {
         for (size_t k = 0; k < Keys.size(); ++k) {
             const TField& field = *Keys[k].Field;
             const int key = int(k);
@@ -329,6 +333,8 @@ void PostRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
                 Store.SetKeyBoolean(key, value.AsBoolean());
             else if (Store.KeyType(key) == varInteger)
                 Store.SetKeyInteger(key, value.AsInteger());
+            else if (Store.KeyType(key) == varString)
+                Store.SetKeyString(key, value.AsString());
             else
                 Store.SetKeyFloat(key, value.AsDouble());
         }
@@ -350,6 +356,28 @@ void PostRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
     }
 }
 
+void PostRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
+                 const std::vector<TDenseSum>& Sums, TGroupingStore& Store) {
+    for (Data.First(); !Data.Eof(); Data.Next())
+        PostRecord(Keys, Sums, Store);
+}
+
+// The records grouped as the cursor reads them (TDenseRecords), each one it hands over posted;
+// whether it took the first record.
+bool GroupByRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
+                    const std::vector<TDenseSum>& Sums, TGroupingStore& Store) {
+    TDenseRecords dense(Keys, Sums, Store);
+    bool first = true, tookFirst = false;
+    for (Data.First(); !Data.Eof(); Data.Next()) {
+        const bool took = dense.Add();
+        if (first) tookFirst = took;
+        first = false;
+        if (!took) PostRecord(Keys, Sums, Store);
+    }
+    dense.Finish();
+    return tookFirst;
+}
+
 TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
     using R = TGroupingStore;
     struct TStoreCase {
@@ -359,7 +387,8 @@ TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
         std::vector<std::pair<const char*, uint16_t>> Sums; // field, sum type
         std::vector<R::TSumRule> Rules;
         bool RawCountLast; // the last sum counts records
-        bool Dense;
+        bool Dense;        // GroupDense takes the columns
+        bool ByRecords;    // TDenseRecords does
     } cases[] = {
         {"every key kind, sums",
          {{"F", varDouble}, {"C", varCurrency}, {"I", varInteger}, {"B", varBoolean}},
@@ -367,12 +396,14 @@ TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
          {{"C", varCurrency}, {"F", varDouble}, {"I", varInteger}},
          {R::srSum, R::srSum, R::srSum},
          false,
+         true,
          true},
         {"a year-binned key, minima, maxima and a count",
          {{"D", varDate}},
          true,
          {{"C", varCurrency}, {"F", varDouble}, {"I", varInteger}},
          {R::srMinimum, R::srMaximum, R::srSum},
+         true,
          true,
          true},
         {"an unbinned date key",
@@ -381,20 +412,30 @@ TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
          {{"I", varInteger}},
          {R::srMaximum},
          false,
+         true,
          true},
-        {"a string key", {{"S", varString}}, false, {{"I", varInteger}}, {R::srSum}, false, false},
+        {"a float column keyed as currency (read as the cursor converts it)",
+         {{"F", varCurrency}},
+         false,
+         {{"I", varInteger}},
+         {R::srSum},
+         false,
+         false,
+         true},
+        {"a string key",
+         {{"S", varString}},
+         false,
+         {{"I", varInteger}},
+         {R::srSum},
+         false,
+         false,
+         false},
         {"a sum by the Variant rules",
          {{"I", varInteger}},
          false,
          {{"C", varCurrency}},
          {R::srVariantSum},
          false,
-         false},
-        {"a float column keyed as currency",
-         {{"F", varCurrency}},
-         false,
-         {{"I", varInteger}},
-         {R::srSum},
          false,
          false},
     };
@@ -412,9 +453,14 @@ TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
             sumTypes.push_back(count ? uint16_t(varInteger) : c.Sums[s].second);
             sums.push_back({&Field(c.Sums[s].first), count});
         }
-        R dense(keyTypes, sumTypes), byRecord(keyTypes, sumTypes);
-        dense.SetSumRules(c.Rules);
-        byRecord.SetSumRules(c.Rules);
+        R dense(keyTypes, sumTypes), byRecord(keyTypes, sumTypes), byRecords(keyTypes, sumTypes);
+        for (R* store : {&dense, &byRecord, &byRecords})
+            store->SetSumRules(c.Rules);
+        PostRecords(Data, keys, sums, byRecord);
+        const std::string expected = Rows(byRecord);
+        EXPECT_GT(byRecord.RowCount(), c.Dense ? 3 : 1) << "the records fall in several rows";
+        EXPECT_EQ(GroupByRecords(Data, keys, sums, byRecords), c.ByRecords);
+        EXPECT_EQ(Rows(byRecords), expected) << "grouped as the cursor reads the records";
         Data.First();
         ASSERT_EQ(GroupDense(Data, keys, sums, dense), c.Dense);
         if (!c.Dense) {
@@ -423,10 +469,75 @@ TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
             continue;
         }
         EXPECT_TRUE(Data.Eof()) << "the cursor ends past the last record, as a record loop's";
-        PostRecords(Data, keys, sums, byRecord);
-        EXPECT_EQ(Rows(dense), Rows(byRecord));
-        EXPECT_GT(dense.RowCount(), 3);
+        EXPECT_EQ(Rows(dense), expected) << "grouped by columns";
     }
+}
+
+// Three keys of 129 members each need 24 bits of combinations: the grouping as the cursor reads
+// hands over to the store at the record that brings the combinations past the dense array, and
+// the later records merge into the rows posted, in record order.
+TEST(DenseRecords, HandsOverToTheStoreWhenTheCombinationsOutgrowTheArray) {
+    TMemoryDataSet data;
+    for (const char* name : {"A", "B", "C", "V"})
+        data.AddField(name, ftFloat);
+    for (int i = 0; i < 300; ++i)
+        data.AppendRecord({Variant(double(i % 129)), Variant(double(i * 7 % 129)),
+                           Variant(double(i * 11 % 129)), Variant((i % 3 ? 1e16 : 1.0) * i)});
+    data.Open();
+    std::vector<TDenseKey> keys;
+    for (int k = 0; k < 3; ++k)
+        keys.push_back({data.Fields(k), nullptr});
+    const std::vector<TDenseSum> sums = {{data.Fields(3), false}};
+    const std::vector<uint16_t> keyTypes(3, varDouble), sumTypes = {varDouble};
+    TGroupingStore byRecords(keyTypes, sumTypes), byRecord(keyTypes, sumTypes);
+    byRecords.SetSumRules({TGroupingStore::srSum});
+    byRecord.SetSumRules({TGroupingStore::srSum});
+    TDenseRecords dense(keys, sums, byRecords);
+    int took = 0;
+    for (data.First(); !data.Eof(); data.Next()) {
+        if (dense.Add())
+            ++took;
+        else
+            PostRecord(keys, sums, byRecords);
+    }
+    dense.Finish();
+    EXPECT_GT(took, 64) << "records merged densely before the hand-over";
+    EXPECT_LT(took, 300) << "the hand-over happened";
+    PostRecords(data, keys, sums, byRecord);
+    EXPECT_EQ(DenseGroupingStore::Rows(byRecords), DenseGroupingStore::Rows(byRecord));
+}
+
+// A currency sum that overflows raises the store's error at the same record, both ways.
+TEST(DenseRecords, ACurrencyOverflowRaisesAsTheStoreDoes) {
+    TMemoryDataSet data;
+    data.AddField("K", ftInteger);
+    data.AddField("M", ftCurrency);
+    const int64_t huge = std::numeric_limits<int64_t>::max() - 5;
+    data.AppendRecord({Variant(int32_t(1)), Variant::FromCurrency(huge)});
+    data.AppendRecord({Variant(int32_t(2)), Variant::FromCurrency(3)});
+    data.AppendRecord({Variant(int32_t(1)), Variant::FromCurrency(10)});
+    data.Open();
+    const std::vector<TDenseKey> keys = {{data.Fields(0), nullptr}};
+    const std::vector<TDenseSum> sums = {{data.Fields(1), false}};
+    for (bool byStore : {false, true}) {
+        SCOPED_TRACE(byStore ? "record by record" : "as the cursor reads");
+        TGroupingStore store({varInteger}, {varCurrency});
+        store.SetSumRules({TGroupingStore::srSum});
+        int reached = 0;
+        const QString message = MessageOf<EVariantError>([&] {
+            if (byStore) {
+                for (data.First(); !data.Eof(); data.Next(), ++reached)
+                    PostRecord(keys, sums, store);
+            } else {
+                TDenseRecords dense(keys, sums, store);
+                for (data.First(); !data.Eof(); data.Next(), ++reached)
+                    EXPECT_TRUE(dense.Add());
+            }
+        });
+        EXPECT_EQ(message, "Arithmetic overflow");
+        EXPECT_EQ(reached, 2) << "raised at the third record";
+    }
+    data.Close();
 }
 
 TEST_F(DenseGroupingStore, CalculatedFieldsAndAProgressDialogKeepTheRecordLoop) {
