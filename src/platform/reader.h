@@ -12,7 +12,8 @@
 //   Name. The root's own block must name the root's class (or a base class of it); the root
 //   takes the block's name.
 // - "Prop = value" sets the published property Prop (a Q_PROPERTY, found by name, exact
-//   spelling first, then ignoring case): identifiers of enumerations through QMetaEnum, numbers
+//   spelling first, then ignoring case): identifiers of enumerations through QMetaEnum (also an
+//   integer, decimal or $hex, for an enumeration that takes integers, such as TColor), numbers
 //   checked against the property's type, "Prop.Sub = value" on the object a property holds,
 //   "Prop.Strings = ( ... )" for a string list, "< item ... end >" into a collection (cleared
 //   first). Otherwise a defined property of the object (DefineProperties) reads the value;
@@ -27,7 +28,8 @@
 // Errors raise EReadError "Line N: <what>", N the line of the offending token:
 //   expected '<token>' but found '<token>'   (found: 'word', '=', a string, a binary value)
 //   expected a property name / a component name / a string / an integer / a number /
-//     True or False / an identifier / a binary value  but found ...
+//     True or False / an identifier / an identifier or an integer / a binary value
+//     but found ...
 //   unexpected end of text                   unterminated string
 //   invalid number '12abc'                   number '99999999999999999999' is out of range
 //   invalid character code '#x'              invalid binary value / unterminated binary value

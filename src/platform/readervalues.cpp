@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -14,6 +15,16 @@ template <typename T>
 bool Fits(int64_t Value) {
     return Value >= int64_t(std::numeric_limits<T>::min()) &&
            Value <= int64_t(std::numeric_limits<T>::max());
+}
+
+// The 32-bit value an integer token stands for in an enumeration that takes integers, or
+// nothing when it is out of range. A decimal fits a signed 32-bit integer; a hexadecimal may
+// also use all 32 bits unsigned, the way colours are spelled ("$FF00000F").
+std::optional<int32_t> EnumInteger(const TFormToken& Token) {
+    if (Fits<int32_t>(Token.Integer)) return int32_t(Token.Integer);
+    if (Token.Text.startsWith(u'$') && Fits<uint32_t>(Token.Integer))
+        return int32_t(uint32_t(Token.Integer));
+    return std::nullopt;
 }
 
 } // namespace
@@ -201,8 +212,21 @@ QVariant TReader::ReadSimpleValue(QObject* Object, const QMetaProperty& Property
         return QVariant(ReadString());
     case TPropertyKind::Boolean:
         return QVariant(ReadBoolean());
-    case TPropertyKind::Enumeration:
-        return EnumPropertyVariant(Property, enumValue(enumerator()));
+    case TPropertyKind::Enumeration: {
+        const QMetaEnum enumeration = enumerator();
+        if (!EnumTakesIntegers(Property) || Peek().Kind == TFormTokenKind::Symbol)
+            return EnumPropertyVariant(Property, enumValue(enumeration));
+        // A value without a name, as the writer writes it.
+        if (Peek().Kind != TFormTokenKind::Integer)
+            Expected(QStringLiteral("an identifier or an integer"));
+        const TFormToken token = FLexer.Next();
+        const std::optional<int32_t> value = EnumInteger(token);
+        if (!value)
+            RaiseReadError(line,
+                           FormatMessage(QStringLiteral("%s is out of range for property '%s'"),
+                                         {token.Text, Property.name()}));
+        return EnumPropertyVariant(Property, *value);
+    }
     case TPropertyKind::Set: {
         const QMetaEnum enumeration = enumerator();
         Expect(u'[');

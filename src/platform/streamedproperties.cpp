@@ -101,6 +101,16 @@ std::optional<int> EnumValueOf(const QMetaEnum& Enum, const QString& Key) {
     return std::nullopt;
 }
 
+bool EnumTakesIntegers(const QMetaProperty& Property) {
+    const QMetaEnum enumeration = EnumeratorOf(Property);
+    // An enumeration's meta type knows the meta-object of the class or namespace declaring it.
+    const QMetaObject* scope = Property.metaType().metaObject();
+    if (!enumeration.isValid() || !scope) return false;
+    const QByteArray key = QByteArray("integerValues:") + enumeration.enumName();
+    const int index = scope->indexOfClassInfo(key.constData());
+    return index >= 0 && qstrcmp(scope->classInfo(index).value(), "true") == 0;
+}
+
 int64_t EnumPropertyValue(const QVariant& Value) {
     // An enumeration or flag type is an integer of its own size; read it as that.
     const qsizetype size = Value.metaType().sizeOf();

@@ -42,6 +42,13 @@ QMetaEnum EnumeratorOf(const QMetaProperty& Property);
 // The value of the enumeration identifier Key (exact spelling first, then ignoring case).
 std::optional<int> EnumValueOf(const QMetaEnum& Enum, const QString& Key);
 
+// Whether an Enumeration property may also hold values that have no identifier, which the form
+// then holds as 32-bit integers ("Color = 12615744"): its enumeration names only some of the
+// values it stands for. The class or namespace that declares the enumeration says so with
+// Q_CLASSINFO("integerValues:<EnumName>", "true"). Every other enumeration is closed: a form holds
+// its values only by identifier.
+bool EnumTakesIntegers(const QMetaProperty& Property);
+
 // An Enumeration or Set property's value as an integer, and a QVariant of the property's own
 // type holding Value.
 int64_t EnumPropertyValue(const QVariant& Value);

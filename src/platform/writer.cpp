@@ -215,11 +215,18 @@ void TWriter::WriteSimpleValue(const QMetaProperty& Property, const QVariant& Va
         const QMetaEnum enumeration = EnumeratorOf(Property);
         const int64_t value = EnumPropertyValue(Value);
         const char* key = enumeration.isValid() ? enumeration.valueToKey(int(value)) : nullptr;
-        if (!key)
-            RaiseWriteError(QStringLiteral("Cannot write property '%s': %s is not a value of %s"),
-                            {Property.name(), QString::number(value), enumeration.enumName()});
-        WriteIdent(QLatin1String(key));
-        return;
+        if (key) {
+            WriteIdent(QLatin1String(key));
+            return;
+        }
+        // A value without a name (an RGB colour) is written as the integer it is, so that it
+        // reads back; a closed enumeration has no such value to write.
+        if (EnumTakesIntegers(Property)) {
+            WriteInteger(int32_t(value));
+            return;
+        }
+        RaiseWriteError(QStringLiteral("Cannot write property '%s': %s is not a value of %s"),
+                        {Property.name(), QString::number(value), enumeration.enumName()});
     }
     case TPropertyKind::Set: {
         const QMetaEnum enumeration = EnumeratorOf(Property);

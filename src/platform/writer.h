@@ -43,11 +43,14 @@
 //   owns (a QObject child) is written in place as "Prop.Sub = value" lines.
 // Values: integers in decimal; floats with the shortest digits that read back the same double
 // and always a '.' or an exponent (formtext.h); strings quoted, other characters as #NNNN;
-// identifiers for enumerations, True / False; sets as [a, b]; lists as ( ... ) one value a
-// line; collections as < item ... end >; binary values as { hex }.
-// Errors raise EWriteError: a property type the form cannot hold, a component name that is no
-// identifier, a reference to a component without a name, a float that is not finite, a defined
-// property whose WriteData writes other than one value.
+// identifiers for enumerations, except that a value without a name of an enumeration that takes
+// integers (EnumTakesIntegers: an RGB TColor) is its signed 32-bit integer ("Color = 12615744");
+// True / False; sets as [a, b]; lists as ( ... ) one value a line; collections as
+// < item ... end >; binary values as { hex }.
+// Errors raise EWriteError: a property type the form cannot hold, a value without a name of any
+// other enumeration, a component name that is no identifier, a reference to a component without
+// a name, a float that is not finite, a defined property whose WriteData writes other than one
+// value.
 
 #include "platform/filer.h"
 

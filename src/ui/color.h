@@ -6,8 +6,11 @@
 // - clNone (no colour: the caller's own colour applies) or clDefault (the control's default).
 //
 // The named values are a Q_ENUM so that a form file holds them by identifier
-// ("Color = clBtnFace"). Any other 32-bit value is still a valid TColor in code; the form streaming
-// writes only named values (an RGB colour without a name cannot be written to a form).
+// ("Color = clBtnFace"). Any other 32-bit value is still a valid TColor: the enumeration is
+// marked as taking integers, so a form holds a value without a name as its signed decimal
+// integer ("Color = 12615744" for 0x00C08040, "Color = -16777191" for an unnamed system colour)
+// and reads a TColor property from an identifier, a decimal integer or a hexadecimal one
+// ("$00C08040", "$FF00000F"). A value with a name is always written by its name.
 
 #include <QColor>
 #include <QObject>
@@ -18,6 +21,8 @@
 
 namespace PivraColors {
 Q_NAMESPACE
+// Only some colours have a name; the form streaming writes and reads the others as integers.
+Q_CLASSINFO("integerValues:TColor", "true")
 
 enum TColor : int32_t {
     // RGB colours, 0x00BBGGRR. Where two names share a value, the first one is the name written.

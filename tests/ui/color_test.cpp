@@ -12,6 +12,7 @@
 #include <QMetaEnum>
 #include <QObject>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -170,6 +171,115 @@ TEST(ColorForm, AnUnknownIdentifierIsAReadErrorNamingIt) {
         EXPECT_EQ(e.Message(), QStringLiteral("Line 2: 'clBtnFaces' is not a value of TColor"));
     }
     EXPECT_EQ(holder.FColor, clBtnFace) << "the property keeps its value";
+}
+
+// The holder's form text with Color given as Value.
+QString HolderText(const char* Value) {
+    return QStringLiteral(
+               "object Holder1: TColorHolder\n  Color = %1\n  LineColor = clWindowText\nend\n")
+        .arg(QString::fromLatin1(Value));
+}
+
+TEST(ColorForm, EveryColorIsWrittenByNameOrAsItsIntegerAndReadsBackEqual) {
+    struct TWriteCase {
+        const char* What;
+        int32_t Color;
+        const char* Text; // how the form holds it
+    };
+    const TWriteCase cases[] = {
+        {"a named system colour", int32_t(clBtnFace), "clBtnFace"},
+        {"a named RGB colour", int32_t(clMaroon), "clMaroon"},
+        {"black, named and 0", int32_t(clBlack), "clBlack"},
+        {"a shared value, by its first name", int32_t(clLtGray), "clSilver"},
+        {"clNone", int32_t(clNone), "clNone"},
+        {"clDefault", int32_t(clDefault), "clDefault"},
+        {"an unnamed RGB colour", 0x00C08040, "12615744"},
+        {"an unnamed RGB colour next to black", 0x000001, "1"},
+        {"an unnamed RGB colour next to white", 0xFFFFFE, "16777214"},
+        {"an unnamed system colour index", int32_t(0xFF000019), "-16777191"},
+        {"a system colour beyond the table", int32_t(0xFF0000FF), "-16776961"},
+        {"a value next to clNone", 0x1FFFFFFE, "536870910"},
+        {"the lowest 32-bit value", std::numeric_limits<int32_t>::min(), "-2147483648"},
+    };
+    for (const TWriteCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TColorHolder holder;
+        holder.setObjectName(QStringLiteral("Holder1"));
+        holder.FColor = TColor(c.Color);
+        const QString text = WriteComponentToText(&holder);
+        EXPECT_EQ(text, HolderText(c.Text));
+
+        TColorHolder read;
+        read.FColor = clAqua;
+        ReadComponentFromText(text, &read);
+        EXPECT_EQ(int32_t(read.FColor), int32_t(c.Color));
+        EXPECT_EQ(WriteComponentToText(&read), text) << "written again the same";
+    }
+}
+
+TEST(ColorForm, AColorIsReadFromAnIdentifierADecimalOrAHexadecimalInteger) {
+    struct TReadCase {
+        const char* Text;
+        int32_t Color;
+    };
+    const TReadCase cases[] = {
+        {"clbtnface", int32_t(clBtnFace)},
+        {"12615744", 0x00C08040},
+        {"$00C08040", 0x00C08040},
+        {"$c08040", 0x00C08040},
+        {"-16777201", int32_t(clBtnFace)},
+        {"$FF00000F", int32_t(clBtnFace)},
+        {"$FFFFFFFF", -1},
+        {"2147483647", std::numeric_limits<int32_t>::max()},
+        {"-2147483648", std::numeric_limits<int32_t>::min()},
+        {"0", int32_t(clBlack)},
+    };
+    for (const TReadCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TColorHolder read;
+        ReadComponentFromText(HolderText(c.Text), &read);
+        EXPECT_EQ(int32_t(read.FColor), c.Color);
+    }
+}
+
+TEST(ColorForm, AColorTextThatIsNoColorIsAReadErrorNamingTheLine) {
+    struct TErrorCase {
+        const char* Text;
+        const char* Message;
+    };
+    const TErrorCase cases[] = {
+        {"12abc", "Line 2: invalid number '12abc'"},
+        {"'clRed'", "Line 2: expected an identifier or an integer but found a string"},
+        {"1.5", "Line 2: expected an identifier or an integer but found '1.5'"},
+        {"[clRed]", "Line 2: expected an identifier or an integer but found '['"},
+        {"2147483648", "Line 2: 2147483648 is out of range for property 'Color'"},
+        {"-2147483649", "Line 2: -2147483649 is out of range for property 'Color'"},
+        {"$100000000", "Line 2: $100000000 is out of range for property 'Color'"},
+        {"99999999999999999999", "Line 2: number '99999999999999999999' is out of range"},
+    };
+    for (const TErrorCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TColorHolder holder;
+        holder.FColor = clAqua;
+        try {
+            ReadComponentFromText(HolderText(c.Text), &holder);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), QString::fromLatin1(c.Message));
+        }
+        EXPECT_EQ(holder.FColor, clAqua) << "the property keeps its value";
+    }
+
+    TColorHolder holder;
+    try {
+        ReadComponentFromText(QStringLiteral("object Holder1: TColorHolder\n  Color =\nend\n"),
+                              &holder);
+        ADD_FAILURE() << "no error for a missing value";
+    } catch (const EReadError& e) {
+        // "end" is a word like any identifier, so it is taken for a colour name, as for any
+        // enumeration.
+        EXPECT_EQ(e.Message(), QStringLiteral("Line 3: 'end' is not a value of TColor"));
+    }
 }
 
 } // namespace
