@@ -3,6 +3,8 @@
 #include "cli/viewoutput.h"
 #include "cube/pivracube.h"
 #include "demo/mainform.h"
+#include "demo/opentable.h"
+#include "demo/opentabledialog.h"
 #include "grid/pivragrid.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
@@ -34,12 +36,20 @@ void ExportCsvCommand(TForm1& Form) {
     if (!file.isEmpty()) ExportViewCsv(*Form.PivraSource1(), file);
 }
 
+// The dialog gathers the choice; opening it reports its own failures.
+void OpenTableCommand(TForm1& Form) {
+    TOpenTableDialog dialog(RememberedTableChoice(), &Form);
+    if (dialog.exec() == QDialog::Accepted) OpenTableInForm(Form, dialog.Choice());
+}
+
 } // namespace
 
 void AddMainMenu(TForm1& Form) {
     auto* bar = new QMenuBar(&Form);
     bar->setObjectName(QStringLiteral("MainMenu"));
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Open Table..."), &Form,
+                    [&Form] { Command([&Form] { OpenTableCommand(Form); }); });
     file->addAction(QStringLiteral("&Export CSV..."), &Form,
                     [&Form] { Command([&Form] { ExportCsvCommand(Form); }); });
     file->addSeparator();

@@ -1,7 +1,8 @@
 #pragma once
-// The demo's menu bar, added in code (the form file stays as it is): File > Export CSV... writes
-// the cross-tab as `pivra view --format csv` does, File > Exit closes the form, Cube > Edit
-// Cube... opens the cube editor on the form's cube. And the window's remembered geometry.
+// The demo's menu bar, added in code (the form file stays as it is): File > Open Table... makes
+// the cube read another table (demo/opentable.h), File > Export CSV... writes the cross-tab as
+// `pivra view --format csv` does, File > Exit closes the form, Cube > Edit Cube... opens the cube
+// editor on the form's cube. And the window's remembered geometry.
 
 #include <QString>
 
