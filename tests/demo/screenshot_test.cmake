@@ -1,6 +1,6 @@
 # Runs pivra-demo --screenshot on an empty data folder, as a fresh machine would: the sample table
 # is written, the cube built, and a PNG of the window appears; then with a form file it cannot
-# read. Called by ctest with
+# read, and --design refusing what it cannot open. Called by ctest with
 #   -DDEMO=<pivra-demo> -DWORK=<a scratch folder, emptied first>
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -30,4 +30,17 @@ if(NOT result EQUAL 1 OR NOT errors MATCHES "Line 2: class 'TThing' not found")
 endif()
 if(EXISTS "${WORK}/bad.png")
   message(FATAL_ERROR "a bad form file still wrote a screenshot")
+endif()
+
+# --design over a form file that is not there: the message names it, on standard error, exit 1;
+# and --design with a screenshot is refused.
+execute_process(COMMAND "${DEMO}" --design "${WORK}/missing.form"
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 1 OR NOT errors MATCHES "Cannot read the form file \"${WORK}/missing.form\"")
+  message(FATAL_ERROR "--design over a missing form file gave exit ${result} and: ${errors}")
+endif()
+execute_process(COMMAND "${DEMO}" --design "${WORK}/bad.form" --screenshot "${WORK}/bad.png"
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 1 OR NOT errors MATCHES "--design takes its own form file")
+  message(FATAL_ERROR "--design with --screenshot gave exit ${result} and: ${errors}")
 endif()
