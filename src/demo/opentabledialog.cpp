@@ -156,5 +156,10 @@ void TOpenTableDialog::UpdateControls() {
     BrowseButton->setEnabled(sqlite);
     Connection->setEnabled(!sqlite);
     Password->setEnabled(!sqlite);
-    Buttons->button(QDialogButtonBox::Ok)->setEnabled(TableList->currentItem() != nullptr);
+    // Enter lists the tables first, and takes the table once one is selected.
+    const bool listed = TableList->currentItem() != nullptr;
+    QPushButton* ok = Buttons->button(QDialogButtonBox::Ok);
+    ok->setEnabled(listed);
+    ok->setDefault(listed);
+    ListButton->setDefault(!listed);
 }

@@ -311,11 +311,15 @@ TEST_F(OpenTableTest, TheChoiceIsRememberedAndTheDialogStartsFromIt) {
     EXPECT_TRUE(dialog.SqliteChoice->isChecked());
     EXPECT_EQ(dialog.SqliteFile->text(), other);
     EXPECT_FALSE(dialog.Buttons->button(QDialogButtonBox::Ok)->isEnabled()) << "no table yet";
-    QTest::mouseClick(dialog.ListButton, Qt::LeftButton);
+    dialog.show();
+    QTest::keyClick(dialog.SqliteFile, Qt::Key_Return); // Enter lists the tables first
+    EXPECT_TRUE(dialog.isVisible()) << "not taken before a table is seen";
     ASSERT_EQ(dialog.TableList->count(), 1);
     EXPECT_EQ(dialog.TableList->currentItem()->text(), QString("orders"));
     EXPECT_TRUE(dialog.Buttons->button(QDialogButtonBox::Ok)->isEnabled());
     EXPECT_EQ(dialog.Choice().DatabaseName, other);
+    EXPECT_EQ(dialog.Choice().Table, QString("orders"));
+    QTest::mouseClick(dialog.ListButton, Qt::LeftButton); // listing again keeps the choice
     EXPECT_EQ(dialog.Choice().Table, QString("orders"));
 
     const QImage picture = dialog.grab().toImage();
@@ -327,6 +331,15 @@ TEST_F(OpenTableTest, TheChoiceIsRememberedAndTheDialogStartsFromIt) {
     QTest::keyClick(dialog.SqliteFile, Qt::Key_X);
     EXPECT_EQ(dialog.TableList->count(), 0);
     EXPECT_EQ(dialog.Choice().Table, QString());
+
+    // Back to the file: Enter lists again, and Enter once a table is selected takes it.
+    QTest::keyClick(dialog.SqliteFile, Qt::Key_Backspace);
+    QTest::keyClick(dialog.SqliteFile, Qt::Key_Return);
+    ASSERT_EQ(dialog.TableList->count(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(dialog.TableList, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Choice().Table, QString("orders"));
 }
 
 TEST_F(OpenTableTest, TheDialogMovesThePasswordOutOfSightAndNoMessageShowsIt) {
