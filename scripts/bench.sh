@@ -7,11 +7,13 @@
 #                                     a file (10M orders each), and the pivot source's
 #                                     republication and cell reads over a 1M-cell cube, the
 #                                     grid's paint and relayout (1M cells against 1,000) and the
-#                                     graph's refresh and grab, both offscreen
+#                                     graph's refresh and grab, both offscreen, and the demo's
+#                                     build in its progress window and `pivra-demo --screenshot`
+#                                     (500,000 orders by default; --orders=10000000 for the full one)
 #   scripts/bench.sh tablescan        one of them
 #   scripts/bench.sh cubecli -- --orders=1000000      a quicker run
 #
-# cubecli writes its orders file once into build-bench/data and reuses it.
+# cubecli and demo write their orders files once into build-bench/data and reuse them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,7 +26,7 @@ while [[ $# -gt 0 ]]; do
     which+=("$1")
     shift
 done
-[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli pivotsource gridpaint graph)
+[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli pivotsource gridpaint graph demo)
 
 # With the widgets: the grid and graph benchmarks paint offscreen, with no display.
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVRA_CORE_ONLY=OFF >/dev/null
