@@ -187,6 +187,10 @@ void TCustomDataStore::ApplyDimensionMap(TCubeDims* NewMap, bool Rebuild) {
     if (Rebuild) action = 0;
     if (action == 0) {
         RebuildWithMap(*NewMap);
+    } else if (!FCacheOpen) {
+        // A closed cube has no cells to rename: the map is all there is to change, and the cube
+        // stays closed (its data level none) until it is opened.
+        SetDimensionMap(NewMap);
     } else {
         SetDimensionMap(NewMap);
         FDataLevel = dlNone;

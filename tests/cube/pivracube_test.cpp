@@ -478,6 +478,24 @@ TEST_F(CubeTest, AChangedFormatRenamesWithoutARebuild) {
     Cube.RemoveSource(&source);
 }
 
+// Renaming the items of a cube whose dataset is closed only renames: the cube stays closed, with
+// no data level that would have its sources read cells that were never built.
+TEST_F(CubeTest, ARenameOnAClosedCubeChangesTheMapAndKeepsItClosed) {
+    Append("A", 2001, 1.5);
+    TCubeDims map;
+    map.Assign(Cube.DimensionMap());
+    ASSERT_GT(map.Count(), 2);
+    map.Items(2)->SetFormat("0.00");
+    Events.clear();
+    Cube.ApplyDimensionMap(&map, false);
+    EXPECT_FALSE(Cube.Active());
+    EXPECT_EQ(Cube.DimensionMap()->Items(2)->Format(), QString("0.00"));
+    EXPECT_FALSE(Events.contains("BeforeOpen")) << Events.join(", ").toStdString();
+    Data.Open();
+    EXPECT_TRUE(Cube.Active());
+    EXPECT_EQ(Cell({-1, -1}), QString("1.50")) << "the renamed map applies once the cube opens";
+}
+
 TEST_F(CubeTest, AnotherDesignDataLevelMakesTheNextApplyRebuild) {
     Append("A", 2001, 1.0);
     Data.Open();
