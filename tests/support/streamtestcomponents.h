@@ -105,7 +105,8 @@ class TStreamThing : public QObject, public TComponent {
     Q_CLASSINFO("default:Defaults", "[soBold, soItalic]")
 
 public:
-    enum TStreamKind { skFirst, skSecond, skThird };
+    // A fixed underlying type: a test stores a value without a name (7), which must stay valid.
+    enum TStreamKind : int { skFirst, skSecond, skThird };
     Q_ENUM(TStreamKind)
     enum TStreamOption { soBold = 1, soItalic = 2, soUnderline = 4 };
     Q_DECLARE_FLAGS(TStreamOptions, TStreamOption)
