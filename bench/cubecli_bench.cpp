@@ -13,8 +13,6 @@
 #include "benchreport.h"
 #include "sampleorders.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -112,24 +110,6 @@ BENCHMARK(BM_SqliteGroupBy)->Unit(benchmark::kMillisecond)->Iterations(1)->Repet
 BENCHMARK(BM_BareScanLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PivraCubeCommand)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// The cached file for gOrders orders, written when it is missing.
-QString EnsureOrdersFile() {
-    QDir().mkpath(gDataFolder);
-    const QString path =
-        QDir(gDataFolder)
-            .absoluteFilePath(QStringLiteral("orders-%1.DB").arg(static_cast<long long>(gOrders)));
-    if (QFileInfo::exists(path)) return path;
-    TSampleOrderOptions options;
-    options.OrderCount = gOrders;
-    options.CustomerCount = 1000;
-    options.YearCount = 10;
-    std::printf("Writing %lld sample orders to %s\n", static_cast<long long>(gOrders),
-                path.toUtf8().constData());
-    std::fflush(stdout);
-    WriteSampleOrdersSqlite(path, options); // written beside and renamed: never half a file
-    return path;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +124,7 @@ int main(int argc, char** argv) {
     }
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
-    gDatabase = EnsureOrdersFile();
+    gDatabase = EnsureBenchOrders(gDataFolder, gOrders);
 
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

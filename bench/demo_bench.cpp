@@ -145,24 +145,6 @@ BENCHMARK(BM_DemoScreenshot)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 
 // ---- The data
 
-// The cached file for gOrders orders (the same rows as cubecli_bench's), written when missing.
-QString EnsureOrdersFile() {
-    QDir().mkpath(gDataFolder);
-    const QString path =
-        QDir(gDataFolder)
-            .absoluteFilePath(QStringLiteral("orders-%1.DB").arg(static_cast<long long>(gOrders)));
-    if (QFileInfo::exists(path)) return path;
-    TSampleOrderOptions options;
-    options.OrderCount = gOrders;
-    options.CustomerCount = 1000;
-    options.YearCount = 10;
-    std::printf("Writing %lld sample orders to %s\n", static_cast<long long>(gOrders),
-                path.toUtf8().constData());
-    std::fflush(stdout);
-    WriteSampleOrdersSqlite(path, options); // written beside and renamed: never half a file
-    return path;
-}
-
 // A folder whose orders.DB is the generated file, for the demo's PIVRA_DATA.
 QString EnsureDemoFolder() {
     const QString folder =
@@ -194,7 +176,7 @@ int main(int argc, char** argv) {
     InstallQtUiServices();
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
-    gDatabase = EnsureOrdersFile();
+    gDatabase = EnsureBenchOrders(gDataFolder, gOrders);
     gDemoFolder = EnsureDemoFolder();
 
     TRatioReporter reporter;

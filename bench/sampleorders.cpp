@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -199,4 +200,20 @@ void LoadSampleOrdersPostgres(const QString& connectionString, const QString& ta
     while (PGresult* rest = PQgetResult(db.Handle()))
         PQclear(rest);
     if (!ok) fail(error.constData());
+}
+
+QString EnsureBenchOrders(const QString& folder, int64_t orderCount) {
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).absoluteFilePath(
+        QStringLiteral("orders-%1.DB").arg(static_cast<long long>(orderCount)));
+    if (QFileInfo::exists(path)) return path;
+    TSampleOrderOptions options;
+    options.OrderCount = orderCount;
+    options.CustomerCount = 1000;
+    options.YearCount = 10;
+    std::printf("Writing %lld sample orders to %s\n", static_cast<long long>(orderCount),
+                path.toUtf8().constData());
+    std::fflush(stdout);
+    WriteSampleOrdersSqlite(path, options); // written beside and renamed: never half a file
+    return path;
 }

@@ -59,3 +59,8 @@ void LoadSampleOrdersPostgres(const QString& connectionString, const QString& ta
 // The demo's table: `folder`/orders.DB with the default options, written when it is missing.
 // Returns the file's path.
 QString EnsureDemoOrders(const QString& folder);
+
+// The benchmarks' table: `folder`/orders-N.DB holding N = `orderCount` orders of 1000 customers
+// over ten years, written (with a line on standard output) when it is missing, so that every
+// benchmark reads the same rows and a large file is made once. Returns the file's absolute path.
+QString EnsureBenchOrders(const QString& folder, int64_t orderCount);
