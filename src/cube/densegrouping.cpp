@@ -87,6 +87,13 @@ public:
     uint32_t MemberCount() const { return uint32_t(FMembers.size()); }
     // Sets the store's pending key of this column to the member Code.
     void SetPendingKey(uint32_t Code) const { SetPending(FMembers[Code]); }
+    // Sets it to record Record's value, binned as the record-by-record grouping bins it.
+    void SetPendingRecord(size_t Record) {
+        TMember member{FNulls[Record] != 0, FFloats[Record], FIntegers[Record]};
+        if (!member.Null && FKind == TKeyKind::DayBinned)
+            FDayBins->BinOf(member.Float, member.Null, member.Float);
+        SetPending(member);
+    }
 
 private:
     uint32_t NullCode() {
@@ -327,10 +334,10 @@ public:
     void Relayout(size_t Cells, const std::vector<int64_t>& Map);
     // Merges the records Begin .. Begin + Count - 1 into their cells.
     void Add(size_t Begin, size_t Count, const uint32_t* Cells);
-    // Merges one value into its cell (Number for double and single sums, else Integer).
-    void AddValue(uint32_t Cell, bool Null, double Number, int64_t Integer);
     // Sets the store's pending sum Sum to the value of a cell.
     void SetPendingSum(TGroupingStore& Store, int Sum, size_t Cell) const;
+    // Sets it to record Record's value, as the record-by-record grouping sets it.
+    void SetPendingRecord(TGroupingStore& Store, int Sum, size_t Record) const;
 
 private:
     TSumKind FKind;
@@ -482,41 +489,18 @@ void TSumCells::Add(size_t Begin, size_t Count, const uint32_t* Cells) {
     }
 }
 
-template <class TValue>
-void MergeValue(TGroupingStore::TSumRule Rule, uint64_t& Slot, uint8_t& NullCell, TValue Value) {
-    if (NullCell) {
-        NullCell = 0;
-        Slot = ToBits(Value);
-        return;
-    }
-    const TValue into = FromBits<TValue>(Slot);
-    switch (Rule) {
-    case TGroupingStore::srMinimum:
-        Slot = ToBits(Merged<TValue, TGroupingStore::srMinimum>(into, Value));
-        return;
-    case TGroupingStore::srMaximum:
-        Slot = ToBits(Merged<TValue, TGroupingStore::srMaximum>(into, Value));
-        return;
-    default:
-        Slot = ToBits(Merged<TValue, TGroupingStore::srSum>(into, Value));
-    }
-}
-
-void TSumCells::AddValue(uint32_t Cell, bool Null, double Number, int64_t Integer) {
-    if (FKind == TSumKind::RawCount) { // a count is never null
-        Integer = Null ? 0 : 1;
-        Null = false;
-    }
-    if (Null) return;
+void TSumCells::SetPendingRecord(TGroupingStore& Store, int Sum, size_t Record) const {
+    const bool null = FNulls[Record] != 0;
+    if (FKind == TSumKind::RawCount) return Store.SetSumInteger(Sum, null ? 0 : 1);
+    if (null) return Store.SetSumNull(Sum);
     switch (FKind) {
     case TSumKind::Double:
-        return MergeValue(FRule, FValues[Cell], FNullCells[Cell], Number);
     case TSumKind::Single:
-        return MergeValue(FRule, FValues[Cell], FNullCells[Cell], float(Number));
+        return Store.SetSumFloat(Sum, FFloats[Record]);
     case TSumKind::Currency:
-        return MergeValue(FRule, FValues[Cell], FNullCells[Cell], Integer);
+        return Store.SetSumCurrency(Sum, FIntegers[Record]);
     default:
-        return MergeValue(FRule, FValues[Cell], FNullCells[Cell], uint64_t(Integer));
+        return Store.SetSumInteger(Sum, FIntegers[Record]);
     }
 }
 
@@ -590,14 +574,6 @@ std::optional<TSumKind> SumKindOf(const TDenseSum& Sum, uint16_t SumType,
 
 // ---- The dense array
 
-// One value as a cursor reads it (Number for Float and DayBinned keys and double and single sums,
-// else Integer).
-struct TReadValue {
-    bool Null = true;
-    double Number = 0;
-    int64_t Integer = 0;
-};
-
 // The cells over the combined member codes: each key's code takes its own bits of the cell
 // number, enough for the members met so far, so that a key's new member widens only its bits
 // (the cells met so far move to the wider layout).
@@ -611,9 +587,6 @@ public:
     // Merges the records Begin .. Begin + Count - 1 (at most kBlock). Raises TTooManyCells
     // when the cells would outgrow the dense array, TOverflow for a currency sum's overflow.
     void Add(size_t Begin, size_t Count);
-    // Merges one record given by its values: a key's (Null, Number, Integer) per key, then a
-    // sum's per sum. Raises as Add does.
-    void AddValues(const std::vector<TReadValue>& Keys, const std::vector<TReadValue>& Sums);
     // Posts one row per cell met into Store.
     void Post(TGroupingStore& Store) const;
 
@@ -700,22 +673,6 @@ void TDenseCells::Add(size_t Begin, size_t Count) {
         sum.Add(Begin, Count, FBlockCells);
 }
 
-void TDenseCells::AddValues(const std::vector<TReadValue>& Keys,
-                            const std::vector<TReadValue>& Sums) {
-    uint32_t cell = 0;
-    for (size_t k = 0; k < FKeys.size(); ++k) {
-        const TReadValue& key = Keys[k];
-        const uint32_t code = FKeys[k].CodeOfValue(key.Null, key.Number, key.Integer);
-        if (code >> FBits[k]) Widen(); // before the cells of earlier keys are placed
-        FCodes[k] = code;
-    }
-    for (size_t k = 0; k < FKeys.size(); ++k)
-        cell |= FCodes[k] << FShifts[k];
-    FMet[cell] = 1;
-    for (size_t s = 0; s < FSums.size(); ++s)
-        FSums[s].AddValue(cell, Sums[s].Null, Sums[s].Number, Sums[s].Integer);
-}
-
 void TDenseCells::Post(TGroupingStore& Store) const {
     for (size_t cell = 0; cell < FMet.size(); ++cell) {
         if (!FMet[cell]) continue;
@@ -780,30 +737,44 @@ namespace {
 // record-by-record grouping makes for the column's key or sum type.
 enum class TValueRead : uint8_t { Float, DateTime, Currency, Boolean, Integer, NullOnly };
 
+// A column's values of the records read but not merged yet, at most kBlock of them, where the
+// block encoders and merges read them (through TColumnData, as a memory dataset's columns).
+struct TBlockColumn {
+    TBlockColumn() : Nulls(kBlock, 1), Floats(kBlock, 0), Integers(kBlock, 0) {}
+    TColumnData Data() { return {Nulls.data(), Floats.data(), Integers.data(), true}; }
+    std::vector<uint8_t> Nulls;
+    std::vector<double> Floats;    // Float and DateTime reads
+    std::vector<int64_t> Integers; // Currency, Boolean and Integer reads
+};
+
+// A column read from the record the cursor stands on into its block column.
 struct TRecordColumn {
     TRecordColumn(const TField& Field, TValueRead Read)
         : Field(&Field), Read(Read), Reader(Field) {}
-    void ReadInto(TReadValue& Value) const {
+    void ReadInto(size_t I) {
+        bool present = false;
         switch (Read) {
         case TValueRead::Float:
-            Value.Null = !Reader.ReadFloat(Value.Number);
-            return;
+            present = Reader.ReadFloat(Block->Floats[I]);
+            break;
         case TValueRead::DateTime:
-            Value.Null = !Reader.ReadDateTime(Value.Number);
-            return;
+            present = Reader.ReadDateTime(Block->Floats[I]);
+            break;
         case TValueRead::Currency:
-            Value.Null = !Reader.ReadCurrency(Value.Integer);
-            return;
+            present = Reader.ReadCurrency(Block->Integers[I]);
+            break;
         default:
-            Value.Null = Field->IsNull();
-            if (Value.Null || Read == TValueRead::NullOnly) return;
-            Value.Integer = Read == TValueRead::Boolean ? int64_t(Field->AsBoolean())
-                                                        : int64_t(Field->AsInteger());
+            present = !Field->IsNull();
+            if (present && Read != TValueRead::NullOnly)
+                Block->Integers[I] = Read == TValueRead::Boolean ? int64_t(Field->AsBoolean())
+                                                                 : int64_t(Field->AsInteger());
         }
+        Block->Nulls[I] = !present;
     }
     const TField* Field;
     TValueRead Read;
     TFieldReader Reader;
+    std::unique_ptr<TBlockColumn> Block = std::make_unique<TBlockColumn>();
 };
 
 struct TKeyChoice {
@@ -848,14 +819,44 @@ std::optional<TSumChoice> RecordSumOf(const TDenseSum& Sum, uint16_t SumType) {
 
 struct TDenseRecords::TState {
     explicit TState(TGroupingStore& Store) : Store(Store) {}
+    // Merges the records read into the block, or after the hand-over posts them one by one.
+    void Flush();
+    void PostBlock();
+
     TGroupingStore& Store;
     std::vector<TRecordColumn> KeyColumns, SumColumns;
-    std::vector<TReadValue> KeyValues, SumValues; // the current record's
     std::vector<TKeyCodes> Keys;
     std::vector<TSumCells> Sums;
     std::unique_ptr<TDenseCells> Cells;
+    size_t Filled = 0;   // records read into the block columns
     bool Active = false; // records are merged here (false: not applicable, or handed over)
 };
+
+void TDenseRecords::TState::Flush() {
+    if (Filled == 0) return;
+    try {
+        Cells->Add(0, Filled);
+    } catch (const TTooManyCells&) {
+        // The cells of this block were not placed yet: the combinations of the earlier blocks go
+        // to the store, then this block's records one by one, and every later record after them.
+        Cells->Post(Store);
+        Active = false;
+        PostBlock();
+    } catch (const TOverflow&) {
+        throw EVariantError(QStringLiteral("Arithmetic overflow"));
+    }
+    Filled = 0;
+}
+
+void TDenseRecords::TState::PostBlock() {
+    for (size_t r = 0; r < Filled; ++r) {
+        for (TKeyCodes& key : Keys)
+            key.SetPendingRecord(r);
+        for (size_t s = 0; s < Sums.size(); ++s)
+            Sums[s].SetPendingRecord(Store, int(s), r);
+        Store.Post();
+    }
+}
 
 TDenseRecords::TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>& Sums,
                              TGroupingStore& Store)
@@ -867,18 +868,16 @@ TDenseRecords::TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vect
     for (size_t k = 0; k < Keys.size(); ++k) {
         const auto choice = RecordKeyOf(Keys[k], Store.KeyType(int(k)));
         if (!choice) return;
-        F->KeyColumns.emplace_back(*Keys[k].Field, choice->Read);
-        F->Keys.emplace_back(choice->Kind, int(k), Store, TColumnData{}, Keys[k].BinnedItem);
+        TRecordColumn& column = F->KeyColumns.emplace_back(*Keys[k].Field, choice->Read);
+        F->Keys.emplace_back(choice->Kind, int(k), Store, column.Block->Data(), Keys[k].BinnedItem);
     }
     for (size_t s = 0; s < Sums.size(); ++s) {
         const auto choice = RecordSumOf(Sums[s], Store.SumType(int(s)));
         const TGroupingStore::TSumRule rule = Store.SumRule(int(s));
         if (!choice || rule == TGroupingStore::srVariantSum) return;
-        F->SumColumns.emplace_back(*Sums[s].Field, choice->Read);
-        F->Sums.emplace_back(choice->Kind, rule, TColumnData{});
+        TRecordColumn& column = F->SumColumns.emplace_back(*Sums[s].Field, choice->Read);
+        F->Sums.emplace_back(choice->Kind, rule, column.Block->Data());
     }
-    F->KeyValues.resize(Keys.size());
-    F->SumValues.resize(Sums.size());
     F->Cells = std::make_unique<TDenseCells>(F->Keys, F->Sums);
     F->Active = true;
 }
@@ -887,25 +886,16 @@ TDenseRecords::~TDenseRecords() = default;
 
 bool TDenseRecords::Add() {
     if (!F->Active) return false;
-    for (size_t k = 0; k < F->KeyColumns.size(); ++k)
-        F->KeyColumns[k].ReadInto(F->KeyValues[k]);
-    for (size_t s = 0; s < F->SumColumns.size(); ++s)
-        F->SumColumns[s].ReadInto(F->SumValues[s]);
-    try {
-        F->Cells->AddValues(F->KeyValues, F->SumValues);
-    } catch (const TTooManyCells&) {
-        // The combinations so far go to the store; this record and the rest follow one by one,
-        // merging into them in record order.
-        F->Cells->Post(F->Store);
-        F->Active = false;
-        return false;
-    } catch (const TOverflow&) {
-        throw EVariantError(QStringLiteral("Arithmetic overflow"));
-    }
+    for (TRecordColumn& column : F->KeyColumns)
+        column.ReadInto(F->Filled);
+    for (TRecordColumn& column : F->SumColumns)
+        column.ReadInto(F->Filled);
+    if (++F->Filled == kBlock) F->Flush();
     return true;
 }
 
 void TDenseRecords::Finish() {
+    F->Flush();
     if (!F->Active) return;
     F->Cells->Post(F->Store);
     F->Active = false;

@@ -44,12 +44,14 @@ bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
 
 // The dense grouping of a dataset read record by record, for the datasets GroupDense declines
 // (a database cursor, calculated fields, a progress dialog current): as the cursor stands on each
-// record, its keys are encoded and its sums merged into the dense array, with the same reads the
-// record-by-record grouping makes; the combinations are posted into the store at the end. Where a
-// record's key would outgrow the array, the combinations merged so far are posted, and that
-// record and every later one go to the store one by one. A bin function raises at the record it
-// raises for, and a currency sum's overflow raises EVariantError "Arithmetic overflow" there, as
-// the store's Post does.
+// record, its keys and sums are read with the same reads the record-by-record grouping makes, into
+// a block of columns; each full block is encoded and merged into the dense array as GroupDense
+// merges a memory dataset's columns, and the combinations are posted into the store at the end.
+// Where a block's keys would outgrow the array, the combinations merged so far are posted, then
+// that block's records one by one, and every later record goes to the store as it is read. A bin
+// function that raises, or a currency sum's overflow (EVariantError "Arithmetic overflow", as the
+// store's Post raises it), raises by the end of the block holding the record, at most a block's
+// records later than the record-by-record grouping would.
 class TDenseRecords {
 public:
     // The grouping does not apply (Add false for every record) when a key or sum column is of a
@@ -57,10 +59,11 @@ public:
     TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>& Sums,
                   TGroupingStore& Store);
     ~TDenseRecords();
-    // Merges the record the cursor stands on; false when it is to be posted into the store one
-    // by one (the grouping does not apply, or has handed over).
+    // Takes the record the cursor stands on; false when the caller is to post it into the store
+    // itself (the grouping does not apply, or has handed over). Raises as said above.
     bool Add();
-    // Posts the combinations merged, unless the grouping handed over.
+    // Merges the records of the last block and posts the combinations merged, unless the
+    // grouping handed over. Raises as Add does.
     void Finish();
 
 private:

@@ -473,16 +473,18 @@ TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
     }
 }
 
-// Three keys of 129 members each need 24 bits of combinations: the grouping as the cursor reads
-// hands over to the store at the record that brings the combinations past the dense array, and
-// the later records merge into the rows posted, in record order.
+// Two keys of 129 members need 16 bits, and the third gains a member every 40 records: past
+// record 2,560 the combinations need 23 bits, more than the dense array holds. The grouping as
+// the cursor reads hands over to the store in the block holding that record (its records posted
+// one by one), and the later records merge into the rows posted, in record order. The float sums
+// would differ in their last bits if a record merged out of order.
 TEST(DenseRecords, HandsOverToTheStoreWhenTheCombinationsOutgrowTheArray) {
     TMemoryDataSet data;
     for (const char* name : {"A", "B", "C", "V"})
         data.AddField(name, ftFloat);
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 5000; ++i)
         data.AppendRecord({Variant(double(i % 129)), Variant(double(i * 7 % 129)),
-                           Variant(double(i * 11 % 129)), Variant((i % 3 ? 1e16 : 1.0) * i)});
+                           Variant(double(i / 40 % 129)), Variant((i % 3 ? 1e16 : 1.0) * i)});
     data.Open();
     std::vector<TDenseKey> keys;
     for (int k = 0; k < 3; ++k)
@@ -501,13 +503,14 @@ TEST(DenseRecords, HandsOverToTheStoreWhenTheCombinationsOutgrowTheArray) {
             PostRecord(keys, sums, byRecords);
     }
     dense.Finish();
-    EXPECT_GT(took, 64) << "records merged densely before the hand-over";
-    EXPECT_LT(took, 300) << "the hand-over happened";
+    EXPECT_GE(took, 2048) << "blocks merged densely before the hand-over";
+    EXPECT_LT(took, 5000) << "the hand-over happened";
     PostRecords(data, keys, sums, byRecord);
     EXPECT_EQ(DenseGroupingStore::Rows(byRecords), DenseGroupingStore::Rows(byRecord));
 }
 
-// A currency sum that overflows raises the store's error at the same record, both ways.
+// A currency sum that overflows raises the store's error both ways: record by record at the
+// record, as the cursor reads by the end of the block holding it (here the last).
 TEST(DenseRecords, ACurrencyOverflowRaisesAsTheStoreDoes) {
     TMemoryDataSet data;
     data.AddField("K", ftInteger);
@@ -532,10 +535,11 @@ TEST(DenseRecords, ACurrencyOverflowRaisesAsTheStoreDoes) {
                 TDenseRecords dense(keys, sums, store);
                 for (data.First(); !data.Eof(); data.Next(), ++reached)
                     EXPECT_TRUE(dense.Add());
+                dense.Finish();
             }
         });
         EXPECT_EQ(message, "Arithmetic overflow");
-        EXPECT_EQ(reached, 2) << "raised at the third record";
+        EXPECT_EQ(reached, byStore ? 2 : 3) << (byStore ? "at the third record" : "at the end");
     }
     data.Close();
 }
