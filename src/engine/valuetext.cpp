@@ -185,15 +185,41 @@ bool ParseCurrencyText(std::string_view text, int64_t& tenThousandths) {
     return true;
 }
 
+namespace {
+
+// 1 January of a year as days since 1 January 1970, and whether the year is a leap year, kept
+// for the last years asked in a slot per year modulo 16: the dates of a table mostly fall in a
+// few neighbouring years, and every date a scan reads comes through here.
+struct TYearStart {
+    int Year = 0; // 0: no year kept
+    bool Leap = false;
+    int64_t Days = 0;
+};
+
+const TYearStart& YearStart(int year) {
+    thread_local TYearStart kept[16];
+    TYearStart& slot = kept[year & 15];
+    if (slot.Year != year)
+        slot = {year, (year % 4 == 0 && year % 100 != 0) || year % 400 == 0,
+                DaysFromCivil(year, 1, 1)};
+    return slot;
+}
+
+} // namespace
+
 bool DateTimeFromParts(int year, int month, int day, int hour, int minute, int second,
                        double secondFraction, TDateTime& value) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (day > kDays[month - 1] + (month == 2 && leap)) return false;
+    static constexpr int kDaysBefore[2][12] = {
+        {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+        {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+    const TYearStart& start = YearStart(year);
+    if (day > kDays[month - 1] + (month == 2 && start.Leap)) return false;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return false;
-    const double date = double(DaysFromCivil(year, month, day) + kUnixEpochAsDateTime);
+    const int64_t days = start.Days + kDaysBefore[start.Leap][month - 1] + day - 1;
+    const double date = double(days + kUnixEpochAsDateTime);
     const double time = (hour * 3600.0 + minute * 60.0 + second + secondFraction) / 86400.0;
     // Before day 0 the time of day is still the fraction's absolute value.
     value = date >= 0 ? date + time : date - time;

@@ -2,7 +2,10 @@
 
 #include "engine/valuetext.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -59,6 +62,36 @@ TEST(ValueText, DateTimeForms) {
         else
             EXPECT_EQ(value, -99) << c.Text << ": a failed parse leaves the value alone";
     }
+}
+
+// Every day of the Gregorian years around 1600, 1900 and 2000, over a table's usual span and at
+// the calendar's end is the day QDate counts from 30 December 1899 (QDate's years before 1582 are
+// Julian, so the first day of the calendar is checked by its number); the years are read in turns
+// with years sixteen apart (2003 and 2019, say), which the parse keeps in the same slot.
+TEST(ValueText, EveryDayOfTheseYearsIsTheDayQDateCounts) {
+    const int64_t epoch = QDate(1899, 12, 30).toJulianDay();
+    const auto expectDay = [epoch](const QDate& day) {
+        const std::string text = day.toString(Qt::ISODate).toStdString() + " 12:00:00";
+        TDateTime value = 0;
+        ASSERT_TRUE(ParseDateTimeText(text, value)) << text;
+        ASSERT_EQ(value, double(day.toJulianDay() - epoch) + (value < 0 ? -0.5 : 0.5)) << text;
+    };
+    const std::pair<int, int> spans[] = {
+        {1600, 1602}, {1899, 1901}, {1999, 2001}, {2003, 2020}, {9997, 9999}};
+    for (const auto& [first, last] : spans) {
+        for (QDate date(first, 1, 1); date.year() <= last; date = date.addDays(1)) {
+            expectDay(date);
+            const QDate sixteenLater(date.year() + 16, date.month(), date.day());
+            if (sixteenLater.isValid() && sixteenLater.year() <= 9999) expectDay(sixteenLater);
+        }
+    }
+    TDateTime value = 0;
+    ASSERT_TRUE(ParseDateTimeText("0001-01-01", value));
+    EXPECT_EQ(value, -693593.0) << "the first day of the calendar";
+    EXPECT_FALSE(ParseDateTimeText("2019-02-29", value)) << "no 29 February in 2019";
+    EXPECT_TRUE(ParseDateTimeText("2020-02-29", value));
+    EXPECT_FALSE(ParseDateTimeText("1900-02-29", value)) << "a century that is no leap year";
+    EXPECT_TRUE(ParseDateTimeText("2000-02-29", value)) << "one that is";
 }
 
 TEST(ValueText, DateTimeTextRoundTrips) {
