@@ -1,5 +1,6 @@
 #include "cube/daybins.h"
 
+#include "dimmap/binning.h"
 #include "dimmap/cubedim.h"
 #include "platform/datetime.h"
 #include "platform/field.h"
@@ -11,6 +12,11 @@ bool TDayBins::Applies(const TCubeDim& Item, const TField& Field) {
     if (bin != binYear && bin != binQuarter && bin != binMonth) return false;
     // A date-time field reads its values as dates (a calculated field holds what was set).
     return Field.FieldKind() == TField::fkData && qobject_cast<const TDateTimeField*>(&Field);
+}
+
+bool TDayBins::BinsOnAnyThread(const TCubeDim& Item) {
+    const TBinFunction function = Item.BinFunction();
+    return function == BinByYear || function == BinByQuarter || function == BinByMonth;
 }
 
 void TDayBins::Compute(TDateTime Date, bool& Null, double& Bin) const {

@@ -18,6 +18,10 @@ public:
     // Whether the bins of Item over the values of Field can be kept per day: a year, quarter or
     // month bin over a data field of a date type, whose values are dates.
     static bool Applies(const TCubeDim& Item, const TField& Field);
+    // Whether the item bins with the suite's own year, quarter or month function, which reads
+    // nothing that changes: bins of several TDayBins of the item may be made on several threads
+    // at once (an application's own function may not allow that).
+    static bool BinsOnAnyThread(const TCubeDim& Item);
 
     explicit TDayBins(TCubeDim& Item) : FItem(Item) {}
 

@@ -34,11 +34,22 @@ void TKeyCodes::SetPending(const TMember& Member) const {
 // A value met for the first time: its member is the store's key slot, so that values the store
 // keys alike (a null and its substitute, -0 and 0) share a code.
 uint32_t TKeyCodes::CodeOfMember(const TMember& Member) {
-    SetPending(Member);
-    const uint64_t slot = FStore.PendingKeySlot(FKey);
-    const auto [it, inserted] = FBySlot.try_emplace(slot, uint32_t(FMembers.size()));
+    const auto [it, inserted] = FBySlot.try_emplace(SlotOf(Member), uint32_t(FMembers.size()));
     if (inserted) FMembers.push_back(Member);
     return it->second;
+}
+
+uint64_t TKeyCodes::SlotOf(const TMember& Member) const {
+    if (Member.Null) return FStore.NullKeySlot(FKey);
+    switch (FKind) {
+    case TKeyKind::Float:
+    case TKeyKind::DayBinned:
+        return FStore.FloatKeySlot(FKey, Member.Float);
+    case TKeyKind::Boolean:
+        return FStore.BooleanKeySlot(FKey, Member.Integer != 0);
+    default: // currency and integers: the value is the slot
+        return uint64_t(Member.Integer);
+    }
 }
 
 TMember TKeyCodes::MemberOfIdentity(int64_t Identity) {
@@ -284,6 +295,26 @@ void MergeColumn(TGroupingStore::TSumRule Rule, bool SkipNulls, size_t Begin, si
         MergeByRule<TValue, false>(Rule, Begin, Count, Cells, Nulls, Read, Values, NullCells);
 }
 
+// Currency sums whose running totals must stay inside -Bound .. Bound: TOverflow as soon as one
+// leaves it (see TSumCells::SetRunningBound).
+template <bool SkipNulls>
+void MergeBoundedSums(size_t Begin, size_t Count, const uint32_t* __restrict Cells,
+                      const uint8_t* __restrict Nulls, const int64_t* __restrict Records,
+                      int64_t Bound, uint64_t* __restrict Values, uint8_t* __restrict NullCells) {
+    for (size_t i = 0; i < Count; ++i) {
+        const size_t record = Begin + i;
+        if (SkipNulls && Nulls[record]) continue;
+        const uint32_t cell = Cells[i];
+        const int64_t into = NullCells[cell] ? 0 : int64_t(Values[cell]);
+        int64_t total = 0;
+        if (__builtin_add_overflow(into, Records[record], &total) || total > Bound ||
+            total < -Bound)
+            throw TOverflow();
+        NullCells[cell] = 0;
+        Values[cell] = uint64_t(total);
+    }
+}
+
 } // namespace
 
 void TSumCells::Add(size_t Begin, size_t Count, const uint32_t* Cells) {
@@ -311,6 +342,13 @@ void TSumCells::Add(size_t Begin, size_t Count, const uint32_t* Cells) {
             FRule, skipNulls, Begin, Count, Cells, nulls,
             [floats](size_t R) { return float(floats[R]); }, values, nullCells);
     case TSumKind::Currency:
+        if (FRunningBound > 0 && FRule == TGroupingStore::srSum) {
+            if (skipNulls)
+                return MergeBoundedSums<true>(Begin, Count, Cells, nulls, integers, FRunningBound,
+                                              values, nullCells);
+            return MergeBoundedSums<false>(Begin, Count, Cells, nulls, integers, FRunningBound,
+                                           values, nullCells);
+        }
         return MergeColumn<int64_t>(
             FRule, skipNulls, Begin, Count, Cells, nulls,
             [integers](size_t R) { return integers[R]; }, values, nullCells);
@@ -318,6 +356,47 @@ void TSumCells::Add(size_t Begin, size_t Count, const uint32_t* Cells) {
         return MergeColumn<uint64_t>(
             FRule, skipNulls, Begin, Count, Cells, nulls,
             [integers](size_t R) { return uint64_t(integers[R]); }, values, nullCells);
+    }
+}
+
+namespace {
+
+template <class TValue>
+uint64_t MergedBits(TGroupingStore::TSumRule Rule, uint64_t Into, uint64_t Value) {
+    const TValue into = FromBits<TValue>(Into), value = FromBits<TValue>(Value);
+    switch (Rule) {
+    case TGroupingStore::srMinimum:
+        return ToBits(Merged<TValue, TGroupingStore::srMinimum>(into, value));
+    case TGroupingStore::srMaximum:
+        return ToBits(Merged<TValue, TGroupingStore::srMaximum>(into, value));
+    default:
+        return ToBits(Merged<TValue, TGroupingStore::srSum>(into, value));
+    }
+}
+
+} // namespace
+
+void TSumCells::MergeCell(size_t Cell, const TSumCells& Part, size_t PartCell) {
+    if (Part.FNullCells[PartCell]) return;
+    const uint64_t value = Part.FValues[PartCell];
+    if (FNullCells[Cell]) {
+        FNullCells[Cell] = 0;
+        FValues[Cell] = value;
+        return;
+    }
+    uint64_t& into = FValues[Cell];
+    switch (FKind) {
+    case TSumKind::Double:
+        into = MergedBits<double>(FRule, into, value);
+        return;
+    case TSumKind::Single:
+        into = MergedBits<float>(FRule, into, value);
+        return;
+    case TSumKind::Currency:
+        into = MergedBits<int64_t>(FRule, into, value);
+        return;
+    default: // counts and integers
+        into = MergedBits<uint64_t>(FRule, into, value);
     }
 }
 
@@ -379,13 +458,13 @@ void TDenseCells::Widen() {
     int total = 0;
     for (int b : bits)
         total += b;
-    if (total > kMaxCellBits) throw TTooManyCells();
+    if (total > FMaxCellBits) throw TTooManyCells();
     std::vector<int> shifts(bits.size());
     for (size_t k = 0, shift = 0; k < bits.size(); shift += size_t(bits[k]), ++k)
         shifts[k] = int(shift);
     std::vector<int64_t> map(FMet.size(), -1);
     for (size_t cell = 0; cell < FMet.size(); ++cell) {
-        if (!FMet[cell]) continue;
+        if (!Met(cell)) continue;
         uint64_t moved = 0;
         for (size_t k = 0; k < bits.size(); ++k) {
             const uint64_t code = (cell >> FShifts[k]) & ((uint64_t(1) << FBits[k]) - 1);
@@ -421,17 +500,42 @@ void TDenseCells::Add(size_t Begin, size_t Count) {
         for (size_t i = 0; i < Count; ++i)
             cells[i] |= codes[i] << shift;
     }
-    for (size_t i = 0; i < Count; ++i)
-        met[cells[i]] = 1;
+    if (FWitness < 0)
+        for (size_t i = 0; i < Count; ++i)
+            met[cells[i]] = 1;
     for (TSumCells& sum : FSums)
         sum.Add(Begin, Count, FBlockCells);
 }
 
+// The part's codes are translated into these columns' codes first (new members join them), so
+// that the layout is widened at most once; each cell the part met then merges into its place.
+void TDenseCells::Merge(const TDenseCells& Part) {
+    std::vector<std::vector<uint32_t>> codes(FKeys.size());
+    bool widen = false;
+    for (size_t k = 0; k < FKeys.size(); ++k) {
+        const TKeyCodes& partKey = Part.FKeys[k];
+        codes[k].resize(partKey.MemberCount());
+        for (uint32_t code = 0; code < partKey.MemberCount(); ++code)
+            codes[k][code] = FKeys[k].CodeOfMember(partKey.Member(code));
+        widen = widen || FKeys[k].MemberCount() > (uint32_t(1) << FBits[k]);
+    }
+    if (widen) Widen();
+    for (size_t partCell = 0; partCell < Part.FMet.size(); ++partCell) {
+        if (!Part.Met(partCell)) continue;
+        size_t cell = 0;
+        for (size_t k = 0; k < FKeys.size(); ++k)
+            cell |= size_t(codes[k][Part.CodeAt(partCell, k)]) << FShifts[k];
+        FMet[cell] = 1;
+        for (size_t s = 0; s < FSums.size(); ++s)
+            FSums[s].MergeCell(cell, Part.FSums[s], partCell);
+    }
+}
+
 void TDenseCells::Post(TGroupingStore& Store) const {
     for (size_t cell = 0; cell < FMet.size(); ++cell) {
-        if (!FMet[cell]) continue;
+        if (!Met(cell)) continue;
         for (size_t k = 0; k < FKeys.size(); ++k)
-            FKeys[k].SetPendingKey(uint32_t((cell >> FShifts[k]) & ((size_t(1) << FBits[k]) - 1)));
+            FKeys[k].SetPendingKey(CodeAt(cell, k));
         for (size_t s = 0; s < FSums.size(); ++s)
             FSums[s].SetPendingSum(Store, int(s), cell);
         Store.Post();

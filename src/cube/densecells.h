@@ -66,7 +66,9 @@ struct TMember {
 };
 
 // A key column encoded into member codes 0 .. MemberCount - 1, in the order met. Two values get
-// one code exactly when the store would give them one key slot.
+// one code exactly when the store would give them one key slot. Encoding reads nothing of the
+// store that changes: codes of one column over different records may be made on different
+// threads.
 class TKeyCodes {
 public:
     TKeyCodes(TKeyKind Kind, int Key, TGroupingStore& Store, const TColumnData& Data,
@@ -81,6 +83,9 @@ public:
     // The code of one value (Number for Float and DayBinned keys, else Integer).
     uint32_t CodeOfValue(bool Null, double Number, int64_t Integer);
     uint32_t MemberCount() const { return uint32_t(FMembers.size()); }
+    const TMember& Member(uint32_t Code) const { return FMembers[Code]; }
+    // The code of a member (a new code when the store keys it apart from every member so far).
+    uint32_t CodeOfMember(const TMember& Member);
     // Sets the store's pending key of this column to the member Code.
     void SetPendingKey(uint32_t Code) const { SetPending(FMembers[Code]); }
     // Sets it to record Record's value, binned as the record-by-record grouping bins it.
@@ -111,7 +116,7 @@ private:
     uint32_t FloatCode(double Value);
     uint32_t DateBinCode(double Date);
     TMember MemberOfIdentity(int64_t Identity);
-    uint32_t CodeOfMember(const TMember& Member);
+    uint64_t SlotOf(const TMember& Member) const;
     void SetPending(const TMember& Member) const;
 
     TKeyKind FKind;
@@ -155,6 +160,19 @@ public:
         FValues.assign(Cells, 0);
         FNullCells.assign(Cells, 1);
     }
+    // Every record takes part in this column's cells (a count, or a column without nulls): a
+    // cell holds a value exactly when some record fell in it.
+    bool TakesEveryRecord() const { return FKind == TSumKind::RawCount || !FHasNulls; }
+    bool HoldsValue(size_t Cell) const { return FNullCells[Cell] == 0; }
+    // The merged value does not depend on the order in which records are merged (integers,
+    // currency and counts add exactly; floating-point sums do not).
+    bool MergesInAnyOrder() const { return FKind != TSumKind::Double && FKind != TSumKind::Single; }
+    // Merges cell PartCell of another part's cells of the same column into Cell, as if that
+    // part's records came after the ones merged here. Raises TOverflow as Add does.
+    void MergeCell(size_t Cell, const TSumCells& Part, size_t PartCell);
+    // For one part of the records among several: a currency sum's running total in a cell must
+    // stay inside -Bound .. Bound, else Add raises TOverflow (0: no bound but the type's).
+    void SetRunningBound(int64_t Bound) { FRunningBound = Bound; }
     // Moves the cells to a layout of Cells cells; Map gives each old cell's new place (or -1).
     void Relayout(size_t Cells, const std::vector<int64_t>& Map);
     // Merges the records Begin .. Begin + Count - 1 into their cells.
@@ -167,6 +185,7 @@ public:
 private:
     TSumKind FKind;
     TGroupingStore::TSumRule FRule;
+    int64_t FRunningBound = 0;
     bool FHasNulls; // some record is null: the loops test each record
     const uint8_t* FNulls;
     const double* FFloats;
@@ -184,26 +203,48 @@ private:
 // (the cells met so far move to the wider layout).
 class TDenseCells {
 public:
-    TDenseCells(std::vector<TKeyCodes>& Keys, std::vector<TSumCells>& Sums)
-        : FKeys(Keys), FSums(Sums), FBits(Keys.size(), 0), FShifts(Keys.size(), 0) {
+    TDenseCells(std::vector<TKeyCodes>& Keys, std::vector<TSumCells>& Sums,
+                int MaxCellBits = kMaxCellBits)
+        : FKeys(Keys), FSums(Sums), FMaxCellBits(MaxCellBits), FBits(Keys.size(), 0),
+          FShifts(Keys.size(), 0) {
+        for (size_t s = 0; s < Sums.size() && FWitness < 0; ++s)
+            if (Sums[s].TakesEveryRecord()) FWitness = int(s);
         Resize();
     }
 
     // Merges the records Begin .. Begin + Count - 1 (at most kBlock). Raises TTooManyCells
-    // when the cells would outgrow the dense array, TOverflow for a currency sum's overflow.
+    // when the cells would take more than 2^MaxCellBits places, TOverflow for a currency sum's
+    // overflow.
     void Add(size_t Begin, size_t Count);
+    // Merges the cells of another part of the records (the same columns, with key codes of
+    // their own) into these, as if its records had been added here after this part's. Raises
+    // as Add does.
+    void Merge(const TDenseCells& Part);
+    void SetMaxCellBits(int Bits) { FMaxCellBits = Bits; }
     // Posts one row per cell met into Store.
     void Post(TGroupingStore& Store) const;
 
 private:
     void Resize();
     void Widen();
+    // The code of key Key in cell Cell.
+    uint32_t CodeAt(size_t Cell, size_t Key) const {
+        return uint32_t((Cell >> FShifts[Key]) & ((size_t(1) << FBits[Key]) - 1));
+    }
+    // Whether a record fell in the cell.
+    bool Met(size_t Cell) const {
+        return FWitness >= 0 ? FSums[size_t(FWitness)].HoldsValue(Cell) : FMet[Cell] != 0;
+    }
 
     std::vector<TKeyCodes>& FKeys;
     std::vector<TSumCells>& FSums;
-    std::vector<int> FBits;       // per key: the bits its codes take
-    std::vector<int> FShifts;     // per key: where its bits start in the cell number
-    std::vector<uint8_t> FMet;    // per cell: 1 once a record fell in it
+    int FMaxCellBits;
+    std::vector<int> FBits;   // per key: the bits its codes take
+    std::vector<int> FShifts; // per key: where its bits start in the cell number
+    // A sum column that takes every record, whose cells holding a value are the cells met; -1
+    // when there is none, and FMet (per cell: 1 once a record fell in it) is kept instead.
+    int FWitness = -1;
+    std::vector<uint8_t> FMet;
     std::vector<uint32_t> FCodes; // per key, kBlock codes of the block being added
     uint32_t FBlockCells[kBlock] = {};
 };

@@ -10,6 +10,12 @@
 // Merging follows the store's sum rules for every record in record order (so that floating-point
 // sums add in the same order), and keys are told apart by the slots the store gives them (a null
 // key and its null substitute are one key, as in the store).
+//
+// Many records without floating-point sums are grouped in contiguous parts, each on a thread of
+// its own with its own codes and cells, merged in record order at the end: integer, currency and
+// count sums, least and greatest values come out the same in any order. A part gives up where
+// a running currency total leaves a bound that keeps every running total of one pass inside the
+// type, so that an overflow is raised exactly where one pass raises it.
 
 #include <memory>
 #include <vector>

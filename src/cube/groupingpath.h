@@ -24,10 +24,11 @@ class TDataSet;
 // that the rows come back in the order of the dimension value lists. While a progress dialog is
 // current the stages are "群組資料中 ..." (range: the record count, as the dataset estimates it)
 // and "搜尋資料中..." (range: the distinct keys), each record and each row polling; a cancel
-// raises EUserCanceled "你放棄了資料統計.". More than 16 loaded dimensions raise ECacheError "統計軸總數超過 %d." (16).
-// A summary value refused by the memory guard goes through the low-capacity protocol (with
-// eaContinue that summary takes no further values). Set binning records the values met in the
-// map items' bin data; afterwards a changed map refreshes the dimensions' display formats.
+// raises EUserCanceled "你放棄了資料統計.". More than 16 loaded dimensions raise ECacheError
+// "統計軸總數超過 %d." (16). A summary value refused by the memory guard goes through the
+// low-capacity protocol (with eaContinue that summary takes no further values). Set binning records
+// the values met in the map items' bin data; afterwards a changed map refreshes the dimensions'
+// display formats.
 void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TDataSetFacts& Facts,
                   TBuilderDims& Builders, const TStringArray::TCompareProc& EngineCompare = {},
                   const TCapacityErrorEvent& OnLowCapacity = {});

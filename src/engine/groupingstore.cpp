@@ -80,28 +80,30 @@ TGroupingStore::TGroupingStore(std::vector<uint16_t> keyTypes, std::vector<uint1
 
 // ---- The pending row
 
-void TGroupingStore::SetKeyNull(int key) {
+uint64_t TGroupingStore::NullKeySlot(int key) const {
     switch (FKeyKinds[size_t(key)]) {
     case TSlotKind::Float:
-        FPendingKey[size_t(key)] = DoubleSlot(FKeyTypes[size_t(key)] == varDate ? kNullDate : 0.0);
-        break;
+        return DoubleSlot(FKeyTypes[size_t(key)] == varDate ? kNullDate : 0.0);
     case TSlotKind::Single:
-        FPendingKey[size_t(key)] = DoubleSlot(0.0);
-        break;
+        return DoubleSlot(0.0);
     case TSlotKind::Boolean:
-        FPendingKey[size_t(key)] = uint64_t(kNullBooleanCode);
-        break;
-    case TSlotKind::String:
-        SetKeyString(key, kNullString);
-        break;
+        return uint64_t(kNullBooleanCode);
     default:
-        FPendingKey[size_t(key)] = 0;
+        Q_ASSERT(FKeyKinds[size_t(key)] != TSlotKind::String);
+        return 0;
     }
 }
 
-void TGroupingStore::SetKeyBoolean(int key, bool value) {
+void TGroupingStore::SetKeyNull(int key) {
+    if (FKeyKinds[size_t(key)] == TSlotKind::String)
+        SetKeyString(key, kNullString);
+    else
+        FPendingKey[size_t(key)] = NullKeySlot(key);
+}
+
+uint64_t TGroupingStore::BooleanKeySlot(int key, bool value) const {
     Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::Boolean);
-    FPendingKey[size_t(key)] = uint64_t(value ? kTrueCode : 0);
+    return uint64_t(value ? kTrueCode : 0);
 }
 
 void TGroupingStore::SetKeyString(int key, QStringView value) {

@@ -61,16 +61,15 @@ public:
         FPendingKey[size_t(key)] = uint64_t(value);
     }
     void SetKeyFloat(int key, double value) { // single, double, date (a date-time number)
-        const TSlotKind kind = FKeyKinds[size_t(key)];
-        Q_ASSERT(kind == TSlotKind::Float || kind == TSlotKind::Single);
-        FPendingKey[size_t(key)] =
-            DoubleSlot(kind == TSlotKind::Single ? double(float(value)) : value);
+        FPendingKey[size_t(key)] = FloatKeySlot(key, value);
     }
     void SetKeyCurrency(int key, int64_t tenThousandths) {
         Q_ASSERT(FKeyKinds[size_t(key)] == TSlotKind::Currency);
         FPendingKey[size_t(key)] = uint64_t(tenThousandths);
     }
-    void SetKeyBoolean(int key, bool value);
+    void SetKeyBoolean(int key, bool value) {
+        FPendingKey[size_t(key)] = BooleanKeySlot(key, value);
+    }
     void SetKeyString(int key, QStringView value);
     void SetSumNull(int sum) {
         FPendingSum[size_t(sum)] = 0;
@@ -90,9 +89,18 @@ public:
         FPendingSum[size_t(sum)] = uint64_t(tenThousandths);
         FPendingNull[size_t(sum)] = 0;
     }
-    // The slot the pending key holds in a key column: two values set in turn are one key of the
-    // store exactly when they leave the same slot (for callers that group keys before posting).
-    uint64_t PendingKeySlot(int key) const { return FPendingKey[size_t(key)]; }
+    // The slot a value takes in a key column, as its setter leaves it pending: two values are one
+    // key of the store exactly when they take the same slot (for callers that group keys before
+    // posting). Not for string columns, whose slots are given as the strings are met; the others
+    // read nothing that changes, so that several threads may ask at once. An integer or
+    // currency value is its own slot.
+    uint64_t NullKeySlot(int key) const;
+    uint64_t FloatKeySlot(int key, double value) const {
+        const TSlotKind kind = FKeyKinds[size_t(key)];
+        Q_ASSERT(kind == TSlotKind::Float || kind == TSlotKind::Single);
+        return DoubleSlot(kind == TSlotKind::Single ? double(float(value)) : value);
+    }
+    uint64_t BooleanKeySlot(int key, bool value) const;
     // Inserts the pending row when its key is new (true), else adds its sums into the row that
     // has the key (false). Raises EListError after Sort.
     bool Post();

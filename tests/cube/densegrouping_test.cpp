@@ -5,6 +5,7 @@
 // cases show which columns take the dense grouping and that it leaves the same rows in the store.
 
 #include "cubetesting.h"
+#include "densetesting.h"
 #include "support/messageof.h"
 
 #include "cube/densegrouping.h"
@@ -285,82 +286,11 @@ protected:
     }
     TField& Field(const char* Name) { return *Data.FieldByName(Name); }
 
-public:
-    // The rows of Store after its sort: keys and sums as text.
-    static std::string Rows(TGroupingStore& Store) {
-        Store.Sort();
-        std::string text;
-        for (int64_t row = 0; row < Store.RowCount(); ++row) {
-            for (int k = 0; k < Store.KeyCount(); ++k)
-                text +=
-                    Store.KeyIsNull(row, k) ? std::string("null")
-                    : Store.KeyType(k) == varCurrency || Store.KeyType(k) == varBoolean ||
-                            Store.KeyType(k) == varInteger
-                        ? std::to_string(Store.KeyType(k) == varCurrency ? Store.KeyCurrency(row, k)
-                                                                         : Store.KeyInteger(row, k))
-                        : std::to_string(Store.KeyFloat(row, k));
-            text += " |";
-            for (int s = 0; s < Store.SumCount(); ++s)
-                text += Store.SumIsNull(row, s) ? std::string(" null")
-                        : Store.SumType(s) == varDouble
-                            ? " " + std::to_string(Store.SumFloat(row, s))
-                            : " " + std::to_string(Store.SumInteger(row, s));
-            text += "\n";
-        }
-        return text;
-    }
-
 protected:
     TMemoryDataSet Data;
     TCubeDims YearMap;
     TCubeDim* Year = nullptr; // D's item, binned by year
 };
-
-// The cursor's record posted as the grouping path posts it, for the kinds below.
-void PostRecord(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>& Sums,
-                TGroupingStore& Store) {
-    {
-        for (size_t k = 0; k < Keys.size(); ++k) {
-            const TField& field = *Keys[k].Field;
-            const int key = int(k);
-            Variant value = field.AsVariant();
-            if (Keys[k].BinnedItem) Keys[k].BinnedItem->BinValue(value);
-            if (value.IsNull())
-                Store.SetKeyNull(key);
-            else if (Store.KeyType(key) == varCurrency)
-                Store.SetKeyCurrency(key, value.AsCurrency());
-            else if (Store.KeyType(key) == varBoolean)
-                Store.SetKeyBoolean(key, value.AsBoolean());
-            else if (Store.KeyType(key) == varInteger)
-                Store.SetKeyInteger(key, value.AsInteger());
-            else if (Store.KeyType(key) == varString)
-                Store.SetKeyString(key, value.AsString());
-            else
-                Store.SetKeyFloat(key, value.AsDouble());
-        }
-        for (size_t s = 0; s < Sums.size(); ++s) {
-            const TField& field = *Sums[s].Field;
-            const int sum = int(s);
-            if (Sums[s].RawCount)
-                Store.SetSumInteger(sum, field.IsNull() ? 0 : 1);
-            else if (field.IsNull())
-                Store.SetSumNull(sum);
-            else if (Store.SumType(sum) == varCurrency)
-                Store.SetSumCurrency(sum, field.AsCurrency());
-            else if (Store.SumType(sum) == varDouble)
-                Store.SetSumFloat(sum, field.AsFloat());
-            else
-                Store.SetSumInteger(sum, field.AsInteger());
-        }
-        Store.Post();
-    }
-}
-
-void PostRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
-                 const std::vector<TDenseSum>& Sums, TGroupingStore& Store) {
-    for (Data.First(); !Data.Eof(); Data.Next())
-        PostRecord(Keys, Sums, Store);
-}
 
 // The records grouped as the cursor reads them (TDenseRecords), each one it hands over posted;
 // whether it took the first record.
@@ -457,10 +387,10 @@ TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
         for (R* store : {&dense, &byRecord, &byRecords})
             store->SetSumRules(c.Rules);
         PostRecords(Data, keys, sums, byRecord);
-        const std::string expected = Rows(byRecord);
+        const std::string expected = StoreRows(byRecord);
         EXPECT_GT(byRecord.RowCount(), c.Dense ? 3 : 1) << "the records fall in several rows";
         EXPECT_EQ(GroupByRecords(Data, keys, sums, byRecords), c.ByRecords);
-        EXPECT_EQ(Rows(byRecords), expected) << "grouped as the cursor reads the records";
+        EXPECT_EQ(StoreRows(byRecords), expected) << "grouped as the cursor reads the records";
         Data.First();
         ASSERT_EQ(GroupDense(Data, keys, sums, dense), c.Dense);
         if (!c.Dense) {
@@ -469,7 +399,7 @@ TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
             continue;
         }
         EXPECT_TRUE(Data.Eof()) << "the cursor ends past the last record, as a record loop's";
-        EXPECT_EQ(Rows(dense), expected) << "grouped by columns";
+        EXPECT_EQ(StoreRows(dense), expected) << "grouped by columns";
     }
 }
 
@@ -506,7 +436,7 @@ TEST(DenseRecords, HandsOverToTheStoreWhenTheCombinationsOutgrowTheArray) {
     EXPECT_GE(took, 2048) << "blocks merged densely before the hand-over";
     EXPECT_LT(took, 5000) << "the hand-over happened";
     PostRecords(data, keys, sums, byRecord);
-    EXPECT_EQ(DenseGroupingStore::Rows(byRecords), DenseGroupingStore::Rows(byRecord));
+    EXPECT_EQ(StoreRows(byRecords), StoreRows(byRecord));
 }
 
 // A currency sum that overflows raises the store's error both ways: record by record at the
