@@ -1,8 +1,11 @@
 #include "engine/valuetext.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -207,60 +210,96 @@ const TYearStart& YearStart(int year) {
 
 } // namespace
 
-bool DateTimeFromParts(int year, int month, int day, int hour, int minute, int second,
-                       double secondFraction, TDateTime& value) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+namespace {
+
+// The date-time number of a date and a time of day (whole seconds and a fraction of one); false
+// for a date outside years 1 .. 9999 or a day beyond its month. Inline: the common shapes' parser
+// calls it for every date a scan reads.
+inline bool ComposeDateTime(int year, int month, int day, int seconds, double secondFraction,
+                            TDateTime& value) {
+    if (year < 1 || year > 9999 || unsigned(month - 1) > 11u || day < 1) return false;
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     static constexpr int kDaysBefore[2][12] = {
         {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
         {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
     const TYearStart& start = YearStart(year);
     if (day > kDays[month - 1] + (month == 2 && start.Leap)) return false;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        return false;
     const int64_t days = start.Days + kDaysBefore[start.Leap][month - 1] + day - 1;
     const double date = double(days + kUnixEpochAsDateTime);
-    const double time = (hour * 3600.0 + minute * 60.0 + second + secondFraction) / 86400.0;
+    const double time = (double(seconds) + secondFraction) / 86400.0;
     // Before day 0 the time of day is still the fraction's absolute value.
     value = date >= 0 ? date + time : date - time;
     return true;
 }
 
+} // namespace
+
+bool DateTimeFromParts(int year, int month, int day, int hour, int minute, int second,
+                       double secondFraction, TDateTime& value) {
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return false;
+    return ComposeDateTime(year, month, day, hour * 3600 + minute * 60 + second, secondFraction,
+                           value);
+}
+
 namespace {
 
-// The digits at Positions of a text of only digits there, as one number; -1 when one is not a
-// digit.
-template <size_t N>
-int DigitsAt(const char* text, const int (&positions)[N]) {
-    int v = 0;
-    for (int p : positions) {
-        const unsigned digit = unsigned(text[p]) - unsigned('0');
-        if (digit > 9) return -1;
-        v = v * 10 + int(digit);
-    }
-    return v;
+// Eight characters read as one little-endian word: character i in bits 8i .. 8i + 7.
+inline uint64_t Word(const char* Text) {
+    uint64_t word = 0;
+    std::memcpy(&word, Text, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+// Whether the characters of Word under Mask (0xFF per character) are all digits.
+inline bool DigitsUnder(uint64_t Word, uint64_t Mask) {
+    const uint64_t high = Mask & 0xF0F0F0F0F0F0F0F0ull, threes = Mask & 0x3030303030303030ull;
+    // A character 0x30 .. 0x3F plus 6 stays below 0x46, so no carry crosses into the next one.
+    return (Word & high) == threes && ((Word + (Mask & 0x0606060606060606ull)) & high) == threes;
+}
+
+inline int DigitAt(uint64_t Word, int Index) {
+    return int((Word >> (8 * Index)) & 0xFF) - '0';
 }
 
 // The two shapes that engines print dates and date-times in, "YYYY-MM-DD" and
-// "YYYY-MM-DD HH:MM:SS" (or with "T"), read in one pass; false when the text has another shape
+// "YYYY-MM-DD HH:MM:SS" (or with "T"), read by whole words; false when the text has another shape
 // (the general parser reads it then). The value is what the general parser gives for the text.
 bool ParseCommonDateTime(std::string_view text, bool& valid, TDateTime& value) {
     if (text.size() != 10 && text.size() != 19) return false;
     const char* t = text.data();
-    if (t[4] != '-' || t[7] != '-') return false;
-    const int year = DigitsAt(t, {0, 1, 2, 3}), month = DigitsAt(t, {5, 6}),
-              day = DigitsAt(t, {8, 9});
-    if (year < 0 || month < 0 || day < 0) return false;
-    int hour = 0, minute = 0, second = 0;
+    // "YYYY-MM-": digits but at 4 and 7, dashes there.
+    const uint64_t head = Word(t);
+    if ((head & 0xFF0000FF00000000ull) != 0x2D00002D00000000ull ||
+        !DigitsUnder(head, 0x00FFFF00FFFFFFFFull))
+        return false;
+    const unsigned dayTens = unsigned(t[8]) - '0', dayUnits = unsigned(t[9]) - '0';
+    if (dayTens > 9 || dayUnits > 9) return false;
+    const int year =
+        DigitAt(head, 0) * 1000 + DigitAt(head, 1) * 100 + DigitAt(head, 2) * 10 + DigitAt(head, 3);
+    const int month = DigitAt(head, 5) * 10 + DigitAt(head, 6);
+    const int day = int(dayTens * 10 + dayUnits);
+    int seconds = 0;
     if (text.size() == 19) {
-        if ((t[10] != ' ' && t[10] != 'T' && t[10] != 't') || t[13] != ':' || t[16] != ':')
+        // "DD HH:MM" from character 8, then ":SS".
+        const uint64_t tail = Word(t + 8);
+        const char separator = t[10];
+        if ((separator != ' ' && separator != 'T' && separator != 't') || t[13] != ':' ||
+            t[16] != ':' || !DigitsUnder(tail, 0xFFFF00FFFF000000ull))
             return false;
-        hour = DigitsAt(t, {11, 12});
-        minute = DigitsAt(t, {14, 15});
-        second = DigitsAt(t, {17, 18});
-        if (hour < 0 || minute < 0 || second < 0) return false;
+        const unsigned secondTens = unsigned(t[17]) - '0', secondUnits = unsigned(t[18]) - '0';
+        if (secondTens > 9 || secondUnits > 9) return false;
+        const int hour = DigitAt(tail, 3) * 10 + DigitAt(tail, 4);
+        const int minute = DigitAt(tail, 6) * 10 + DigitAt(tail, 7);
+        const int second = int(secondTens * 10 + secondUnits);
+        if (hour > 23 || minute > 59 || second > 59) {
+            valid = false;
+            return true;
+        }
+        seconds = hour * 3600 + minute * 60 + second;
     }
-    valid = DateTimeFromParts(year, month, day, hour, minute, second, 0, value);
+    valid = ComposeDateTime(year, month, day, seconds, 0, value);
     return true;
 }
 

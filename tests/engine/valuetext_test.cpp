@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,36 @@ TEST(ValueText, EveryDayOfTheseYearsIsTheDayQDateCounts) {
     EXPECT_TRUE(ParseDateTimeText("2020-02-29", value));
     EXPECT_FALSE(ParseDateTimeText("1900-02-29", value)) << "a century that is no leap year";
     EXPECT_TRUE(ParseDateTimeText("2000-02-29", value)) << "one that is";
+}
+
+// The shapes engines print, "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS", have a parse of their own; a
+// leading blank sends a text through the general parser. Over dates and times at the edges of
+// their ranges, and every character of a date-time replaced by a character just outside the
+// digits or by another separator, both read the same: the same answer, the same value.
+TEST(ValueText, TheCommonShapesReadAsTheGeneralParserReadsThem) {
+    std::vector<std::string> texts;
+    for (const char* year : {"0000", "0001", "1899", "1900", "2000", "2003", "9999"})
+        for (const char* month : {"00", "01", "02", "12", "13"})
+            for (const char* day : {"00", "01", "28", "29", "30", "31", "32"}) {
+                const std::string date = std::string(year) + "-" + month + "-" + day;
+                texts.push_back(date);
+                for (const char* time : {" 00:00:00", "T23:59:59", "t12:30:15", " 24:00:00",
+                                         " 12:60:00", " 12:00:60", " 99:99:99"})
+                    texts.push_back(date + time);
+            }
+    const std::string base = "2004-02-29 13:45:30";
+    for (size_t at = 0; at < base.size(); ++at)
+        for (char c : {'/', ':', '-', ' ', 'T', 'a', '\0'}) {
+            std::string text = base;
+            text[at] = c;
+            texts.push_back(text);
+        }
+    for (const std::string& text : texts) {
+        TDateTime common = -99, general = -99;
+        const bool valid = ParseDateTimeText(text, common);
+        EXPECT_EQ(ParseDateTimeText(" " + text, general), valid) << text;
+        EXPECT_EQ(common, general) << text;
+    }
 }
 
 TEST(ValueText, DateTimeTextRoundTrips) {
