@@ -84,6 +84,13 @@ public:
     uint32_t CodeOfValue(bool Null, double Number, int64_t Integer);
     uint32_t MemberCount() const { return uint32_t(FMembers.size()); }
     const TMember& Member(uint32_t Code) const { return FMembers[Code]; }
+    // Reads the column's values from Data from now on (records numbered from its start).
+    void SetData(const TColumnData& Data) {
+        FHasNulls = Data.HasNulls;
+        FNulls = Data.Nulls;
+        FFloats = Data.Floats;
+        FIntegers = Data.Integers;
+    }
     // The code of a member (a new code when the store keys it apart from every member so far).
     uint32_t CodeOfMember(const TMember& Member);
     // Sets the store's pending key of this column to the member Code.
@@ -173,6 +180,13 @@ public:
     // For one part of the records among several: a currency sum's running total in a cell must
     // stay inside -Bound .. Bound, else Add raises TOverflow (0: no bound but the type's).
     void SetRunningBound(int64_t Bound) { FRunningBound = Bound; }
+    // Reads the column's values from Data from now on (records numbered from its start).
+    void SetData(const TColumnData& Data) {
+        FHasNulls = Data.HasNulls;
+        FNulls = Data.Nulls;
+        FFloats = Data.Floats;
+        FIntegers = Data.Integers;
+    }
     // Moves the cells to a layout of Cells cells; Map gives each old cell's new place (or -1).
     void Relayout(size_t Cells, const std::vector<int64_t>& Map);
     // Merges the records Begin .. Begin + Count - 1 into their cells.

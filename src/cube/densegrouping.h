@@ -51,13 +51,17 @@ bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
 // The dense grouping of a dataset read record by record, for the datasets GroupDense declines
 // (a database cursor, calculated fields, a progress dialog current): as the cursor stands on each
 // record, its keys and sums are read with the same reads the record-by-record grouping makes, into
-// a block of columns; each full block is encoded and merged into the dense array as GroupDense
-// merges a memory dataset's columns, and the combinations are posted into the store at the end.
+// a buffer of block columns (date-time texts are kept as text); each full buffer is parsed,
+// encoded and merged into the dense array as GroupDense merges a memory dataset's columns, on a
+// thread of its own while the next buffer is read (unless the machine has one core or a key bins
+// by an application's own function), and the combinations are posted into the store at the end.
 // Where a block's keys would outgrow the array, the combinations merged so far are posted, then
-// that block's records one by one, and every later record goes to the store as it is read. A bin
-// function that raises, or a currency sum's overflow (EVariantError "Arithmetic overflow", as the
-// store's Post raises it), raises by the end of the block holding the record, at most a block's
-// records later than the record-by-record grouping would.
+// the records not merged one by one, and every later record goes to the store as it is read. A
+// bin function that raises, a date-time text that does not parse (the cursor's error), or a
+// currency sum's overflow (EVariantError "Arithmetic overflow", as the store's Post raises it)
+// raises once its buffer is merged: at most two buffers' records (16,384) later than the
+// record-by-record grouping would; an error of a later read waits for that merge, so that the
+// earlier record's error comes first.
 class TDenseRecords {
 public:
     // The grouping does not apply (Add false for every record) when a key or sum column is of a

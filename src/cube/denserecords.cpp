@@ -1,14 +1,20 @@
 #include "cube/densegrouping.h"
 
+#include "cube/backgroundjob.h"
 #include "cube/daybins.h"
 #include "cube/densecells.h"
 #include "engine/groupingstore.h"
+#include "engine/valuetext.h"
 #include "platform/dataset.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
 
+#include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 using namespace PivraDense;
@@ -19,44 +25,147 @@ namespace {
 // record-by-record grouping makes for the column's key or sum type.
 enum class TValueRead : uint8_t { Float, DateTime, Currency, Boolean, Integer, NullOnly };
 
-// A column's values of the records read but not merged yet, at most kBlock of them, where the
+// Records read into the block columns before they are merged: eight of the cells' blocks, so that
+// the merging thread is handed few, large pieces of work.
+constexpr size_t kBuffer = 8 * kBlock;
+// The longest date-time text kept for parsing at the merge; a longer one is parsed as it is read.
+constexpr size_t kTextRoom = 40;
+
+// A text that did not parse: raised on the reading thread as the cursor raises it.
+struct TBadDateTimeText {
+    const TRecordReader* Cursor;
+    int Column;
+    std::string Text;
+};
+
+// Copies a text of at most kTextRoom characters by a few overlapping words, reading nothing
+// beyond it (its end may be the end of the cursor's buffer).
+inline void CopyShortText(char* To, std::string_view Text) {
+    const char* from = Text.data();
+    const size_t n = Text.size();
+    if (n >= 16) {
+        std::memcpy(To, from, 16);
+        if (n > 32) std::memcpy(To + 16, from + 16, 16);
+        std::memcpy(To + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(To, from, 8);
+        std::memcpy(To + n - 8, from + n - 8, 8);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            To[i] = from[i];
+    }
+}
+
+// A column's values of the records read but not merged yet, at most kBuffer of them, where the
 // block encoders and merges read them (through TColumnData, as a memory dataset's columns).
 struct TBlockColumn {
-    TBlockColumn() : Nulls(kBlock, 1), Floats(kBlock, 0), Integers(kBlock, 0) {}
+    TBlockColumn() : Nulls(kBuffer, 1), Floats(kBuffer, 0), Integers(kBuffer, 0) {}
     TColumnData Data() { return {Nulls.data(), Floats.data(), Integers.data(), true}; }
+    // Keeps record I's date-time text for ParseTexts.
+    void KeepText(size_t I, std::string_view Text, const TRecordReader* Cursor, int Column) {
+        if (TextLengths.empty()) {
+            TextLengths.assign(kBuffer, 0);
+            TextBytes.resize(kBuffer * kTextRoom);
+            TextCursor = Cursor;
+            TextColumn = Column;
+        }
+        CopyShortText(&TextBytes[I * kTextRoom], Text);
+        TextLengths[I] = uint8_t(Text.size());
+        TextsKept = true;
+    }
+    std::string_view KeptText(size_t I) const {
+        return {&TextBytes[I * kTextRoom], TextLengths[I]};
+    }
+    // Parses the texts kept of records 0 .. Filled - 1 into Floats; the first record whose text
+    // does not parse, or -1.
+    int64_t ParseTexts(size_t Filled) {
+        if (!TextsKept) return -1;
+        for (size_t r = 0; r < Filled; ++r) {
+            if (TextLengths[r] == 0) continue;
+            if (!ParseDateTimeText(KeptText(r), Floats[r])) return int64_t(r);
+            TextLengths[r] = 0;
+        }
+        TextsKept = false;
+        return -1;
+    }
+    void ForgetTexts() {
+        if (TextsKept) std::fill(TextLengths.begin(), TextLengths.end(), 0);
+        TextsKept = false;
+    }
     std::vector<uint8_t> Nulls;
     std::vector<double> Floats;    // Float and DateTime reads
     std::vector<int64_t> Integers; // Currency, Boolean and Integer reads
+    // Date-time texts kept: per record its length (0: none) and kTextRoom characters.
+    std::vector<uint8_t> TextLengths;
+    std::vector<char> TextBytes;
+    bool TextsKept = false;
+    const TRecordReader* TextCursor = nullptr;
+    int TextColumn = -1;
 };
 
-// A column read from the record the cursor stands on into its block column.
+// Parses the date-time texts kept in a buffer's columns; raises TBadDateTimeText for the first
+// record holding one that does not parse.
+void ParseTexts(std::vector<TBlockColumn>& Columns, size_t Filled) {
+    int64_t first = -1;
+    const TBlockColumn* firstColumn = nullptr;
+    for (TBlockColumn& column : Columns) {
+        const int64_t bad = column.ParseTexts(Filled);
+        if (bad >= 0 && (first < 0 || bad < first)) {
+            first = bad;
+            firstColumn = &column;
+        }
+    }
+    if (first >= 0)
+        throw TBadDateTimeText{firstColumn->TextCursor, firstColumn->TextColumn,
+                               std::string(firstColumn->KeptText(size_t(first)))};
+}
+
+// A column read from the record the cursor stands on into a block column.
 struct TRecordColumn {
     TRecordColumn(const TField& Field, TValueRead Read)
         : Field(&Field), Read(Read), Reader(Field) {}
-    void ReadInto(size_t I) {
+    void ReadInto(TBlockColumn& Block, size_t I) const {
         bool present = false;
         switch (Read) {
         case TValueRead::Float:
-            present = Reader.ReadFloat(Block->Floats[I]);
+            present = Reader.ReadFloat(Block.Floats[I]);
             break;
         case TValueRead::DateTime:
-            present = Reader.ReadDateTime(Block->Floats[I]);
+            present = ReadDateTimeInto(Block, I);
             break;
         case TValueRead::Currency:
-            present = Reader.ReadCurrency(Block->Integers[I]);
+            present = Reader.ReadCurrency(Block.Integers[I]);
             break;
         default:
             present = !Field->IsNull();
             if (present && Read != TValueRead::NullOnly)
-                Block->Integers[I] = Read == TValueRead::Boolean ? int64_t(Field->AsBoolean())
-                                                                 : int64_t(Field->AsInteger());
+                Block.Integers[I] = Read == TValueRead::Boolean ? int64_t(Field->AsBoolean())
+                                                                : int64_t(Field->AsInteger());
         }
-        Block->Nulls[I] = !present;
+        Block.Nulls[I] = !present;
+    }
+    // A date-time the cursor holds as text is kept for the merge to parse, unless it is long.
+    bool ReadDateTimeInto(TBlockColumn& Block, size_t I) const {
+        std::string_view text;
+        const TRecordReader* cursor = nullptr;
+        switch (Reader.ReadDateTimeOrText(Block.Floats[I], text, cursor)) {
+        case TRecordReader::TDateTimeRead::Text:
+            if (text.size() > kTextRoom) {
+                if (!ParseDateTimeText(text, Block.Floats[I]))
+                    cursor->RaiseDateTimeText(Reader.Column(), text);
+                return true;
+            }
+            Block.KeepText(I, text, cursor, Reader.Column());
+            return true;
+        case TRecordReader::TDateTimeRead::Value:
+            return true;
+        default:
+            return false;
+        }
     }
     const TField* Field;
     TValueRead Read;
     TFieldReader Reader;
-    std::unique_ptr<TBlockColumn> Block = std::make_unique<TBlockColumn>();
 };
 
 struct TKeyChoice {
@@ -97,41 +206,95 @@ std::optional<TSumChoice> RecordSumOf(const TDenseSum& Sum, uint16_t SumType) {
     return std::nullopt;
 }
 
+// The records read into the block columns of one buffer; two buffers take turns, one filled by
+// the reading thread while the merging thread merges the other.
+struct TBuffer {
+    explicit TBuffer(size_t Columns) : Columns(Columns) {}
+    void Clear() {
+        Filled = Merged = 0;
+        for (TBlockColumn& column : Columns)
+            column.ForgetTexts();
+    }
+    std::vector<TBlockColumn> Columns; // the key columns, then the sum columns
+    size_t Filled = 0;                 // records read into it
+    size_t Merged = 0;                 // records merged (the rest are posted after a hand-over)
+};
+
 } // namespace
 
 struct TDenseRecords::TState {
     explicit TState(TGroupingStore& Store) : Store(Store) {}
-    // Merges the records read into the block, or after the hand-over posts them one by one.
-    void Flush();
-    void PostBlock();
+    ~TState() { Merger.reset(); } // before the buffers it may be merging
+    void MakeBuffers();
+    // Parses and merges a full buffer (on the merging thread, when there is one).
+    void Merge(TBuffer& Buffer);
+    // Hands the full current buffer over, or merges it here without a merging thread.
+    void Dispatch();
+    // Waits for the merge of the other buffer and settles its outcome.
+    void AwaitMerge();
+    // The outcome of a merge that raised: a hand-over, or the error as the record loop raises it.
+    void Settle(std::exception_ptr Failure, TBuffer& Buffer);
+    // After a hand-over: the buffer's records not merged, posted one by one.
+    void PostRecords(TBuffer& Buffer, size_t From);
+    void PointAt(TBuffer& Buffer);
+    TBuffer& Current() { return *Buffers[CurrentBuffer]; }
+    TBuffer& Other() { return *Buffers[1 - CurrentBuffer]; }
 
     TGroupingStore& Store;
-    std::vector<TRecordColumn> KeyColumns, SumColumns;
+    std::vector<TRecordColumn> Columns; // the key columns, then the sum columns
     std::vector<TKeyCodes> Keys;
     std::vector<TSumCells> Sums;
     std::unique_ptr<TDenseCells> Cells;
-    size_t Filled = 0;   // records read into the block columns
+    std::unique_ptr<TBuffer> Buffers[2];
+    int CurrentBuffer = 0;
+    bool Merging = false;                   // the other buffer is being merged
+    bool Threaded = false;                  // the merges may run on a thread of their own
+    std::unique_ptr<TBackgroundJob> Merger; // the merging thread, once there is work for it
     bool Active = false; // records are merged here (false: not applicable, or handed over)
 };
 
-void TDenseRecords::TState::Flush() {
-    if (Filled == 0) return;
-    try {
-        Cells->Add(0, Filled);
-    } catch (const TTooManyCells&) {
-        // The cells of this block were not placed yet: the combinations of the earlier blocks go
-        // to the store, then this block's records one by one, and every later record after them.
-        Cells->Post(Store);
-        Active = false;
-        PostBlock();
-    } catch (const TOverflow&) {
-        throw EVariantError(QStringLiteral("Arithmetic overflow"));
+void TDenseRecords::TState::MakeBuffers() {
+    for (auto& buffer : Buffers) {
+        buffer = std::make_unique<TBuffer>(Columns.size());
     }
-    Filled = 0;
 }
 
-void TDenseRecords::TState::PostBlock() {
-    for (size_t r = 0; r < Filled; ++r) {
+void TDenseRecords::TState::PointAt(TBuffer& Buffer) {
+    for (size_t k = 0; k < Keys.size(); ++k)
+        Keys[k].SetData(Buffer.Columns[k].Data());
+    for (size_t s = 0; s < Sums.size(); ++s)
+        Sums[s].SetData(Buffer.Columns[Keys.size() + s].Data());
+}
+
+void TDenseRecords::TState::Merge(TBuffer& Buffer) {
+    ParseTexts(Buffer.Columns, Buffer.Filled);
+    PointAt(Buffer);
+    for (Buffer.Merged = 0; Buffer.Merged < Buffer.Filled; Buffer.Merged += kBlock)
+        Cells->Add(Buffer.Merged, std::min(kBlock, Buffer.Filled - Buffer.Merged));
+    Buffer.Merged = Buffer.Filled;
+}
+
+void TDenseRecords::TState::Settle(std::exception_ptr Failure, TBuffer& Buffer) {
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const TTooManyCells&) {
+        // The cells of the block being added were not placed: the combinations merged so far go
+        // to the store, then the buffer's records from that block one by one, and every later
+        // record after them.
+        Cells->Post(Store);
+        Active = false;
+        PostRecords(Buffer, Buffer.Merged);
+    } catch (const TOverflow&) {
+        throw EVariantError(QStringLiteral("Arithmetic overflow"));
+    } catch (const TBadDateTimeText& bad) {
+        bad.Cursor->RaiseDateTimeText(bad.Column, bad.Text);
+    }
+}
+
+void TDenseRecords::TState::PostRecords(TBuffer& Buffer, size_t From) {
+    ParseTexts(Buffer.Columns, Buffer.Filled);
+    PointAt(Buffer);
+    for (size_t r = From; r < Buffer.Filled; ++r) {
         for (TKeyCodes& key : Keys)
             key.SetPendingRecord(r);
         for (size_t s = 0; s < Sums.size(); ++s)
@@ -140,26 +303,62 @@ void TDenseRecords::TState::PostBlock() {
     }
 }
 
+void TDenseRecords::TState::AwaitMerge() {
+    if (!Merging) return;
+    Merging = false;
+    const std::exception_ptr failure = Merger->Wait();
+    if (failure) Settle(failure, Other());
+    Other().Clear();
+}
+
+void TDenseRecords::TState::Dispatch() {
+    TBuffer& full = Current();
+    if (!Threaded) {
+        try {
+            Merge(full);
+        } catch (...) {
+            Settle(std::current_exception(), full);
+        }
+        full.Clear();
+        return;
+    }
+    AwaitMerge();
+    if (!Active) { // handed over by that merge: this buffer's records follow its own
+        PostRecords(full, 0);
+        full.Clear();
+        return;
+    }
+    if (!Merger) Merger = std::make_unique<TBackgroundJob>();
+    Merger->Start([this, &full] { Merge(full); });
+    Merging = true;
+    CurrentBuffer = 1 - CurrentBuffer;
+}
+
 TDenseRecords::TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>& Sums,
                              TGroupingStore& Store)
     : F(std::make_unique<TState>(Store)) {
     F->Keys.reserve(Keys.size());
     F->Sums.reserve(Sums.size());
-    F->KeyColumns.reserve(Keys.size());
-    F->SumColumns.reserve(Sums.size());
+    F->Columns.reserve(Keys.size() + Sums.size());
+    const TColumnData none{};
+    F->Threaded = std::thread::hardware_concurrency() > 1;
     for (size_t k = 0; k < Keys.size(); ++k) {
         const auto choice = RecordKeyOf(Keys[k], Store.KeyType(int(k)));
         if (!choice) return;
-        TRecordColumn& column = F->KeyColumns.emplace_back(*Keys[k].Field, choice->Read);
-        F->Keys.emplace_back(choice->Kind, int(k), Store, column.Block->Data(), Keys[k].BinnedItem);
+        F->Columns.emplace_back(*Keys[k].Field, choice->Read);
+        F->Keys.emplace_back(choice->Kind, int(k), Store, none, Keys[k].BinnedItem);
+        // An application's own bin function stays on the thread that reads.
+        if (Keys[k].BinnedItem && !TDayBins::BinsOnAnyThread(*Keys[k].BinnedItem))
+            F->Threaded = false;
     }
     for (size_t s = 0; s < Sums.size(); ++s) {
         const auto choice = RecordSumOf(Sums[s], Store.SumType(int(s)));
         const TGroupingStore::TSumRule rule = Store.SumRule(int(s));
         if (!choice || rule == TGroupingStore::srVariantSum) return;
-        TRecordColumn& column = F->SumColumns.emplace_back(*Sums[s].Field, choice->Read);
-        F->Sums.emplace_back(choice->Kind, rule, column.Block->Data());
+        F->Columns.emplace_back(*Sums[s].Field, choice->Read);
+        F->Sums.emplace_back(choice->Kind, rule, none);
     }
+    F->MakeBuffers();
     F->Cells = std::make_unique<TDenseCells>(F->Keys, F->Sums);
     F->Active = true;
 }
@@ -168,16 +367,44 @@ TDenseRecords::~TDenseRecords() = default;
 
 bool TDenseRecords::Add() {
     if (!F->Active) return false;
-    for (TRecordColumn& column : F->KeyColumns)
-        column.ReadInto(F->Filled);
-    for (TRecordColumn& column : F->SumColumns)
-        column.ReadInto(F->Filled);
-    if (++F->Filled == kBlock) F->Flush();
+    TBuffer& buffer = F->Current();
+    try {
+        for (size_t c = 0; c < F->Columns.size(); ++c)
+            F->Columns[c].ReadInto(buffer.Columns[c], buffer.Filled);
+    } catch (...) {
+        // A failure of the buffer being merged holds an earlier record: it goes first.
+        if (F->Merging) {
+            F->Merging = false;
+            const std::exception_ptr earlier = F->Merger->Wait();
+            bool handOver = false;
+            try {
+                if (earlier) std::rethrow_exception(earlier);
+            } catch (const TTooManyCells&) {
+                handOver = true; // not an error: the read's error is the first
+            } catch (...) {
+            }
+            if (earlier && !handOver) F->Settle(earlier, F->Other());
+        }
+        throw;
+    }
+    if (++buffer.Filled == kBuffer) F->Dispatch();
     return true;
 }
 
 void TDenseRecords::Finish() {
-    F->Flush();
+    if (!F->Active) return;
+    F->AwaitMerge();
+    TBuffer& last = F->Current();
+    if (F->Active) {
+        try {
+            F->Merge(last);
+        } catch (...) {
+            F->Settle(std::current_exception(), last);
+        }
+    } else {
+        F->PostRecords(last, 0);
+    }
+    last.Clear();
     if (!F->Active) return;
     F->Cells->Post(F->Store);
     F->Active = false;

@@ -81,6 +81,11 @@ public:
     // "table \"orders\"" or "query": what the cursor reads, for messages.
     const QString& Subject() const { return FSubject; }
 
+    [[noreturn]] void RaiseDateTimeText(int column, std::string_view text) const override {
+        RaiseConversion(column, QString::fromUtf8(text.data(), qsizetype(text.size())),
+                        "date and time");
+    }
+
 protected:
     [[noreturn]] void RaiseConversion(int column, const QString& valueText,
                                       const char* targetKind) const;

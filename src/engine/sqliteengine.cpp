@@ -102,6 +102,8 @@ public:
     bool ReadDouble(int column, double& value) const override;
     bool ReadCurrency(int column, int64_t& value) const override;
     bool ReadDateTime(int column, TDateTime& value) const override;
+    TDateTimeRead ReadDateTimeOrText(int column, TDateTime& value,
+                                     std::string_view& text) const override;
     bool ReadBoolean(int column, bool& value) const override;
     bool ReadString(int column, QString& value) const override;
 
@@ -264,19 +266,33 @@ bool TSqliteCursor::ReadCurrency(int column, int64_t& value) const {
     }
 }
 
-bool TSqliteCursor::ReadDateTime(int column, TDateTime& value) const {
+TRecordReader::TDateTimeRead TSqliteCursor::ReadDateTimeOrText(int column, TDateTime& value,
+                                                               std::string_view& text) const {
     sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT:
     case SQLITE_INTEGER: // a date-time number: days since 30 December 1899
         value = sqlite3_value_double(v);
-        return true;
+        return TDateTimeRead::Value;
     case SQLITE_NULL:
         value = 0;
-        return false;
-    default:
-        if (!ParseDateTimeText(TextOf(v), value)) RaiseValue(column, "date and time");
+        return TDateTimeRead::Null;
+    default: // a date-time text
+        text = TextOf(v);
+        return TDateTimeRead::Text;
+    }
+}
+
+bool TSqliteCursor::ReadDateTime(int column, TDateTime& value) const {
+    std::string_view text;
+    switch (ReadDateTimeOrText(column, value, text)) {
+    case TDateTimeRead::Text:
+        if (!ParseDateTimeText(text, value)) RaiseValue(column, "date and time");
         return true;
+    case TDateTimeRead::Value:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -130,6 +130,10 @@ public:
     bool ReadFloat(double& Value) const { return ReadNumber(FFloatSource, Value); }
     bool ReadDateTime(TDateTime& Value) const { return ReadNumber(FDateSource, Value); }
     bool ReadCurrency(int64_t& Value) const;
+    // ReadDateTime, or where the field reads a cursor's column that holds the value as text,
+    // that text (see TRecordReader::ReadDateTimeOrText), Cursor then the cursor.
+    TRecordReader::TDateTimeRead ReadDateTimeOrText(TDateTime& Value, std::string_view& Text,
+                                                    const TRecordReader*& Cursor) const;
 
     // For loops over whole columns: the memory dataset whose storage the reads come from
     // (nullptr when the field is not bound to one, or is calculated), and the column.
@@ -171,6 +175,17 @@ private:
     TSource FDateSource = TSource::FieldDateTime;
     TSource FCurrencySource = TSource::FieldCurrency;
 };
+
+inline TRecordReader::TDateTimeRead
+TFieldReader::ReadDateTimeOrText(TDateTime& Value, std::string_view& Text,
+                                 const TRecordReader*& Cursor) const {
+    if (FDateSource == TSource::CursorDateTime) {
+        Cursor = FField->Reader();
+        if (Cursor) return Cursor->ReadDateTimeOrText(FColumn, Value, Text);
+    }
+    return ReadDateTime(Value) ? TRecordReader::TDateTimeRead::Value
+                               : TRecordReader::TDateTimeRead::Null;
+}
 
 inline bool TFieldReader::ReadNumber(TSource Source, double& Value) const {
     switch (Source) {

@@ -4,10 +4,12 @@
 // boxes nothing. Each read returns false for a SQL NULL (the value is then 0, "" or false); a
 // value that does not convert raises EDatabaseError naming it and its column.
 
+#include "platform/exceptions.h"
 #include "platform/variant.h"
 
 #include <QString>
 #include <cstdint>
+#include <string_view>
 
 class TRecordReader {
 public:
@@ -20,4 +22,19 @@ public:
     virtual bool ReadDateTime(int Column, TDateTime& Value) const = 0;
     virtual bool ReadBoolean(int Column, bool& Value) const = 0;
     virtual bool ReadString(int Column, QString& Value) const = 0;
+
+    // A date-time read for loops that parse the dates of many records apart from reading them:
+    // where the cursor holds the value as text, Text gets it (valid until the cursor moves) and
+    // the answer is Text, for the engine's date-time text parse; RaiseDateTimeText raises for a
+    // text that does not parse what ReadDateTime raises. Otherwise what ReadDateTime reads.
+    enum class TDateTimeRead : uint8_t { Null, Value, Text };
+    virtual TDateTimeRead ReadDateTimeOrText(int Column, TDateTime& Value,
+                                             std::string_view& Text) const {
+        return ReadDateTime(Column, Value) ? TDateTimeRead::Value : TDateTimeRead::Null;
+    }
+    [[noreturn]] virtual void RaiseDateTimeText(int Column, std::string_view Text) const {
+        // Only readers that hand over texts reach this; theirs names the column and the value.
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time")
+                                 .arg(QString::fromUtf8(Text.data(), qsizetype(Text.size()))));
+    }
 };

@@ -292,22 +292,6 @@ protected:
     TCubeDim* Year = nullptr; // D's item, binned by year
 };
 
-// The records grouped as the cursor reads them (TDenseRecords), each one it hands over posted;
-// whether it took the first record.
-bool GroupByRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
-                    const std::vector<TDenseSum>& Sums, TGroupingStore& Store) {
-    TDenseRecords dense(Keys, Sums, Store);
-    bool first = true, tookFirst = false;
-    for (Data.First(); !Data.Eof(); Data.Next()) {
-        const bool took = dense.Add();
-        if (first) tookFirst = took;
-        first = false;
-        if (!took) PostRecord(Keys, Sums, Store);
-    }
-    dense.Finish();
-    return tookFirst;
-}
-
 TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
     using R = TGroupingStore;
     struct TStoreCase {
@@ -403,18 +387,19 @@ TEST_F(DenseGroupingStore, StoredColumnsGroupDenselyIntoTheSameRows) {
     }
 }
 
-// Two keys of 129 members need 16 bits, and the third gains a member every 40 records: past
-// record 2,560 the combinations need 23 bits, more than the dense array holds. The grouping as
-// the cursor reads hands over to the store in the block holding that record (its records posted
-// one by one), and the later records merge into the rows posted, in record order. The float sums
-// would differ in their last bits if a record merged out of order.
+// Two keys of 129 members need 16 bits, and the third gains a member every 400 records: past
+// record 25,600 the combinations need 23 bits, more than the dense array holds. The grouping as
+// the cursor reads hands over to the store when it merges the records read up to about there
+// (the combinations merged so far posted, then the records not merged one by one), and the later
+// records merge into the rows posted, in record order. The float sums would differ in their last
+// bits if a record merged out of order.
 TEST(DenseRecords, HandsOverToTheStoreWhenTheCombinationsOutgrowTheArray) {
     TMemoryDataSet data;
     for (const char* name : {"A", "B", "C", "V"})
         data.AddField(name, ftFloat);
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 50000; ++i)
         data.AppendRecord({Variant(double(i % 129)), Variant(double(i * 7 % 129)),
-                           Variant(double(i / 40 % 129)), Variant((i % 3 ? 1e16 : 1.0) * i)});
+                           Variant(double(i / 400 % 129)), Variant((i % 3 ? 1e16 : 1.0) * i)});
     data.Open();
     std::vector<TDenseKey> keys;
     for (int k = 0; k < 3; ++k)
@@ -433,8 +418,8 @@ TEST(DenseRecords, HandsOverToTheStoreWhenTheCombinationsOutgrowTheArray) {
             PostRecord(keys, sums, byRecords);
     }
     dense.Finish();
-    EXPECT_GE(took, 2048) << "blocks merged densely before the hand-over";
-    EXPECT_LT(took, 5000) << "the hand-over happened";
+    EXPECT_GE(took, 20000) << "records merged densely before the hand-over";
+    EXPECT_LT(took, 50000) << "the hand-over happened";
     PostRecords(data, keys, sums, byRecord);
     EXPECT_EQ(StoreRows(byRecords), StoreRows(byRecord));
 }

@@ -71,3 +71,17 @@ std::string StoreRows(TGroupingStore& Store) {
     }
     return text;
 }
+
+bool GroupByRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
+                    const std::vector<TDenseSum>& Sums, TGroupingStore& Store) {
+    TDenseRecords dense(Keys, Sums, Store);
+    bool first = true, tookFirst = false;
+    for (Data.First(); !Data.Eof(); Data.Next()) {
+        const bool took = dense.Add();
+        if (first) tookFirst = took;
+        first = false;
+        if (!took) PostRecord(Keys, Sums, Store);
+    }
+    dense.Finish();
+    return tookFirst;
+}

@@ -17,5 +17,9 @@ void PostRecord(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>
 // Every record of Data posted so, from the first.
 void PostRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
                  const std::vector<TDenseSum>& Sums, TGroupingStore& Store);
+// The records grouped as the cursor reads them (TDenseRecords), each one it hands over posted;
+// whether it took the first record.
+bool GroupByRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
+                    const std::vector<TDenseSum>& Sums, TGroupingStore& Store);
 // The rows of Store after its sort: keys and sums as text.
 std::string StoreRows(TGroupingStore& Store);

@@ -1,0 +1,88 @@
+// The grouping as the cursor reads, over a SQLite table whose dates are texts of several shapes
+// (the two common ones, one longer than the texts kept for the merge, date-time numbers and
+// nulls) and enough rows for the merges to run on a thread of their own: the same rows as the
+// record loop, and for a text that is no date the cursor's own error.
+
+#include "densetesting.h"
+#include "support/messageof.h"
+
+#include "../engine/enginetestdatabase.h"
+#include "dimmap/cubedim.h"
+#include "engine/groupingstore.h"
+#include "engine/query.h"
+#include "engine/valuetext.h"
+#include "platform/exceptions.h"
+#include "platform/field.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kRows = 30'000;
+
+void MakeTable(TEngineTestDatabase& Db) {
+    Db.Execute("CREATE TABLE t (K INTEGER, D TIMESTAMP, M MONEY)");
+    Db.Execute(QStringLiteral(
+                   "WITH RECURSIVE r(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
+                   "INSERT INTO t SELECT i % 50, CASE "
+                   "WHEN i % 101 = 0 THEN NULL "
+                   "WHEN i % 7 = 0 THEN 37622 + i % 2000 + 0.25 "
+                   "WHEN i % 11 = 0 THEN printf('%04d-%02d-%02d', 2000 + i % 9, 1 + i % 12, "
+                   "1 + i % 28) "
+                   "WHEN i % 13 = 0 THEN printf('%04d-%02d-%02dT%02d:%02d:%02d.25000000000000000"
+                   "0000000+02:00', 2000 + i % 9, 1 + i % 12, 1 + i % 28, i % 24, i % 60, "
+                   "i * 7 % 60) "
+                   "ELSE printf('%04d-%02d-%02d %02d:%02d:%02d', 2000 + i % 9, 1 + i % 12, "
+                   "1 + i % 28, i % 24, i % 60, i * 7 % 60) END, "
+                   "CASE WHEN i % 17 = 0 THEN NULL ELSE (i % 1000) * 1.25 END FROM r")
+                   .arg(kRows - 1));
+}
+
+TEST(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
+    TDateTime probe = 0;
+    ASSERT_TRUE(ParseDateTimeText("2001-02-03T04:05:06.250000000000000000000000+02:00", probe))
+        << "the long shape is a date-time";
+    TEngineTestDatabase db(TTestEngine::SQLite);
+    MakeTable(db);
+    TCubeDims map;
+    TCubeDim& year = *map.Add();
+    year.SetFieldname("D");
+    year.SetFieldType(ftDateTime);
+    year.SetBinType(binYear);
+    const std::vector<uint16_t> keyTypes = {varInteger, varDate},
+                                sumTypes = {varCurrency, varInteger};
+    const std::vector<TGroupingStore::TSumRule> rules = {TGroupingStore::srSum,
+                                                         TGroupingStore::srSum};
+    const auto group = [&](bool Dense, TGroupingStore& Store) {
+        TQuery query;
+        query.SetDatabaseName(db.DatabaseName());
+        query.SetSQL({"SELECT K, D, M FROM t"});
+        query.Open();
+        const std::vector<TDenseKey> keys = {{query.FieldByName("K"), nullptr},
+                                             {query.FieldByName("D"), &year}};
+        const std::vector<TDenseSum> sums = {{query.FieldByName("M"), false},
+                                             {query.FieldByName("M"), true}};
+        if (Dense)
+            EXPECT_TRUE(GroupByRecords(query, keys, sums, Store));
+        else
+            PostRecords(query, keys, sums, Store);
+    };
+    TGroupingStore byRecord(keyTypes, sumTypes), byRecords(keyTypes, sumTypes);
+    byRecord.SetSumRules(rules);
+    byRecords.SetSumRules(rules);
+    group(false, byRecord);
+    group(true, byRecords);
+    EXPECT_GT(byRecord.RowCount(), 400);
+    EXPECT_EQ(StoreRows(byRecords), StoreRows(byRecord));
+
+    // A text that is no date, far from the first block: the error the record loop raises.
+    db.Execute("UPDATE t SET D = '2003-02-30 10:00:00' WHERE rowid = 20001");
+    TGroupingStore failedByRecord(keyTypes, sumTypes), failedByRecords(keyTypes, sumTypes);
+    failedByRecord.SetSumRules(rules);
+    failedByRecords.SetSumRules(rules);
+    const QString expected = MessageOf<EDatabaseError>([&] { group(false, failedByRecord); });
+    EXPECT_TRUE(expected.contains("2003-02-30 10:00:00")) << expected.toStdString();
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { group(true, failedByRecords); }), expected);
+}
+
+} // namespace
