@@ -144,13 +144,14 @@ struct TRecordColumn {
         }
         Block.Nulls[I] = !present;
     }
-    // A date-time the cursor holds as text is kept for the merge to parse, unless it is long.
+    // A date-time the cursor holds as text is kept for the merge to parse, unless it is empty or
+    // long.
     bool ReadDateTimeInto(TBlockColumn& Block, size_t I) const {
         std::string_view text;
         const TRecordReader* cursor = nullptr;
         switch (Reader.ReadDateTimeOrText(Block.Floats[I], text, cursor)) {
         case TRecordReader::TDateTimeRead::Text:
-            if (text.size() > kTextRoom) {
+            if (text.empty() || text.size() > kTextRoom) { // a kept length of 0 is no text
                 if (!ParseDateTimeText(text, Block.Floats[I]))
                     cursor->RaiseDateTimeText(Reader.Column(), text);
                 return true;

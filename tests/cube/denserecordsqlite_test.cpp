@@ -76,13 +76,16 @@ TEST(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
     EXPECT_EQ(StoreRows(byRecords), StoreRows(byRecord));
 
     // A text that is no date, far from the first block: the error the record loop raises.
-    db.Execute("UPDATE t SET D = '2003-02-30 10:00:00' WHERE rowid = 20001");
-    TGroupingStore failedByRecord(keyTypes, sumTypes), failedByRecords(keyTypes, sumTypes);
-    failedByRecord.SetSumRules(rules);
-    failedByRecords.SetSumRules(rules);
-    const QString expected = MessageOf<EDatabaseError>([&] { group(false, failedByRecord); });
-    EXPECT_TRUE(expected.contains("2003-02-30 10:00:00")) << expected.toStdString();
-    EXPECT_EQ(MessageOf<EDatabaseError>([&] { group(true, failedByRecords); }), expected);
+    for (const char* bad : {"2003-02-30 10:00:00", ""}) {
+        SCOPED_TRACE(bad);
+        db.Execute(QStringLiteral("UPDATE t SET D = '%1' WHERE rowid = 20001").arg(bad));
+        TGroupingStore failedByRecord(keyTypes, sumTypes), failedByRecords(keyTypes, sumTypes);
+        failedByRecord.SetSumRules(rules);
+        failedByRecords.SetSumRules(rules);
+        const QString expected = MessageOf<EDatabaseError>([&] { group(false, failedByRecord); });
+        EXPECT_TRUE(expected.contains(QStringLiteral("'%1'").arg(bad))) << expected.toStdString();
+        EXPECT_EQ(MessageOf<EDatabaseError>([&] { group(true, failedByRecords); }), expected);
+    }
 }
 
 } // namespace
