@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -174,12 +175,14 @@ std::unique_ptr<TPart> GroupInParts(const TPlan& Plan, TGroupingStore& Store, si
     }
     const auto begin = [&](size_t Part) { return Records * Part / Parts; };
     std::vector<char> added(Parts, 0);
-    {
+    try {
         std::vector<std::jthread> threads;
         for (size_t p = 1; p < Parts; ++p)
             threads.emplace_back([&, p] { added[p] = parts[p]->Add(begin(p), begin(p + 1)); });
         added[0] = parts[0]->Add(0, begin(1));
-    } // every part added
+    } catch (const std::system_error&) {
+        return nullptr; // no thread to be had: the threads started have ended, one pass follows
+    }
     if (std::find(added.begin(), added.end(), 0) != added.end()) return nullptr;
     TPart& merged = *parts[0];
     merged.Cells->SetMaxCellBits(kMaxCellBits);

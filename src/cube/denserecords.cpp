@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -329,7 +330,14 @@ void TDenseRecords::TState::Dispatch() {
         full.Clear();
         return;
     }
-    if (!Merger) Merger = std::make_unique<TBackgroundJob>();
+    if (!Merger) {
+        try {
+            Merger = std::make_unique<TBackgroundJob>();
+        } catch (const std::system_error&) { // no thread to be had: merged here from now on
+            Threaded = false;
+            return Dispatch();
+        }
+    }
     Merger->Start([this, &full] { Merge(full); });
     Merging = true;
     CurrentBuffer = 1 - CurrentBuffer;
