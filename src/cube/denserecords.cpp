@@ -152,18 +152,43 @@ struct TRecordColumn {
         const TRecordReader* cursor = nullptr;
         switch (Reader.ReadDateTimeOrText(Block.Floats[I], text, cursor)) {
         case TRecordReader::TDateTimeRead::Text:
-            if (text.empty() || text.size() > kTextRoom) { // a kept length of 0 is no text
-                if (!ParseDateTimeText(text, Block.Floats[I]))
-                    cursor->RaiseDateTimeText(Reader.Column(), text);
-                return true;
-            }
-            Block.KeepText(I, text, cursor, Reader.Column());
+            TakeText(Block, I, text, cursor);
             return true;
         case TRecordReader::TDateTimeRead::Value:
             return true;
         default:
             return false;
         }
+    }
+    void TakeText(TBlockColumn& Block, size_t I, std::string_view Text,
+                  const TRecordReader* Cursor) const {
+        if (Text.empty() || Text.size() > kTextRoom) { // a kept length of 0 is no text
+            if (!ParseDateTimeText(Text, Block.Floats[I]))
+                Cursor->RaiseDateTimeText(Reader.Column(), Text);
+            return;
+        }
+        Block.KeepText(I, Text, Cursor, Reader.Column());
+    }
+    // The read of this column in a record's batch of reads, if it reads the cursor's column
+    // straight.
+    std::optional<TRecordReader::TColumnKind> BatchKind() const {
+        using TKind = TRecordReader::TColumnKind;
+        if (Read == TValueRead::Float && Reader.FloatFromCursor()) return TKind::Double;
+        if (Read == TValueRead::Currency && Reader.CurrencyFromCursor()) return TKind::Currency;
+        if (Read == TValueRead::DateTime && Reader.DateTimeFromCursor())
+            return TKind::DateTimeOrText;
+        return std::nullopt;
+    }
+    // Record I's value in Block from the batch's Value.
+    void TakeValue(TBlockColumn& Block, size_t I, const TRecordReader::TColumnValue& Value,
+                   const TRecordReader* Cursor) const {
+        using TState = TRecordReader::TDateTimeRead;
+        if (Read == TValueRead::Currency)
+            Block.Integers[I] = Value.Integer;
+        else
+            Block.Floats[I] = Value.Number;
+        if (Value.State == TState::Text) TakeText(Block, I, Value.Text, Cursor);
+        Block.Nulls[I] = Value.State == TState::Null;
     }
     const TField* Field;
     TValueRead Read;
@@ -228,6 +253,9 @@ struct TDenseRecords::TState {
     explicit TState(TGroupingStore& Store) : Store(Store) {}
     ~TState() { Merger.reset(); } // before the buffers it may be merging
     void MakeBuffers();
+    void MakeBatch();
+    // Reads the record the cursor stands on into the buffer's next place.
+    void ReadRecord(TBuffer& Buffer);
     // Parses and merges a full buffer (on the merging thread, when there is one).
     void Merge(TBuffer& Buffer);
     // Hands the full current buffer over, or merges it here without a merging thread.
@@ -249,11 +277,42 @@ struct TDenseRecords::TState {
     std::unique_ptr<TDenseCells> Cells;
     std::unique_ptr<TBuffer> Buffers[2];
     int CurrentBuffer = 0;
-    bool Merging = false;                   // the other buffer is being merged
-    bool Threaded = false;                  // the merges may run on a thread of their own
-    std::unique_ptr<TBackgroundJob> Merger; // the merging thread, once there is work for it
+    bool Merging = false;  // the other buffer is being merged
+    bool Threaded = false; // the merges may run on a thread of their own
+    std::unique_ptr<TBackgroundJob> Merger;
+    // Every column reads the same cursor's column straight: one batch of reads per record.
+    bool Batched = false;
+    std::vector<TRecordReader::TColumnRead> BatchReads;
+    std::vector<TRecordReader::TColumnValue>
+        BatchValues;     // the merging thread, once there is work for it
     bool Active = false; // records are merged here (false: not applicable, or handed over)
 };
+
+void TDenseRecords::TState::MakeBatch() {
+    for (const TRecordColumn& column : Columns) {
+        const auto kind = column.BatchKind();
+        if (!kind || column.Field->DataSet() != Columns.front().Field->DataSet()) return;
+        BatchReads.push_back({column.Reader.Column(), *kind});
+    }
+    BatchValues.resize(BatchReads.size());
+    Batched = !Columns.empty();
+}
+
+void TDenseRecords::TState::ReadRecord(TBuffer& Buffer) {
+    const size_t i = Buffer.Filled;
+    if (!Batched) {
+        for (size_t c = 0; c < Columns.size(); ++c)
+            Columns[c].ReadInto(Buffer.Columns[c], i);
+        return;
+    }
+    const TRecordReader* cursor = Columns.front().Reader.Cursor();
+    if (cursor)
+        cursor->ReadColumns(BatchReads.data(), BatchReads.size(), BatchValues.data());
+    else
+        std::fill(BatchValues.begin(), BatchValues.end(), TRecordReader::TColumnValue{});
+    for (size_t c = 0; c < Columns.size(); ++c)
+        Columns[c].TakeValue(Buffer.Columns[c], i, BatchValues[c], cursor);
+}
 
 void TDenseRecords::TState::MakeBuffers() {
     for (auto& buffer : Buffers) {
@@ -368,6 +427,7 @@ TDenseRecords::TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vect
         F->Sums.emplace_back(choice->Kind, rule, none);
     }
     F->MakeBuffers();
+    F->MakeBatch();
     F->Cells = std::make_unique<TDenseCells>(F->Keys, F->Sums);
     F->Active = true;
 }
@@ -378,8 +438,7 @@ bool TDenseRecords::Add() {
     if (!F->Active) return false;
     TBuffer& buffer = F->Current();
     try {
-        for (size_t c = 0; c < F->Columns.size(); ++c)
-            F->Columns[c].ReadInto(buffer.Columns[c], buffer.Filled);
+        F->ReadRecord(buffer);
     } catch (...) {
         // A failure of the buffer being merged holds an earlier record: it goes first.
         if (F->Merging) {

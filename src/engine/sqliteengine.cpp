@@ -104,6 +104,7 @@ public:
     bool ReadDateTime(int column, TDateTime& value) const override;
     TDateTimeRead ReadDateTimeOrText(int column, TDateTime& value,
                                      std::string_view& text) const override;
+    void ReadColumns(const TColumnRead* reads, size_t count, TColumnValue* values) const override;
     bool ReadBoolean(int column, bool& value) const override;
     bool ReadString(int column, QString& value) const override;
 
@@ -280,6 +281,28 @@ TRecordReader::TDateTimeRead TSqliteCursor::ReadDateTimeOrText(int column, TDate
     default: // a date-time text
         text = TextOf(v);
         return TDateTimeRead::Text;
+    }
+}
+
+// The single reads called directly, so that they are inlined into one loop.
+void TSqliteCursor::ReadColumns(const TColumnRead* reads, size_t count,
+                                TColumnValue* values) const {
+    for (size_t i = 0; i < count; ++i) {
+        TColumnValue& value = values[i];
+        bool present = false;
+        switch (reads[i].Kind) {
+        case TColumnKind::Double:
+            present = TSqliteCursor::ReadDouble(reads[i].Column, value.Number);
+            break;
+        case TColumnKind::Currency:
+            present = TSqliteCursor::ReadCurrency(reads[i].Column, value.Integer);
+            break;
+        case TColumnKind::DateTimeOrText:
+            value.State =
+                TSqliteCursor::ReadDateTimeOrText(reads[i].Column, value.Number, value.Text);
+            continue;
+        }
+        value.State = present ? TDateTimeRead::Value : TDateTimeRead::Null;
     }
 }
 

@@ -135,6 +135,13 @@ public:
     TRecordReader::TDateTimeRead ReadDateTimeOrText(TDateTime& Value, std::string_view& Text,
                                                     const TRecordReader*& Cursor) const;
 
+    // Whether ReadFloat, ReadDateTime and ReadCurrency read the cursor's column (Column) straight,
+    // for loops that read several columns of a record in one call (TRecordReader::ReadColumns),
+    // and that cursor on the current record (nullptr when there is none).
+    bool FloatFromCursor() const { return FFloatSource == TSource::CursorDouble; }
+    bool DateTimeFromCursor() const { return FDateSource == TSource::CursorDateTime; }
+    bool CurrencyFromCursor() const { return FCurrencySource == TSource::CursorCurrency; }
+    const TRecordReader* Cursor() const { return FField->Reader(); }
     // For loops over whole columns: the memory dataset whose storage the reads come from
     // (nullptr when the field is not bound to one, or is calculated), and the column.
     const TMemoryDataSet* Memory() const { return FMemory; }

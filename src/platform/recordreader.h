@@ -8,6 +8,7 @@
 #include "platform/variant.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -31,6 +32,37 @@ public:
     virtual TDateTimeRead ReadDateTimeOrText(int Column, TDateTime& Value,
                                              std::string_view& Text) const {
         return ReadDateTime(Column, Value) ? TDateTimeRead::Value : TDateTimeRead::Null;
+    }
+    // Several reads of the current record in one call, for loops over many records: Reads[i]
+    // names a column and its read, Values[i] gets what that single read gives.
+    enum class TColumnKind : uint8_t { Double, Currency, DateTimeOrText };
+    struct TColumnRead {
+        int Column;
+        TColumnKind Kind;
+    };
+    struct TColumnValue {
+        TDateTimeRead State = TDateTimeRead::Null; // Value or Text (DateTimeOrText only) or Null
+        double Number = 0;                         // Double and DateTimeOrText
+        int64_t Integer = 0;                       // Currency
+        std::string_view Text;                     // a date-time text, valid until the cursor moves
+    };
+    virtual void ReadColumns(const TColumnRead* Reads, size_t Count, TColumnValue* Values) const {
+        for (size_t i = 0; i < Count; ++i) {
+            TColumnValue& value = Values[i];
+            bool present = false;
+            switch (Reads[i].Kind) {
+            case TColumnKind::Double:
+                present = ReadDouble(Reads[i].Column, value.Number);
+                break;
+            case TColumnKind::Currency:
+                present = ReadCurrency(Reads[i].Column, value.Integer);
+                break;
+            case TColumnKind::DateTimeOrText:
+                value.State = ReadDateTimeOrText(Reads[i].Column, value.Number, value.Text);
+                continue;
+            }
+            value.State = present ? TDateTimeRead::Value : TDateTimeRead::Null;
+        }
     }
     [[noreturn]] virtual void RaiseDateTimeText(int Column, std::string_view Text) const {
         // Only readers that hand over texts reach this; theirs names the column and the value.
