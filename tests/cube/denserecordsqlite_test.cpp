@@ -1,7 +1,8 @@
 // The grouping as the cursor reads, over a SQLite table whose dates are texts of several shapes
-// (the two common ones, one longer than the texts kept for the merge, date-time numbers and
-// nulls) and enough rows for the merges to run on a thread of their own: the same rows as the
-// record loop, and for a text that is no date the cursor's own error.
+// and lengths (the two common ones, a time of day alone, one of 38 characters, one longer than
+// the texts kept for the merge, date-time numbers and nulls) and enough rows for the merges to run
+// on a thread of their own: the same rows as the record loop, and for a text that is no date the
+// cursor's own error.
 
 #include "densetesting.h"
 #include "support/messageof.h"
@@ -22,26 +23,31 @@ constexpr int kRows = 30'000;
 
 void MakeTable(TEngineTestDatabase& Db) {
     Db.Execute("CREATE TABLE t (K INTEGER, D TIMESTAMP, M MONEY)");
-    Db.Execute(QStringLiteral(
-                   "WITH RECURSIVE r(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
-                   "INSERT INTO t SELECT i % 50, CASE "
-                   "WHEN i % 101 = 0 THEN NULL "
-                   "WHEN i % 7 = 0 THEN 37622 + i % 2000 + 0.25 "
-                   "WHEN i % 11 = 0 THEN printf('%04d-%02d-%02d', 2000 + i % 9, 1 + i % 12, "
-                   "1 + i % 28) "
-                   "WHEN i % 13 = 0 THEN printf('%04d-%02d-%02dT%02d:%02d:%02d.25000000000000000"
-                   "0000000+02:00', 2000 + i % 9, 1 + i % 12, 1 + i % 28, i % 24, i % 60, "
-                   "i * 7 % 60) "
-                   "ELSE printf('%04d-%02d-%02d %02d:%02d:%02d', 2000 + i % 9, 1 + i % 12, "
-                   "1 + i % 28, i % 24, i % 60, i * 7 % 60) END, "
-                   "CASE WHEN i % 17 = 0 THEN NULL ELSE (i % 1000) * 1.25 END FROM r")
-                   .arg(kRows - 1));
+    Db.Execute(
+        QStringLiteral(
+            "WITH RECURSIVE r(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
+            "INSERT INTO t SELECT i % 50, CASE "
+            "WHEN i % 101 = 0 THEN NULL "
+            "WHEN i % 7 = 0 THEN 37622 + i % 2000 + 0.25 "
+            "WHEN i % 11 = 0 THEN printf('%04d-%02d-%02d', 2000 + i % 9, 1 + i % 12, "
+            "1 + i % 28) "
+            "WHEN i % 19 = 0 THEN printf('%02d:%02d', i % 24, i % 60) "
+            "WHEN i % 23 = 0 THEN printf('%04d-%02d-%02dT%02d:%02d:%02d.123456789012+05:30', "
+            "2000 + i % 9, 1 + i % 12, 1 + i % 28, i % 24, i % 60, i * 7 % 60) "
+            "WHEN i % 13 = 0 THEN printf('%04d-%02d-%02dT%02d:%02d:%02d.25000000000000000"
+            "0000000+02:00', 2000 + i % 9, 1 + i % 12, 1 + i % 28, i % 24, i % 60, "
+            "i * 7 % 60) "
+            "ELSE printf('%04d-%02d-%02d %02d:%02d:%02d', 2000 + i % 9, 1 + i % 12, "
+            "1 + i % 28, i % 24, i % 60, i * 7 % 60) END, "
+            "CASE WHEN i % 17 = 0 THEN NULL ELSE (i % 1000) * 1.25 END FROM r")
+            .arg(kRows - 1));
 }
 
 TEST(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
     TDateTime probe = 0;
-    ASSERT_TRUE(ParseDateTimeText("2001-02-03T04:05:06.250000000000000000000000+02:00", probe))
-        << "the long shape is a date-time";
+    for (const char* shape : {"2001-02-03T04:05:06.250000000000000000000000+02:00", "04:05",
+                              "2001-02-03T04:05:06.123456789012+05:30"})
+        ASSERT_TRUE(ParseDateTimeText(shape, probe)) << shape << " is a date-time";
     TEngineTestDatabase db(TTestEngine::SQLite);
     MakeTable(db);
     TCubeDims map;
