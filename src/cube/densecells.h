@@ -80,8 +80,6 @@ public:
 
     // The codes of the records Begin .. Begin + Count - 1.
     void Encode(size_t Begin, size_t Count, uint32_t* Codes);
-    // The code of one value (Number for Float and DayBinned keys, else Integer).
-    uint32_t CodeOfValue(bool Null, double Number, int64_t Integer);
     uint32_t MemberCount() const { return uint32_t(FMembers.size()); }
     const TMember& Member(uint32_t Code) const { return FMembers[Code]; }
     // Reads the column's values from Data from now on (records numbered from its start).
@@ -104,6 +102,8 @@ public:
     }
 
 private:
+    // The code of one value (Number for Float and DayBinned keys, else Integer).
+    uint32_t CodeOfValue(bool Null, double Number, int64_t Integer);
     uint32_t NullCode() {
         if (!FNullCode) FNullCode = CodeOfMember({true, 0, 0});
         return *FNullCode;
@@ -171,9 +171,6 @@ public:
     // cell holds a value exactly when some record fell in it.
     bool TakesEveryRecord() const { return FKind == TSumKind::RawCount || !FHasNulls; }
     bool HoldsValue(size_t Cell) const { return FNullCells[Cell] == 0; }
-    // The merged value does not depend on the order in which records are merged (integers,
-    // currency and counts add exactly; floating-point sums do not).
-    bool MergesInAnyOrder() const { return FKind != TSumKind::Double && FKind != TSumKind::Single; }
     // Merges cell PartCell of another part's cells of the same column into Cell, as if that
     // part's records came after the ones merged here. Raises TOverflow as Add does.
     void MergeCell(size_t Cell, const TSumCells& Part, size_t PartCell);
