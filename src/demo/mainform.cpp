@@ -6,19 +6,11 @@
 #include "grid/pivragrid.h"
 #include "pivot/pivotpanel.h"
 #include "source/pivrasource.h"
+#include "ui/chartfactory.h"
 #include "ui/panel.h"
-#include "ui/seriesclasses.h"
 #include "ui/stdctrls.h"
 
 namespace {
-
-// The series class of each item of RadioGroup1, in item order.
-const TChartSeriesClass kSeriesClasses[] = {
-    &TBarSeries::staticMetaObject,      &TPieSeries::staticMetaObject,
-    &THorizBarSeries::staticMetaObject, &TAreaSeries::staticMetaObject,
-    &TPointSeries::staticMetaObject,    &TLineSeries::staticMetaObject,
-    &TFastLineSeries::staticMetaObject,
-};
 
 const QString kChartName = QStringLiteral("QVG");
 
@@ -45,8 +37,9 @@ void TForm1::RadioGroup1Click(QObject*) {
     graph->SetAlign(alClient);
     graph->Title()->SetText(graph->Title()->Text() << ChartTitle());
     const int index = RadioGroup1()->ItemIndex();
-    if (index >= 0 && index < int(std::size(kSeriesClasses)))
-        graph->SetDefaultSeriesClass(kSeriesClasses[index]);
+    // The radio items name the standard series classes in their order.
+    const QList<TChartSeriesClass>& classes = StandardSeriesClasses();
+    if (index >= 0 && index < classes.size()) graph->SetDefaultSeriesClass(classes[index]);
     graph->show();
     graph->SetPivraSource(PivraSource1());
 }

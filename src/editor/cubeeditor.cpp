@@ -62,7 +62,6 @@ bool TQsxCubeEditor::LoadCube(QObject* Cube) {
     FEditMap = std::move(editMap);
     FOpened = std::make_unique<TCubeSnapshot>(*cube);
     FFromQuery = fromQuery;
-    FFieldsMatch = fieldsMatch;
     FCountsFetched = false;
     {
         const QSignalBlocker blocker(Pager); // no item to store yet

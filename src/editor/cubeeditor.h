@@ -182,7 +182,6 @@ private:
     std::unique_ptr<TCubeDims> FEditMap;    // the working copy of the cube's map
     std::unique_ptr<TCubeSnapshot> FOpened; // the cube as the dialog found it
     bool FFromQuery = false;                // the dataset's statement was analysed
-    bool FFieldsMatch = false;              // second answer of the alignment; unused
     int32_t FCurrentItem = -1;              // EditMap index of the shown item; -1 none
     bool FItemModified = false;             // an edit of the shown item is pending
     bool FBinModified = false;              // its grouping or initial value was edited

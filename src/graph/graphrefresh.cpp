@@ -163,14 +163,21 @@ void TCustomPivraGraph::RefreshSeries() {
         const int seriesDim = colDim >= 0 ? rowDim : -1;
         FSeriesKey = DimensionName(categoryDim);
         if (seriesDim >= 0) FSeriesKey += u'+' + DimensionName(seriesDim);
+        // The category labels are the same for every series: read once.
+        QStringList labels;
+        QString label;
+        for (int j = 0, count = source->GetMemberCount(categoryDim); j < count; ++j) {
+            source->GetMemberName(categoryDim, j, label);
+            labels.append(label);
+        }
         if (seriesDim < 0) {
             TChartSeries* single = FindOrCreateSeries(categoryDim, 0, gsmSingle);
             single->SetColorEachPoint(true);
-            FillSeries(*single, categoryDim, -1, -1);
+            FillSeries(*single, categoryDim, labels, -1, -1);
         } else {
             const int members = source->GetMemberCount(seriesDim);
             for (int member = 0; member < members; ++member)
-                FillSeries(*FindOrCreateSeries(seriesDim, member, gsmMember), categoryDim,
+                FillSeries(*FindOrCreateSeries(seriesDim, member, gsmMember), categoryDim, labels,
                            seriesDim, member);
         }
         SetAxisTitles(categoryDim);
@@ -196,26 +203,20 @@ void TCustomPivraGraph::HideAllSeries() {
     }
 }
 
-// The points of one series: a point per member of CategoryDim, labelled with the member's text,
-// valued at that member and, with a series dimension, at Member of SeriesDim.
-void TCustomPivraGraph::FillSeries(TChartSeries& Series, int CategoryDim, int SeriesDim,
-                                   int Member) {
+// The points of one series: a point per member of CategoryDim, labelled with Labels (the
+// members' texts), valued at that member and, with a series dimension, at Member of SeriesDim.
+void TCustomPivraGraph::FillSeries(TChartSeries& Series, int CategoryDim, const QStringList& Labels,
+                                   int SeriesDim, int Member) {
     TPivraSource& source = *PivraSource();
-    const int count = source.GetMemberCount(CategoryDim);
     QList<double> values;
-    QStringList labels;
-    values.reserve(count);
-    labels.reserve(count);
+    values.reserve(Labels.size());
     Variant value;
-    QString label;
-    for (int j = 0; j < count; ++j) {
-        source.GetMemberName(CategoryDim, j, label);
+    for (int j = 0; j < Labels.size(); ++j) {
         source.GetGraphValue(CategoryDim, j, SeriesDim, Member, value);
-        labels.append(label);
         values.append(PointValue(value));
     }
     Series.Clear();
-    Series.AddArray(values, labels);
+    Series.AddArray(values, Labels);
     Series.SetActive(true);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/classregistry.h"
 #include "ui/chartfactory.h"
 #include "ui/chartpalette.h"
+#include "ui/flagscope.h"
 #include "ui/pivotbuttonclient.h"
 
 #include <QChildEvent>
@@ -12,22 +13,6 @@
 #include <utility>
 
 // ---- The link
-
-namespace {
-
-// Sets a link's Busy flag for the length of a notification, also when it raises.
-class TBusyScope {
-public:
-    explicit TBusyScope(TPivraDataLink& Link) : FLink(Link) { FLink.Busy = true; }
-    ~TBusyScope() { FLink.Busy = false; }
-    TBusyScope(const TBusyScope&) = delete;
-    TBusyScope& operator=(const TBusyScope&) = delete;
-
-private:
-    TPivraDataLink& FLink;
-};
-
-} // namespace
 
 void TPivraGraphDataLink::Notify(TPivraNotifyKind Kind) {
     // A graph being destroyed leaves its source; it has nothing more to show.
@@ -39,7 +24,7 @@ void TPivraGraphDataLink::Notify(TPivraNotifyKind Kind) {
         if (Kind == nkSourceChange) FGraph->HandSourceToButtons();
         return;
     }
-    TBusyScope busy(*this);
+    TFlagScope busy(Busy);
     switch (Kind) {
     case nkStateChange:
     case nkSummaryChange:

@@ -120,7 +120,8 @@ private:
                                     const QString& Identifier, int Style, int Index);
     // Step by step RefreshSeries (graphrefresh.cpp).
     void HideAllSeries();
-    void FillSeries(TChartSeries& Series, int CategoryDim, int SeriesDim, int Member);
+    void FillSeries(TChartSeries& Series, int CategoryDim, const QStringList& Labels, int SeriesDim,
+                    int Member);
     void SetAxisTitles(int CategoryDim);
     void ClearAxisTitles();
     void DropUnusedSeries();

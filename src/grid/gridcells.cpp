@@ -2,14 +2,9 @@
 
 #include "dimmap/binning.h"
 #include "grid/pivragrid.h"
+#include "source/pivratablemodel.h"
 
 #include <memory>
-
-namespace {
-
-const QString TotalLabel = QStringLiteral("小計/總計");
-
-} // namespace
 
 // ---- Display settings
 
@@ -182,7 +177,7 @@ void TCustomPivraGrid::GetCellText(int ViewRow, int ViewCol, QString& Text, TAli
     case gkColLabel:
         if (!(DrawState & dsGroupStart)) break;
         if (DrawState & dsTotal)
-            Text = TotalLabel;
+            Text = TPivraTableModel::kTotalLabel;
         else if (kind == gkRowLabel)
             MemberLabel(dgRows, ViewCol + FOpenRowDims, member, Text);
         else

@@ -25,11 +25,11 @@ struct TEdges {
         : Left(R.left()), Top(R.top()), Right(R.left() + R.width()), Bottom(R.top() + R.height()) {}
 };
 
-// Writes Text in Rect on the canvas, opaque with the brush and clipped to Rect: from Offset at
-// the left, 3 pixels from the right, or centred; TopOffset below the top.
+// Writes Text (Width pixels wide) in Rect on the canvas, opaque with the brush and clipped to
+// Rect: from Offset at the left, 3 pixels from the right, or centred; TopOffset below the top.
 void DrawCellText(TCanvas& Canvas, const QRect& Rect, int Offset, TAlignment Alignment,
-                  const QString& Text, int TopOffset) {
-    const int width = Canvas.TextWidth(Text);
+                  const QString& Text, int Width, int TopOffset) {
+    const int width = Width;
     const TEdges e(Rect);
     int x = e.Left + Offset;
     if (Alignment == taRightJustify)
@@ -162,8 +162,9 @@ void TCustomPivraGrid::DrawTextOf(const QRect& Rect, int Offset, TAlignment Alig
         canvas.FillRect(Rect);
         room.setRight(room.right() - ImageSize);
     }
-    if (canvas.TextWidth(Text) > room.width()) Alignment = taLeftJustify;
-    DrawCellText(canvas, room, Offset, Alignment, Text, Offset);
+    const int width = canvas.TextWidth(Text);
+    if (width > room.width()) Alignment = taLeftJustify;
+    DrawCellText(canvas, room, Offset, Alignment, Text, width, Offset);
 }
 
 // Font, brush and alignment of a cell, by the first matching case.

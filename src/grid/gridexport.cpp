@@ -4,6 +4,7 @@
 // label or value shows its whole text.
 
 #include "grid/pivragrid.h"
+#include "source/pivratablemodel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,7 +68,7 @@ QString TCustomPivraGrid::FullLabel(TDimGroup Group, int Level, int Position) {
     bool isTotal = false, isGroupStart = false;
     const int member =
         PivraSource()->GetHeaderMember(Group, Level, Position, isTotal, isGroupStart);
-    if (isTotal) return QStringLiteral("小計/總計");
+    if (isTotal) return TPivraTableModel::kTotalLabel;
     QString text;
     MemberLabel(Group, Level, member, text);
     return text;

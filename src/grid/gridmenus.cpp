@@ -9,7 +9,7 @@
 
 #include "grid/pivragrid.h"
 
-#include "grid/flagscope.h"
+#include "ui/flagscope.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "grid/pivragrid.h"
 
-#include "grid/flagscope.h"
+#include "ui/flagscope.h"
 #include "grid/gridaccessible.h"
 #include "platform/classregistry.h"
 #include "platform/exceptions.h"

@@ -53,8 +53,8 @@ QString Trimmed(const QString& Text, const std::function<bool(const QString&)>& 
     std::vector<QString> characters = Characters(Text);
     QString text = Text;
     while (!text.isEmpty() && TooWide(text)) {
+        text.chop(characters.back().size());
         characters.pop_back();
-        text = Joined(characters, 0, characters.size());
     }
     return text;
 }

@@ -8,6 +8,7 @@
 #include "pivot/pivotmapitems.h"
 #include "pivot/showerrors.h"
 #include "platform/classregistry.h"
+#include "ui/flagscope.h"
 
 #include <QChildEvent>
 #include <algorithm>
@@ -16,11 +17,7 @@
 
 void TPivotDataLink::Notify(TPivraNotifyKind Kind) {
     if (!FPanel || Busy) return;
-    struct TBusy {
-        bool& Flag;
-        explicit TBusy(bool& F) : Flag(F) { Flag = true; }
-        ~TBusy() { Flag = false; }
-    } busy(Busy);
+    TFlagScope busy(Busy);
     switch (Kind) {
     case nkSummaryChange:
         // The summary button's text and tooltip follow; every button is repainted.
