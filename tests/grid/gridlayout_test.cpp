@@ -209,16 +209,6 @@ TEST_F(PivraGridLayout, AssignCopiesTheSettingsButNotTheFieldName) {
     EXPECT_EQ(dims.Items(2)->DisplayName(), "Area");
 }
 
-TEST_F(PivraGridLayout, ItemChangesBeforeTheFirstActiveSyncCauseNoRelayout) {
-    TPivraGrid fresh;
-    ASSERT_TRUE(fresh.Dimensions()->Updating);
-    auto* item = static_cast<TDisplayDim*>(fresh.Dimensions()->Add());
-    item->SetSubtotals(false); // stored; no source, no layout to redo
-    EXPECT_FALSE(item->Subtotals());
-    EXPECT_FALSE(fresh.LaidOut());
-    EXPECT_EQ(fresh.RowCount(), 1);
-}
-
 // ---- The faults mended
 
 TEST_F(PivraGridLayout, DefaultRowHeightKeepsHiddenSubtotalRowsHidden) {
@@ -239,8 +229,14 @@ TEST_F(PivraGridLayout, MissingSummaryItemReadsAsDefaults) {
     EXPECT_EQ(Grid->SummarySettings().Alignment, taCenter);
     EXPECT_EQ(Grid->SummarySettings().Color, clNone);
     EXPECT_TRUE(Grid->SummarySettings().Subtotals);
-    Grid->show();
-    EXPECT_FALSE(Grid->grab().isNull());
+    TRecordedMessages messages;
+    {
+        TUiServiceScope<TMessageService> scope(messages);
+        Grid->show();
+        Grid->grab();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(messages.Shown, QStringList()) << "a paint with the item missing raised nothing";
 
     // An application shortens the collection under the current summary.
     Source.SetCurrentSummary(0);
@@ -305,6 +301,22 @@ TEST_F(PivraGridLayout, ButtonsOnTheGridTakeItsSourceAndRefreshAfterEachLayout) 
     EXPECT_GT(button->Updates, before);
 }
 
+// A layout refreshes the grid's pivot buttons: a button that is not refreshed shows that no
+// relayout ran.
+TEST_F(PivraGridLayout, ItemChangesBeforeTheFirstActiveSyncCauseNoRelayout) {
+    TPivraGrid fresh;
+    ASSERT_TRUE(fresh.Dimensions()->Updating);
+    auto* button = new TFakeButton(&fresh);
+    QCoreApplication::processEvents();
+    const int before = button->Updates;
+    auto* item = static_cast<TDisplayDim*>(fresh.Dimensions()->Add());
+    item->SetSubtotals(false); // stored; no source, no layout to redo
+    EXPECT_FALSE(item->Subtotals());
+    EXPECT_EQ(button->Updates, before) << "no relayout";
+    EXPECT_FALSE(fresh.LaidOut());
+    EXPECT_EQ(fresh.RowCount(), 1);
+}
+
 // ---- Design time and scrolling
 
 TEST_F(PivraGridLayout, DesignerSizesBecomeTheDefaultOfEveryDataColumnAndRow) {
@@ -335,10 +347,7 @@ TEST_F(PivraGridLayout, ScrollingFiresOnTopLeftChanged) {
     Grid->SetTopRow(Grid->FixedRows() + 2);
     EXPECT_EQ(fired, 1);
 
-    struct TMessages : TMessageService {
-        void ShowMessage(const QString& Text) override { Shown << Text; }
-        QStringList Shown;
-    } messages;
+    TRecordedMessages messages;
     TUiServiceScope<TMessageService> scope(messages);
     Grid->OnTopLeftChanged = [](QObject*) { throw Exception("scrolled"); };
     Grid->SetTopRow(Grid->FixedRows() + 1);

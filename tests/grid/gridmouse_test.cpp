@@ -338,10 +338,7 @@ TEST_F(PivraGridMouse, RightPressOnADataCellReportsItsCoordinates) {
 }
 
 TEST_F(PivraGridMouse, ExamineHandlerThatRaisesShowsItsMessage) {
-    struct TMessages : TMessageService {
-        void ShowMessage(const QString& Text) override { Shown << Text; }
-        QStringList Shown;
-    } messages;
+    TRecordedMessages messages;
     TUiServiceScope<TMessageService> scope(messages);
     Grid->OnPivraExamineCell = [](QObject*, int, int, int, const TValueArray&) {
         throw Exception("no examiner");

@@ -4,6 +4,7 @@
 // every cell (kind, draw state, text) for golden tables, and points inside cells for presses.
 
 #include "grid/pivragrid.h"
+#include "platform/uiservices.h"
 #include "source/pivrasource.h"
 #include "support/salescube.h"
 
@@ -52,6 +53,13 @@ inline QString StateMarks(TPivraDrawState State) {
 }
 
 // The grid with its protected hooks reachable.
+// The messages shown while it is the message service (see TUiServiceScope).
+class TRecordedMessages : public TMessageService {
+public:
+    void ShowMessage(const QString& Text) override { Shown << Text; }
+    QStringList Shown;
+};
+
 class TTestGrid : public TPivraGrid {
 public:
     using TCustomPivraGrid::DesignHitTest;

@@ -236,18 +236,21 @@ TEST_F(PivotLayoutTest, APivotMovesTheButtonsAndKeepsThem) {
 }
 
 TEST_F(PivotLayoutTest, DimensionsOutsideTheRowsAndColumnsAndGapsInPlacesAreLaidOutInOrder) {
-    // Region in another group, Product stored at place 5 after Year: no button for Region, and
-    // the rows in place order.
+    // Region in another group, Year stored at place 5 after Product at place 0 (a gap, and the
+    // reverse of the dimension order): no button for Region, and the rows in place order. Without
+    // field names the stored places are taken as they stand.
     TPivotState state;
     Source.SaveState(state);
+    state.DimInfo->FieldNames().clear();
     state.DimInfo->Items(0).Group = dgOther;
     state.DimInfo->Items(0).Position = 0;
-    state.DimInfo->Items(2).Position = 5;
+    state.DimInfo->Items(1).Position = 5;
+    state.DimInfo->Items(2).Position = 0;
     Source.RestoreState(state);
     EXPECT_EQ(Panel->ButtonCount(), 3) << "indexed by dimension";
     ASSERT_NE(Button(1), nullptr);
     ASSERT_NE(Button(2), nullptr);
-    EXPECT_LT(Button(1)->x(), Button(2)->x());
+    EXPECT_LT(Button(2)->x(), Button(1)->x()) << "Product, at the lower place, comes first";
     ASSERT_EQ(Source.GetDimGroup(0), dgOther);
     EXPECT_EQ(Button(0), nullptr) << "Region's button went with its place on the columns";
 }
