@@ -112,7 +112,6 @@ public:
     explicit TPivraGridDataLink(TCustomPivraGrid* Grid) : FGrid(Grid) {}
     // Drops a notification that arrives while the previous one is being handled.
     void Notify(TPivraNotifyKind Kind) override;
-    TCustomPivraGrid* Grid() const { return FGrid; }
 
 private:
     TCustomPivraGrid* FGrid;
@@ -289,7 +288,6 @@ private:
     friend class TDisplayDim;
 
     void Repaint();
-    void FontChangedRepaint(QObject*) { Repaint(); }
     void ResetLayout();
     // The axis rule hiding Group's subtotal positions of levels whose item has Subtotals off;
     // empty when no level hides them.

@@ -5,13 +5,7 @@
 
 #include <vector>
 
-namespace {
-
-[[noreturn]] void RaiseOutOfRange() {
-    throw PivotSource::EArrayError(PivotSource::OutOfRangeMessage());
-}
-
-} // namespace
+using PivotSource::RaiseOutOfRange;
 
 void TPivraSource::ToggleDimension(TDimGroup Group, int32_t Index, bool ByLevel) {
     const int32_t dim = FindDimension(Group, Index, ByLevel);

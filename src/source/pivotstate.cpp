@@ -8,15 +8,13 @@ namespace {
 // comes near it.
 constexpr int32_t kMaxListIndex = 0x7FFF;
 
-[[noreturn]] void RaiseOutOfRange() {
-    throw PivotSource::EArrayError(PivotSource::OutOfRangeMessage());
-}
-
 } // namespace
 
-QString PivotSource::OutOfRangeMessage() {
-    return QStringLiteral("超出範圍");
+void PivotSource::RaiseOutOfRange() {
+    throw EArrayError(QStringLiteral("超出範圍"));
 }
+
+using PivotSource::RaiseOutOfRange;
 
 // ---- TIArray
 

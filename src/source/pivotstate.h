@@ -19,8 +19,8 @@ class EArrayError : public Exception {
 public:
     using Exception::Exception;
 };
-// "超出範圍"
-QString OutOfRangeMessage();
+// Raises EArrayError "超出範圍".
+[[noreturn]] void RaiseOutOfRange();
 } // namespace PivotSource
 
 // The axis a dimension stands on. Only dgRows and dgColumns take part in the view's headers.

@@ -49,7 +49,6 @@ public:
     // True hides cell Index (unless a size of its own is stored); empty: no rule.
     using THiddenRule = std::function<bool(int Index)>;
     void SetHiddenRule(THiddenRule Rule) { FRule = std::move(Rule); }
-    bool HasHiddenRule() const { return bool(FRule); }
 
     // The room cell Index takes: its size and line, 0 for a hidden cell.
     int64_t Span(int Index) const;
