@@ -36,13 +36,8 @@ bool CheckNamedOnce(const TViewCommandOptions& Options, QString& Error) {
 // The map item of the cube's loaded dimension Dim (the loaded dimension items in map order).
 const TCubeDim* LoadedDimensionItem(const TPivraSource& Source, int32_t Dim) {
     const TCubeDims* map = Source.PivraCube() ? Source.PivraCube()->DimensionMap() : nullptr;
-    if (!map) return nullptr;
-    for (int i = 0, loaded = 0; i < map->Count(); ++i) {
-        const TCubeDim* item = map->Items(i);
-        if (!item->Active() || item->DimensionType() != dimDimension) continue;
-        if (loaded++ == Dim) return item;
-    }
-    return nullptr;
+    const int item = map ? map->LoadedItemIndex(Dim, true) : -1;
+    return item >= 0 ? map->Items(item) : nullptr;
 }
 
 // The name a date dimension binned by year, quarter or month is known by in the demo's own map:

@@ -186,13 +186,8 @@ namespace {
 
 // The item of Map that is the Index-th loaded dimension (Dimension) or summary, or nullptr.
 const TCubeDim* LoadedItem(const TCubeDims& Map, int32_t Index, bool Dimension) {
-    int32_t seen = 0;
-    for (int i = 0; i < Map.Count(); ++i) {
-        const TCubeDim& item = *Map.Items(i);
-        if (!item.Active() || (item.DimensionType() == dimDimension) != Dimension) continue;
-        if (seen++ == Index) return &item;
-    }
-    return nullptr;
+    const int item = Map.LoadedItemIndex(Index, Dimension);
+    return item >= 0 ? Map.Items(item) : nullptr;
 }
 
 } // namespace

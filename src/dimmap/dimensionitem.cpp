@@ -124,6 +124,16 @@ int TDimensionItems::ActiveSummaryCount() const {
     return count;
 }
 
+int TDimensionItems::LoadedItemIndex(int Loaded, bool Dimension) const {
+    if (Loaded < 0) return -1;
+    for (int i = 0, seen = 0; i < Count(); ++i) {
+        const TDimensionItem* item = Items(i);
+        if (!item->Active() || (item->DimensionType() == dimDimension) != Dimension) continue;
+        if (seen++ == Loaded) return i;
+    }
+    return -1;
+}
+
 bool TDimensionItems::HasSummary(const QString& BaseName, TDimFlags DimensionType) const {
     for (int i = 0; i < Count(); ++i) {
         const TDimensionItem* item = Items(i);

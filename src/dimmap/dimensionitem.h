@@ -101,6 +101,9 @@ public:
     int SummaryCount() const;         // all other items (dimGenericAgg and dimUnknown included)
     int ActiveDimensionCount() const; // loaded dimensions
     int ActiveSummaryCount() const;   // loaded summaries
+    // The index of the item that is the Loaded-th loaded dimension (Dimension) or summary, in item
+    // order: the cube's dimension or summary Loaded. -1 when there is none.
+    int LoadedItemIndex(int Loaded, bool Dimension) const;
 
     // Whether some item has exactly this BaseName (case-sensitive) and this DimensionType.
     bool HasSummary(const QString& BaseName, TDimFlags DimensionType) const;

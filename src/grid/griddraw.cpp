@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int OutlinerButtonWidth = 16;
 constexpr int MarkerLineWidth = 2;
 
 struct TEdges {

@@ -49,7 +49,8 @@ void TCustomPivraGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         }
         if (kind == gkColOutliner) {
             const QRect rect = CellRect(GridColOf(FDownCell.X), GridRowOf(FDownCell.Y));
-            if (X >= rect.left() + rect.width() - 16) PressOutliner(dgColumns, drawState);
+            if (X >= rect.left() + rect.width() - OutlinerButtonWidth)
+                PressOutliner(dgColumns, drawState);
         } else if (kind == gkRowOutliner) {
             PressOutliner(dgRows, drawState);
         } else if (kind == gkRowCaption || kind == gkColCaption) {

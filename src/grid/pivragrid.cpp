@@ -272,7 +272,7 @@ void TCustomPivraGrid::ApplySizes() {
     TCustomGrid::SetDefaultRowHeight(FDefaultRowHeight);
     for (int row = 0; row < int(captionHeights.size()); ++row)
         SetRowHeights(row, captionHeights[size_t(row)]);
-    if (FOutlinerCols > 0) SetColWidths(0, 16);
+    if (FOutlinerCols > 0) SetColWidths(0, OutlinerButtonWidth);
     SetHiddenRules(SubtotalRule(dgColumns), SubtotalRule(dgRows));
 }
 

@@ -254,6 +254,9 @@ public:
     // The images of the outliner buttons and drop markers, 15 x 15 in logical pixels.
     enum TGridImage { giLeftArrow, giRightArrow, giCaption, giPivot, giDOpen, giDClose };
     static constexpr int ImageSize = 15;
+    // The room of an outliner cell's button: the outliner column's width, and the last pixels
+    // of a column outliner cell that a press acts in.
+    static constexpr int OutlinerButtonWidth = 16;
     static void DrawGridImage(QPainter& Painter, TGridImage Image, int X, int Y);
 
 protected:

@@ -12,14 +12,7 @@ TPivraCube* SourceCube(const TPivraSource* Source) {
 }
 
 int LoadedDimensionItem(const TCubeDims& Map, int Dim) {
-    if (Dim < 0) return -1;
-    int seen = 0;
-    for (int i = 0; i < Map.Count(); ++i) {
-        const TCubeDim& item = *Map.Items(i);
-        if (!item.Active() || item.DimensionType() != dimDimension) continue;
-        if (seen++ == Dim) return i;
-    }
-    return -1;
+    return Map.LoadedItemIndex(Dim, true);
 }
 
 QString FixedValueText(const TPivraSource& Source, int Dim) {

@@ -240,6 +240,23 @@ TEST(DimensionItems, CountsSplitDimensionsFromEveryOtherKind) {
     }
 }
 
+// The loaded items in map order: the n-th loaded dimension or summary is the cube's n-th.
+TEST(DimensionItems, LoadedItemIndexCountsOnlyLoadedItemsOfTheKind) {
+    TDimensionItems map;
+    Fill(map, {{dimDimension, "A", "", false},
+               {dimSum, "S", "", true},
+               {dimDimension, "B", "", true},
+               {dimCount, "C", "", false},
+               {dimDimension, "D", "", true},
+               {dimMax, "X", "", true}});
+    EXPECT_EQ(map.LoadedItemIndex(0, true), 2);
+    EXPECT_EQ(map.LoadedItemIndex(1, true), 4);
+    EXPECT_EQ(map.LoadedItemIndex(2, true), -1) << "two loaded dimensions";
+    EXPECT_EQ(map.LoadedItemIndex(0, false), 1);
+    EXPECT_EQ(map.LoadedItemIndex(1, false), 5);
+    EXPECT_EQ(map.LoadedItemIndex(-1, true), -1);
+}
+
 TEST(DimensionItems, HasSummaryMatchesBaseNameExactlyAndTheKind) {
     TDimensionItems map;
     Fill(map, {{dimSum, "S", "Price"}, {dimCount, "C", "Qty"}});
