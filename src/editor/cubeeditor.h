@@ -99,6 +99,8 @@ private:
     QGroupBox* CreateDesignBox();
     void ConnectHandlers();
     void WatchKeys(); // every control's keys pass FormKeyPress first
+    // Enter (OK), Escape (Cancel) and F1 (help for Focus); false for any other key.
+    bool DialogKey(int Key, const QWidget* Focus);
 
     // ---- Items (cubeeditor.cpp)
     void FillFieldList();

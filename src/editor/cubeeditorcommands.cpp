@@ -48,42 +48,33 @@ void TQsxCubeEditor::FormKeyPress(char16_t Key) {
     if (Key == 27) CancelButtonClick();
 }
 
+bool TQsxCubeEditor::DialogKey(int Key, const QWidget* Focus) {
+    switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        FormKeyPress(13);
+        return true;
+    case Qt::Key_Escape:
+        FormKeyPress(27);
+        return true;
+    case Qt::Key_F1:
+        UiService<THelpService>().HelpContext(HelpContextFor(Focus));
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TQsxCubeEditor::eventFilter(QObject* Watched, QEvent* Event) {
     if (Event->type() != QEvent::KeyPress) return QDialog::eventFilter(Watched, Event);
     auto* widget = qobject_cast<QWidget*>(Watched);
     if (!widget || widget->window() != this) return QDialog::eventFilter(Watched, Event);
-    const int key = static_cast<QKeyEvent*>(Event)->key();
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FormKeyPress(13);
-        return true;
-    case Qt::Key_Escape:
-        FormKeyPress(27);
-        return true;
-    case Qt::Key_F1:
-        UiService<THelpService>().HelpContext(HelpContextFor(widget));
-        return true;
-    default:
-        return QDialog::eventFilter(Watched, Event);
-    }
+    return DialogKey(static_cast<QKeyEvent*>(Event)->key(), widget) ||
+           QDialog::eventFilter(Watched, Event);
 }
 
 void TQsxCubeEditor::keyPressEvent(QKeyEvent* Event) {
-    switch (Event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FormKeyPress(13);
-        break;
-    case Qt::Key_Escape:
-        FormKeyPress(27);
-        break;
-    case Qt::Key_F1:
-        UiService<THelpService>().HelpContext(HelpContextFor(focusWidget()));
-        break;
-    default:
-        QDialog::keyPressEvent(Event);
-    }
+    if (!DialogKey(Event->key(), focusWidget())) QDialog::keyPressEvent(Event);
 }
 
 // ---- Design-time options: written to the cube at once; Cancel does not take them back.
