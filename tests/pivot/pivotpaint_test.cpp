@@ -1,6 +1,6 @@
-// What the pivot buttons draw, checked on their grab(): the caption icons, the name of a
-// dimension, the split of a long name in two lines, name= above a drilled member with the glyph,
-// and a face too narrow for any text.
+// What the pivot buttons draw, checked on their grab(): the caption icons, the summary's and the
+// on-demand button's texts, the name of a dimension, the split of a long name in two lines, name=
+// above a drilled member with the glyph, and a face too narrow for any text.
 
 #include "pivottesting.h"
 
@@ -11,20 +11,21 @@
 
 namespace {
 
+// Ink (pixels unlike the face colour) in Region of Button's grab.
+int InkIn(TPivotButton* Button, const QRect& Region) {
+    Button->repaint();
+    const QImage image = GrabImage(Button);
+    KeepGrab(image,
+             QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const QColor face = PixelAt(image, 1, Button->height() / 2);
+    return CountPixelsUnlike(image, Region, face);
+}
+
 // Year is called SaleYear.
 class PivotPaintTest : public PivotPanelTest {
 protected:
     void PrepareMap(TCubeDims& Map) override { Map.Items(1)->SetName(QStringLiteral("SaleYear")); }
 
-    // Ink (pixels unlike the face colour) in Region of Button's grab.
-    int InkIn(TPivotButton* Button, const QRect& Region) {
-        Button->repaint();
-        const QImage image = GrabImage(Button);
-        KeepGrab(image, QString::fromUtf8(
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        const QColor face = PixelAt(image, 1, Button->height() / 2);
-        return CountPixelsUnlike(image, Region, face);
-    }
     int LineHeight(TPivotButton* Button) {
         return QFontMetrics(Button->font()).boundingRect(QStringLiteral("XXX")).height();
     }
@@ -74,13 +75,19 @@ TEST_F(PivotPaintTest, CaptionsDrawTheirGroupIcon) {
     EXPECT_NE(GrabImage(rows), GrabImage(cols)) << "rows and columns differ";
 }
 
-TEST_F(PivotPaintTest, ASummaryAndAnOnDemandButtonDrawTheirTexts) {
+TEST_F(PivotPaintTest, ASummaryButtonDrawsTheCurrentSummarysName) {
     TPivotButton* summary = Panel->SummaryButton();
     EXPECT_GT(InkIn(summary, summary->rect().adjusted(2, 2, -2, -2)), 0);
     const QImage before = GrabImage(summary);
     Source.SetCurrentSummary(1);
     summary->repaint();
     EXPECT_NE(GrabImage(summary), before) << "Qty instead of Amount";
+}
+
+TEST_F(OnDemandPanelTest, TheOnDemandButtonDrawsItsText) {
+    TPivotButton* onDemand = Panel->InactiveButton();
+    ASSERT_NE(onDemand, nullptr);
+    EXPECT_GT(InkIn(onDemand, onDemand->rect().adjusted(2, 2, -2, -2)), 20) << "未啟用之統計軸";
 }
 
 TEST_F(PivotPaintTest, AButtonNarrowerThanItsMarginsPaintsNothing) {
