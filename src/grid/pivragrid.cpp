@@ -32,8 +32,7 @@ void TPivraGridDataLink::Notify(TPivraNotifyKind Kind) {
     case nkLayoutChange:
         FGrid->Layout();
         break;
-    case nkSourceChange:
-        FGrid->SetPivraSource(PivraSource());
+    case nkSourceChange: // the source went away, or the link was given another one
         FGrid->SyncDimensions();
         break;
     }
@@ -171,9 +170,13 @@ void TCustomPivraGrid::SetGridLineColor(TColor Value) {
 }
 
 void TCustomPivraGrid::SetPivraSource(TPivraSource* Value) {
-    TPivraSource* old = PivraSource();
-    FLink.SetPivraSource(Value);
-    if (Value != old) SyncDimensions();
+    if (Value == PivraSource()) return;
+    {
+        // The link's own notification would sync too: one sync, after the change.
+        TFlagScope busy(FLink.Busy);
+        FLink.SetPivraSource(Value);
+    }
+    SyncDimensions();
 }
 
 void TCustomPivraGrid::SetDimensions(TDisplayDims* Value) {
