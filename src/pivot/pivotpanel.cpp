@@ -64,10 +64,15 @@ void TPivraPivot::SetButtonAutoSize(bool Value) {
 
 void TPivraPivot::SetPivraSource(TPivraSource* Value) {
     FPivraSource = Value;
-    FLink->SetPivraSource(Value);
+    const bool changed = FLink->PivraSource() != Value;
+    {
+        // The link's own notification would rebuild the buttons too: one rebuild, after it.
+        TFlagScope busy(FLink->Busy);
+        FLink->SetPivraSource(Value);
+    }
     // Buttons pivoting the previous source would act on the wrong one.
     HandSourceToButtons();
-    if (Value) UpdateButtons();
+    if (Value || changed) UpdateButtons();
 }
 
 void TPivraPivot::SetGroupLayout(TPivraButtonPosition Value) {
