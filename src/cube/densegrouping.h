@@ -60,8 +60,9 @@ bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
 // bin function that raises, a date-time text that does not parse (the cursor's error), or a
 // currency sum's overflow (EVariantError "Arithmetic overflow", as the store's Post raises it)
 // raises once its buffer is merged: at most two buffers' records (16,384) later than the
-// record-by-record grouping would; an error of a later read waits for that merge, so that the
-// earlier record's error comes first.
+// record-by-record grouping would; a read's own error waits for the merges of the records read
+// before it, so that an earlier record's error comes first. Where every column reads its cursor's
+// column straight, records are read a block at a time (AddBlock).
 class TDenseRecords {
 public:
     // The grouping does not apply (Add false for every record) when a key or sum column is of a
@@ -72,6 +73,12 @@ public:
     // Takes the record the cursor stands on; false when the caller is to post it into the store
     // itself (the grouping does not apply, or has handed over). Raises as said above.
     bool Add();
+    // Takes the records from DataSet's current one on, as many as its buffer has room for, by
+    // one block read (TDataSet::ReadBlock), and leaves DataSet on the record after them; the
+    // number taken. 0 where the record must go to Add instead: the grouping does not apply or
+    // has handed over, its columns are not read by block, or the block cannot take the record.
+    // Raises as Add does.
+    size_t AddBlock(TDataSet& DataSet);
     // Merges the records of the last block and posts the combinations merged, unless the
     // grouping handed over. Raises as Add does.
     void Finish();

@@ -30,7 +30,7 @@ enum class TValueRead : uint8_t { Float, DateTime, Currency, Boolean, Integer, N
 // the merging thread is handed few, large pieces of work.
 constexpr size_t kBuffer = 8 * kBlock;
 // The longest date-time text kept for parsing at the merge; a longer one is parsed as it is read.
-constexpr size_t kTextRoom = 40;
+constexpr size_t kTextRoom = TRecordBlock::TextRoom;
 
 // A text that did not parse: raised on the reading thread as the cursor raises it.
 struct TBadDateTimeText {
@@ -39,24 +39,6 @@ struct TBadDateTimeText {
     std::string Text;
 };
 
-// Copies a text of at most kTextRoom characters by a few overlapping words, reading nothing
-// beyond it (its end may be the end of the cursor's buffer).
-inline void CopyShortText(char* To, std::string_view Text) {
-    const char* from = Text.data();
-    const size_t n = Text.size();
-    if (n >= 16) {
-        std::memcpy(To, from, 16);
-        if (n > 32) std::memcpy(To + 16, from + 16, 16);
-        std::memcpy(To + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(To, from, 8);
-        std::memcpy(To + n - 8, from + n - 8, 8);
-    } else {
-        for (size_t i = 0; i < n; ++i)
-            To[i] = from[i];
-    }
-}
-
 // A column's values of the records read but not merged yet, at most kBuffer of them, where the
 // block encoders and merges read them (through TColumnData, as a memory dataset's columns).
 struct TBlockColumn {
@@ -64,15 +46,32 @@ struct TBlockColumn {
     TColumnData Data() { return {Nulls.data(), Floats.data(), Integers.data(), true}; }
     // Keeps record I's date-time text for ParseTexts.
     void KeepText(size_t I, std::string_view Text, const TRecordReader* Cursor, int Column) {
-        if (TextLengths.empty()) {
-            TextLengths.assign(kBuffer, 0);
-            TextBytes.resize(kBuffer * kTextRoom);
-            TextCursor = Cursor;
-            TextColumn = Column;
-        }
+        MakeTextRoom(Cursor, Column);
         CopyShortText(&TextBytes[I * kTextRoom], Text);
         TextLengths[I] = uint8_t(Text.size());
         TextsKept = true;
+    }
+    // Record I's value is no text (where texts are kept at all).
+    void KeepNoText(size_t I) {
+        if (!TextLengths.empty()) TextLengths[I] = 0;
+    }
+    void MakeTextRoom(const TRecordReader* Cursor, int Column) {
+        if (!TextLengths.empty()) return;
+        TextLengths.assign(kBuffer, 0);
+        TextBytes.resize(kBuffer * kTextRoom);
+        TextCursor = Cursor;
+        TextColumn = Column;
+    }
+    // Where a block read puts this column's values; Texts: with room for date-time texts, which
+    // are then taken as kept.
+    TColumnBlock Target(bool Texts, const TRecordReader* Cursor, int Column) {
+        if (Texts) {
+            MakeTextRoom(Cursor, Column);
+            TextsKept = true;
+        }
+        return {Nulls.data(),       Floats.data(),
+                Integers.data(),    Texts ? TextLengths.data() : nullptr,
+                Texts ? TextBytes.data() : nullptr};
     }
     std::string_view KeptText(size_t I) const {
         return {&TextBytes[I * kTextRoom], TextLengths[I]};
@@ -155,16 +154,19 @@ struct TRecordColumn {
             TakeText(Block, I, text, cursor);
             return true;
         case TRecordReader::TDateTimeRead::Value:
+            Block.KeepNoText(I);
             return true;
         default:
+            Block.KeepNoText(I);
             return false;
         }
     }
     void TakeText(TBlockColumn& Block, size_t I, std::string_view Text,
                   const TRecordReader* Cursor) const {
-        if (Text.empty() || Text.size() > kTextRoom) { // a kept length of 0 is no text
+        if (!BlockKeepsText(Text)) { // a kept length of 0 is no text
             if (!ParseDateTimeText(Text, Block.Floats[I]))
                 Cursor->RaiseDateTimeText(Reader.Column(), Text);
+            Block.KeepNoText(I);
             return;
         }
         Block.KeepText(I, Text, Cursor, Reader.Column());
@@ -187,7 +189,10 @@ struct TRecordColumn {
             Block.Integers[I] = Value.Integer;
         else
             Block.Floats[I] = Value.Number;
-        if (Value.State == TState::Text) TakeText(Block, I, Value.Text, Cursor);
+        if (Value.State == TState::Text)
+            TakeText(Block, I, Value.Text, Cursor);
+        else
+            Block.KeepNoText(I);
         Block.Nulls[I] = Value.State == TState::Null;
     }
     const TField* Field;
@@ -256,6 +261,13 @@ struct TDenseRecords::TState {
     void MakeBatch();
     // Reads the record the cursor stands on into the buffer's next place.
     void ReadRecord(TBuffer& Buffer);
+    // Reads records from DataSet's current one on into the buffer's free places.
+    void ReadBlock(TDataSet& DataSet, TBuffer& Buffer);
+    // A read raised: the errors of the records read before its record come first, as a pass
+    // over the records one by one meets them.
+    void RaiseEarlierFailure();
+    // Settles a merge's failure, unless it is a hand-over (not an error of a record).
+    void SettleError(std::exception_ptr Failure, TBuffer& Buffer);
     // Parses and merges a full buffer (on the merging thread, when there is one).
     void Merge(TBuffer& Buffer);
     // Hands the full current buffer over, or merges it here without a merging thread.
@@ -312,6 +324,64 @@ void TDenseRecords::TState::ReadRecord(TBuffer& Buffer) {
         std::fill(BatchValues.begin(), BatchValues.end(), TRecordReader::TColumnValue{});
     for (size_t c = 0; c < Columns.size(); ++c)
         Columns[c].TakeValue(Buffer.Columns[c], i, BatchValues[c], cursor);
+}
+
+void TDenseRecords::TState::ReadBlock(TDataSet& DataSet, TBuffer& Buffer) {
+    const TRecordReader* cursor = Columns.front().Reader.Cursor();
+    std::vector<TColumnBlock> targets;
+    targets.reserve(Columns.size());
+    for (size_t c = 0; c < Columns.size(); ++c) {
+        const bool texts = BatchReads[c].Kind == TRecordReader::TColumnKind::DateTimeOrText;
+        targets.push_back(Buffer.Columns[c].Target(texts, cursor, BatchReads[c].Column));
+    }
+    TRecordBlock block;
+    block.Reads = BatchReads.data();
+    block.Columns = targets.data();
+    block.Count = Columns.size();
+    block.Capacity = kBuffer;
+    block.Filled = Buffer.Filled;
+    try {
+        DataSet.ReadBlock(block);
+    } catch (...) {
+        Buffer.Filled = block.Filled;
+        throw;
+    }
+    Buffer.Filled = block.Filled;
+}
+
+void TDenseRecords::TState::SettleError(std::exception_ptr Failure, TBuffer& Buffer) {
+    if (!Failure) return;
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const TTooManyCells&) {
+        return;
+    } catch (...) {
+    }
+    Settle(Failure, Buffer);
+}
+
+void TDenseRecords::TState::RaiseEarlierFailure() {
+    bool handedOver = false;
+    if (Merging) {
+        Merging = false;
+        const std::exception_ptr earlier = Merger->Wait();
+        SettleError(earlier, Other());
+        handedOver = earlier != nullptr;
+    }
+    TBuffer& current = Current();
+    if (handedOver) { // the cells are left as the hand-over found them: the texts alone
+        try {
+            ParseTexts(current.Columns, current.Filled);
+        } catch (...) {
+            Settle(std::current_exception(), current);
+        }
+        return;
+    }
+    try {
+        Merge(current);
+    } catch (...) {
+        SettleError(std::current_exception(), current);
+    }
 }
 
 void TDenseRecords::TState::MakeBuffers() {
@@ -440,23 +510,26 @@ bool TDenseRecords::Add() {
     try {
         F->ReadRecord(buffer);
     } catch (...) {
-        // A failure of the buffer being merged holds an earlier record: it goes first.
-        if (F->Merging) {
-            F->Merging = false;
-            const std::exception_ptr earlier = F->Merger->Wait();
-            bool handOver = false;
-            try {
-                if (earlier) std::rethrow_exception(earlier);
-            } catch (const TTooManyCells&) {
-                handOver = true; // not an error: the read's error is the first
-            } catch (...) {
-            }
-            if (earlier && !handOver) F->Settle(earlier, F->Other());
-        }
+        F->RaiseEarlierFailure();
         throw;
     }
     if (++buffer.Filled == kBuffer) F->Dispatch();
     return true;
+}
+
+size_t TDenseRecords::AddBlock(TDataSet& DataSet) {
+    if (!F->Active || !F->Batched || F->Columns.front().Field->DataSet() != &DataSet) return 0;
+    TBuffer& buffer = F->Current();
+    const size_t before = buffer.Filled;
+    try {
+        F->ReadBlock(DataSet, buffer);
+    } catch (...) {
+        F->RaiseEarlierFailure();
+        throw;
+    }
+    const size_t taken = buffer.Filled - before;
+    if (buffer.Filled == kBuffer) F->Dispatch();
+    return taken;
 }
 
 void TDenseRecords::Finish() {

@@ -365,15 +365,21 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
     const std::vector<TDenseSum> denseSums = DenseSums(sums);
     if (!GroupDense(DataSet, denseKeys, denseSums, store)) {
         TDenseRecords dense(denseKeys, denseSums, store);
-        for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) {
-            if (!dense.Add()) {
-                for (size_t k = 0; k < keys.size(); ++k)
-                    SetKey(store, int(k), keys[k]);
-                for (size_t s = 0; s < sums.size(); ++s)
-                    SetSum(store, int(s), sums[s]);
-                store.Post();
+        for (DataSet.First(); !DataSet.Eof();) {
+            size_t taken = dense.AddBlock(DataSet);
+            if (taken == 0) { // this record alone
+                if (!dense.Add()) {
+                    for (size_t k = 0; k < keys.size(); ++k)
+                        SetKey(store, int(k), keys[k]);
+                    for (size_t s = 0; s < sums.size(); ++s)
+                        SetSum(store, int(s), sums[s]);
+                    store.Post();
+                }
+                DataSet.Next();
+                taken = 1;
             }
-            PollProgress();
+            for (; taken > 0; --taken)
+                PollProgress(); // a poll per record, as the progress range counts them
         }
         dense.Finish();
     }

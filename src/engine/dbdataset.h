@@ -37,6 +37,7 @@ protected:
     void InternalClose() override;
     bool InternalFirst() override;
     bool InternalNext() override { return FCursor->Next(); }
+    bool InternalReadBlock(TRecordBlock& Block) override { return FCursor->ReadBlock(Block); }
     int64_t InternalRecordCount() override;
     int64_t InternalRecordCountEstimate() override;
 

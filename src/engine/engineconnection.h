@@ -36,6 +36,13 @@ public:
 
     // Moves to the next row; the first call gives the first row. False past the last row.
     virtual bool Next() = 0;
+    // Reads the current row and the ones after it into Block as TDataSet::ReadBlock says; true
+    // while the cursor stands on a row. By default a row at a time by ReadColumns.
+    virtual bool ReadBlock(TRecordBlock& Block) {
+        while (Block.Filled < Block.Capacity && TakeRecord(*this, Block))
+            if (!Next()) return false;
+        return true;
+    }
     // Back before the first row.
     virtual void Rewind() = 0;
     // Number of rows of the statement, counted by the engine.

@@ -105,6 +105,7 @@ public:
     TDateTimeRead ReadDateTimeOrText(int column, TDateTime& value,
                                      std::string_view& text) const override;
     void ReadColumns(const TColumnRead* reads, size_t count, TColumnValue* values) const override;
+    bool ReadBlock(TRecordBlock& block) override;
     bool ReadBoolean(int column, bool& value) const override;
     bool ReadString(int column, QString& value) const override;
 
@@ -304,6 +305,45 @@ void TSqliteCursor::ReadColumns(const TColumnRead* reads, size_t count,
         }
         value.State = present ? TDateTimeRead::Value : TDateTimeRead::Null;
     }
+}
+
+// One loop over the rows and their columns, the single reads inlined into it, each value written
+// straight to its block column.
+bool TSqliteCursor::ReadBlock(TRecordBlock& block) {
+    while (block.Filled < block.Capacity) {
+        const size_t place = block.Filled;
+        for (size_t i = 0; i < block.Count; ++i) {
+            const TColumnRead read = block.Reads[i];
+            TColumnBlock& to = block.Columns[i];
+            bool present = false;
+            switch (read.Kind) {
+            case TColumnKind::Double:
+                present = TSqliteCursor::ReadDouble(read.Column, to.Numbers[place]);
+                break;
+            case TColumnKind::Currency:
+                present = TSqliteCursor::ReadCurrency(read.Column, to.Integers[place]);
+                break;
+            case TColumnKind::DateTimeOrText: {
+                std::string_view text;
+                const TDateTimeRead state =
+                    TSqliteCursor::ReadDateTimeOrText(read.Column, to.Numbers[place], text);
+                uint8_t length = 0;
+                if (state == TDateTimeRead::Text) {
+                    if (!BlockKeepsText(text)) return true; // this row is read alone
+                    CopyShortText(to.TextBytes + place * TRecordBlock::TextRoom, text);
+                    length = uint8_t(text.size());
+                }
+                to.TextLengths[place] = length;
+                present = state != TDateTimeRead::Null;
+                break;
+            }
+            }
+            to.Nulls[place] = !present;
+        }
+        ++block.Filled;
+        if (!TSqliteCursor::Next()) return false;
+    }
+    return true;
 }
 
 bool TSqliteCursor::ReadDateTime(int column, TDateTime& value) const {

@@ -222,6 +222,23 @@ void TDataSet::First() {
     MovedToRecord(InternalFirst());
 }
 
+void TDataSet::ReadBlock(TRecordBlock& Block) {
+    if (!FCursorOpen) ClosedError();
+    if (!FOnRecord) return;
+    if (!OnCalcFields) {
+        FOnRecord = InternalReadBlock(Block);
+        return;
+    }
+    while (FOnRecord && Block.Filled < Block.Capacity && TakeRecord(*FReader, Block))
+        Next(); // sets the calculated fields of the next record
+}
+
+bool TDataSet::InternalReadBlock(TRecordBlock& Block) {
+    while (Block.Filled < Block.Capacity && TakeRecord(*FReader, Block))
+        if (!InternalNext()) return false;
+    return true;
+}
+
 void TDataSet::ClosedError() const {
     DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }

@@ -78,6 +78,13 @@ public:
     // True past the last record (at once for an empty dataset). Past the last record, fields
     // read as null.
     bool Eof() const { return !FOnRecord; }
+    // Reads the current record and the ones after it into Block, as many as it has places for,
+    // moving past each record read (the reads go to the cursor's columns: the Reads' columns
+    // are those of the cursor, see TFieldReader::Column). Stops early past the last record and
+    // at a record whose date-time text the block does not keep (BlockKeepsText); that record
+    // stays the current one. A read that raises leaves its record the current one and Block
+    // filled with the records before it.
+    void ReadBlock(TRecordBlock& Block);
 
     // Called after each move to a record, to set the calculated fields (TField::SetValue).
     std::function<void(TDataSet*)> OnCalcFields;
@@ -109,6 +116,9 @@ protected:
     virtual bool InternalFirst() = 0;
     virtual bool InternalNext() = 0;
     virtual int64_t InternalRecordCount() = 0;
+    // ReadBlock for a dataset standing on a record, with no OnCalcFields; true when it still
+    // stands on one. By default one record at a time through the record reader.
+    virtual bool InternalReadBlock(TRecordBlock& Block);
     virtual int64_t InternalRecordCountEstimate() { return InternalRecordCount(); }
     // The cursor's typed reads of the current record; a concrete dataset sets it when it opens
     // its cursor (InternalOpen) and it stays valid until InternalClose.

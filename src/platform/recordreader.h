@@ -10,7 +10,9 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 class TRecordReader {
 public:
@@ -70,3 +72,85 @@ public:
                                  .arg(QString::fromUtf8(Text.data(), qsizetype(Text.size()))));
     }
 };
+
+// Where a block read puts one column's values: a record's value at the record's place in the
+// block.
+struct TColumnBlock {
+    uint8_t* Nulls = nullptr;    // 1 where the value is null
+    double* Numbers = nullptr;   // Double reads, and DateTimeOrText values that are numbers
+    int64_t* Integers = nullptr; // Currency reads
+    // DateTimeOrText: a text the cursor holds, copied to TextBytes + place * TRecordBlock::TextRoom,
+    // its length at TextLengths[place]; 0 there where the value is not a text.
+    uint8_t* TextLengths = nullptr;
+    char* TextBytes = nullptr;
+};
+
+// Records read into block columns many at a time, for loops over many records
+// (TDataSet::ReadBlock): column i takes Reads[i] into Columns[i].
+struct TRecordBlock {
+    static constexpr size_t TextRoom = 40; // the longest date-time text a block keeps
+    const TRecordReader::TColumnRead* Reads = nullptr;
+    TColumnBlock* Columns = nullptr;
+    size_t Count = 0;    // columns
+    size_t Capacity = 0; // places
+    size_t Filled = 0;   // places taken; each record read takes the next
+    // For readers that read a record at a time (TakeRecord): its values.
+    std::vector<TRecordReader::TColumnValue> Values;
+};
+
+// Copies a text of at most 48 characters by a few overlapping words, reading nothing beyond it
+// (its end may be the end of a cursor's buffer).
+inline void CopyShortText(char* To, std::string_view Text) {
+    const char* from = Text.data();
+    const size_t n = Text.size();
+    if (n >= 16) {
+        std::memcpy(To, from, 16);
+        if (n > 32) std::memcpy(To + 16, from + 16, 16);
+        std::memcpy(To + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(To, from, 8);
+        std::memcpy(To + n - 8, from + n - 8, 8);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            To[i] = from[i];
+    }
+}
+
+// Whether a block keeps a date-time text: an empty one or a longer one is left for a read of its
+// record alone, which parses it at once (and raises for it).
+inline bool BlockKeepsText(std::string_view Text) {
+    return !Text.empty() && Text.size() <= TRecordBlock::TextRoom;
+}
+
+// Reads the current record into Block's next place by one ReadColumns call and takes the place;
+// false, taking nothing, where the block does not keep one of its date-time texts.
+inline bool TakeRecord(const TRecordReader& Reader, TRecordBlock& Block) {
+    Block.Values.resize(Block.Count);
+    Reader.ReadColumns(Block.Reads, Block.Count, Block.Values.data());
+    const size_t place = Block.Filled;
+    for (size_t i = 0; i < Block.Count; ++i) {
+        const TRecordReader::TColumnValue& value = Block.Values[i];
+        TColumnBlock& to = Block.Columns[i];
+        switch (Block.Reads[i].Kind) {
+        case TRecordReader::TColumnKind::Currency:
+            to.Integers[place] = value.Integer;
+            break;
+        case TRecordReader::TColumnKind::DateTimeOrText:
+            if (value.State != TRecordReader::TDateTimeRead::Text) {
+                to.TextLengths[place] = 0;
+            } else if (BlockKeepsText(value.Text)) {
+                CopyShortText(to.TextBytes + place * TRecordBlock::TextRoom, value.Text);
+                to.TextLengths[place] = uint8_t(value.Text.size());
+            } else {
+                return false;
+            }
+            [[fallthrough]];
+        case TRecordReader::TColumnKind::Double:
+            to.Numbers[place] = value.Number;
+            break;
+        }
+        to.Nulls[place] = value.State == TRecordReader::TDateTimeRead::Null;
+    }
+    ++Block.Filled;
+    return true;
+}
