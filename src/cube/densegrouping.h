@@ -17,6 +17,8 @@
 // a running currency total leaves a bound that keeps every running total of one pass inside the
 // type, so that an overflow is raised exactly where one pass raises it.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,20 +72,29 @@ public:
     TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>& Sums,
                   TGroupingStore& Store);
     ~TDenseRecords();
+    // Whether the grouping applies (before any record is read).
+    bool Applies() const;
+    // Reads every record of DataSet, the dataset of the key and sum fields, from its first on,
+    // merges them and posts the combinations into the store. A record the grouping does not
+    // take (it does not apply, or has handed over) goes to PostRecord, which posts it into the
+    // store as the cursor stands on it. Passed(n) follows each step over n records (for the
+    // progress's polls). Raises as said above.
+    void ReadAll(TDataSet& DataSet, const std::function<void()>& PostRecord,
+                 const std::function<void(size_t)>& Passed);
+
+private:
     // Takes the record the cursor stands on; false when the caller is to post it into the store
-    // itself (the grouping does not apply, or has handed over). Raises as said above.
+    // itself (the grouping does not apply, or has handed over).
     bool Add();
-    // Takes the records from DataSet's current one on, as many as its buffer has room for, by
+    // Takes the records from DataSet's current one on, as many as the buffer has room for, by
     // one block read (TDataSet::ReadBlock), and leaves DataSet on the record after them; the
     // number taken. 0 where the record must go to Add instead: the grouping does not apply or
     // has handed over, its columns are not read by block, or the block cannot take the record.
-    // Raises as Add does.
     size_t AddBlock(TDataSet& DataSet);
     // Merges the records of the last block and posts the combinations merged, unless the
-    // grouping handed over. Raises as Add does.
+    // grouping handed over.
     void Finish();
 
-private:
     struct TState;
     std::unique_ptr<TState> F;
 };

@@ -69,8 +69,7 @@ struct TBlockColumn {
             MakeTextRoom(Cursor, Column);
             TextsKept = true;
         }
-        return {Nulls.data(),       Floats.data(),
-                Integers.data(),    Texts ? TextLengths.data() : nullptr,
+        return {Nulls.data(), Floats.data(), Integers.data(), Texts ? TextLengths.data() : nullptr,
                 Texts ? TextBytes.data() : nullptr};
     }
     std::string_view KeptText(size_t I) const {
@@ -179,6 +178,7 @@ struct TRecordColumn {
         if (Read == TValueRead::Currency && Reader.CurrencyFromCursor()) return TKind::Currency;
         if (Read == TValueRead::DateTime && Reader.DateTimeFromCursor())
             return TKind::DateTimeOrText;
+        if (Read == TValueRead::NullOnly && Reader.NullFromCursor()) return TKind::Presence;
         return std::nullopt;
     }
     // Record I's value in Block from the batch's Value.
@@ -530,6 +530,24 @@ size_t TDenseRecords::AddBlock(TDataSet& DataSet) {
     const size_t taken = buffer.Filled - before;
     if (buffer.Filled == kBuffer) F->Dispatch();
     return taken;
+}
+
+bool TDenseRecords::Applies() const {
+    return F->Active;
+}
+
+void TDenseRecords::ReadAll(TDataSet& DataSet, const std::function<void()>& PostRecord,
+                            const std::function<void(size_t)>& Passed) {
+    for (DataSet.First(); !DataSet.Eof();) {
+        size_t taken = AddBlock(DataSet);
+        if (taken == 0) { // this record alone
+            if (!Add()) PostRecord();
+            DataSet.Next();
+            taken = 1;
+        }
+        Passed(taken);
+    }
+    Finish();
 }
 
 void TDenseRecords::Finish() {

@@ -365,23 +365,17 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
     const std::vector<TDenseSum> denseSums = DenseSums(sums);
     if (!GroupDense(DataSet, denseKeys, denseSums, store)) {
         TDenseRecords dense(denseKeys, denseSums, store);
-        for (DataSet.First(); !DataSet.Eof();) {
-            size_t taken = dense.AddBlock(DataSet);
-            if (taken == 0) { // this record alone
-                if (!dense.Add()) {
-                    for (size_t k = 0; k < keys.size(); ++k)
-                        SetKey(store, int(k), keys[k]);
-                    for (size_t s = 0; s < sums.size(); ++s)
-                        SetSum(store, int(s), sums[s]);
-                    store.Post();
-                }
-                DataSet.Next();
-                taken = 1;
-            }
-            for (; taken > 0; --taken)
+        const auto postRecord = [&] {
+            for (size_t k = 0; k < keys.size(); ++k)
+                SetKey(store, int(k), keys[k]);
+            for (size_t s = 0; s < sums.size(); ++s)
+                SetSum(store, int(s), sums[s]);
+            store.Post();
+        };
+        dense.ReadAll(DataSet, postRecord, [](size_t Records) {
+            for (; Records > 0; --Records)
                 PollProgress(); // a poll per record, as the progress range counts them
-        }
-        dense.Finish();
+        });
     }
     store.Sort();
 

@@ -302,6 +302,9 @@ void TSqliteCursor::ReadColumns(const TColumnRead* reads, size_t count,
             value.State =
                 TSqliteCursor::ReadDateTimeOrText(reads[i].Column, value.Number, value.Text);
             continue;
+        case TColumnKind::Presence:
+            present = !TSqliteCursor::IsNull(reads[i].Column);
+            break;
         }
         value.State = present ? TDateTimeRead::Value : TDateTimeRead::Null;
     }
@@ -337,6 +340,9 @@ bool TSqliteCursor::ReadBlock(TRecordBlock& block) {
                 present = state != TDateTimeRead::Null;
                 break;
             }
+            case TColumnKind::Presence:
+                present = !TSqliteCursor::IsNull(read.Column);
+                break;
             }
             to.Nulls[place] = !present;
         }

@@ -245,6 +245,7 @@ void TField::SetValue(const Variant& Value) {
 TFieldReader::TFieldReader(const TField& Field) : FField(&Field), FColumn(Field.FColumn) {
     // Calculated and unbound fields read through the field itself.
     if (Field.FFieldKind == TField::fkCalculated || !Field.FBound) return;
+    FNullFromCursor = true;
     // The cursor reads that the typed accessors make for each type class.
     switch (ClassOf(Field.FDataType)) {
     case TTypeClass::Number:

@@ -141,6 +141,8 @@ public:
     bool FloatFromCursor() const { return FFloatSource == TSource::CursorDouble; }
     bool DateTimeFromCursor() const { return FDateSource == TSource::CursorDateTime; }
     bool CurrencyFromCursor() const { return FCurrencySource == TSource::CursorCurrency; }
+    // Whether the field's IsNull is the cursor's IsNull of Column.
+    bool NullFromCursor() const { return FNullFromCursor; }
     const TRecordReader* Cursor() const { return FField->Reader(); }
     // For loops over whole columns: the memory dataset whose storage the reads come from
     // (nullptr when the field is not bound to one, or is calculated), and the column.
@@ -181,6 +183,7 @@ private:
     TSource FFloatSource = TSource::FieldFloat;
     TSource FDateSource = TSource::FieldDateTime;
     TSource FCurrencySource = TSource::FieldCurrency;
+    bool FNullFromCursor = false;
 };
 
 inline TRecordReader::TDateTimeRead

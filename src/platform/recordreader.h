@@ -37,7 +37,8 @@ public:
     }
     // Several reads of the current record in one call, for loops over many records: Reads[i]
     // names a column and its read, Values[i] gets what that single read gives.
-    enum class TColumnKind : uint8_t { Double, Currency, DateTimeOrText };
+    // Presence reads whether the value is null and nothing else.
+    enum class TColumnKind : uint8_t { Double, Currency, DateTimeOrText, Presence };
     struct TColumnRead {
         int Column;
         TColumnKind Kind;
@@ -62,6 +63,9 @@ public:
             case TColumnKind::DateTimeOrText:
                 value.State = ReadDateTimeOrText(Reads[i].Column, value.Number, value.Text);
                 continue;
+            case TColumnKind::Presence:
+                present = !IsNull(Reads[i].Column);
+                break;
             }
             value.State = present ? TDateTimeRead::Value : TDateTimeRead::Null;
         }
@@ -76,11 +80,12 @@ public:
 // Where a block read puts one column's values: a record's value at the record's place in the
 // block.
 struct TColumnBlock {
-    uint8_t* Nulls = nullptr;    // 1 where the value is null
+    uint8_t* Nulls = nullptr;    // 1 where the value is null (every kind)
     double* Numbers = nullptr;   // Double reads, and DateTimeOrText values that are numbers
     int64_t* Integers = nullptr; // Currency reads
-    // DateTimeOrText: a text the cursor holds, copied to TextBytes + place * TRecordBlock::TextRoom,
-    // its length at TextLengths[place]; 0 there where the value is not a text.
+    // DateTimeOrText: a text the cursor holds, copied to TextBytes + place *
+    // TRecordBlock::TextRoom, its length at TextLengths[place]; 0 there where the value is not a
+    // text.
     uint8_t* TextLengths = nullptr;
     char* TextBytes = nullptr;
 };
@@ -147,6 +152,8 @@ inline bool TakeRecord(const TRecordReader& Reader, TRecordBlock& Block) {
             [[fallthrough]];
         case TRecordReader::TColumnKind::Double:
             to.Numbers[place] = value.Number;
+            break;
+        case TRecordReader::TColumnKind::Presence:
             break;
         }
         to.Nulls[place] = value.State == TRecordReader::TDateTimeRead::Null;

@@ -410,14 +410,15 @@ TEST(DenseRecords, HandsOverToTheStoreWhenTheCombinationsOutgrowTheArray) {
     byRecords.SetSumRules({TGroupingStore::srSum});
     byRecord.SetSumRules({TGroupingStore::srSum});
     TDenseRecords dense(keys, sums, byRecords);
-    int took = 0;
-    for (data.First(); !data.Eof(); data.Next()) {
-        if (dense.Add())
-            ++took;
-        else
+    int posted = 0;
+    dense.ReadAll(
+        data,
+        [&] {
+            ++posted;
             PostRecord(keys, sums, byRecords);
-    }
-    dense.Finish();
+        },
+        [](size_t) {});
+    const int took = 50000 - posted;
     EXPECT_GE(took, 20000) << "records merged densely before the hand-over";
     EXPECT_LT(took, 50000) << "the hand-over happened";
     PostRecords(data, keys, sums, byRecord);
@@ -448,9 +449,9 @@ TEST(DenseRecords, ACurrencyOverflowRaisesAsTheStoreDoes) {
                     PostRecord(keys, sums, store);
             } else {
                 TDenseRecords dense(keys, sums, store);
-                for (data.First(); !data.Eof(); data.Next(), ++reached)
-                    EXPECT_TRUE(dense.Add());
-                dense.Finish();
+                dense.ReadAll(
+                    data, [] { ADD_FAILURE() << "a record was handed over"; },
+                    [&](size_t Records) { reached += int(Records); });
             }
         });
         EXPECT_EQ(message, "Arithmetic overflow");

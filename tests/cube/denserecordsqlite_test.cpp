@@ -2,7 +2,9 @@
 // and lengths (the two common ones, a time of day alone, one of 38 characters, one longer than
 // the texts kept for the merge, date-time numbers and nulls) and enough rows for the merges to run
 // on a thread of their own: the same rows as the record loop, and for a text that is no date the
-// cursor's own error.
+// cursor's own error. With an integer key the records are read one at a time; with a float key
+// every column reads its cursor column straight, and the records are read a block at a time: by
+// the SQLite cursor itself, or through the dataset a record at a time where it calculates fields.
 
 #include "densetesting.h"
 #include "support/messageof.h"
@@ -21,8 +23,8 @@ namespace {
 
 constexpr int kRows = 30'000;
 
-void MakeTable(TEngineTestDatabase& Db) {
-    Db.Execute("CREATE TABLE t (K INTEGER, D TIMESTAMP, M MONEY)");
+void MakeTable(TEngineTestDatabase& Db, const char* KeyType) {
+    Db.Execute(QStringLiteral("CREATE TABLE t (K %1, D TIMESTAMP, M MONEY)").arg(KeyType));
     Db.Execute(
         QStringLiteral(
             "WITH RECURSIVE r(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
@@ -43,19 +45,28 @@ void MakeTable(TEngineTestDatabase& Db) {
             .arg(kRows - 1));
 }
 
-TEST(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
+struct TKeyCase {
+    const char* Name;
+    const char* Declared; // K's type in the table
+    uint16_t KeyType;     // its key type in the store
+    bool CalcFields;      // the query has an OnCalcFields handler
+};
+
+class DenseRecordsFromSQLite : public testing::TestWithParam<TKeyCase> {};
+
+TEST_P(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
     TDateTime probe = 0;
     for (const char* shape : {"2001-02-03T04:05:06.250000000000000000000000+02:00", "04:05",
                               "2001-02-03T04:05:06.123456789012+05:30"})
         ASSERT_TRUE(ParseDateTimeText(shape, probe)) << shape << " is a date-time";
     TEngineTestDatabase db(TTestEngine::SQLite);
-    MakeTable(db);
+    MakeTable(db, GetParam().Declared);
     TCubeDims map;
     TCubeDim& year = *map.Add();
     year.SetFieldname("D");
     year.SetFieldType(ftDateTime);
     year.SetBinType(binYear);
-    const std::vector<uint16_t> keyTypes = {varInteger, varDate},
+    const std::vector<uint16_t> keyTypes = {GetParam().KeyType, varDate},
                                 sumTypes = {varCurrency, varInteger};
     const std::vector<TGroupingStore::TSumRule> rules = {TGroupingStore::srSum,
                                                          TGroupingStore::srSum};
@@ -63,15 +74,28 @@ TEST(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
         TQuery query;
         query.SetDatabaseName(db.DatabaseName());
         query.SetSQL({"SELECT K, D, M FROM t"});
+        int calculated = 0;
+        if (GetParam().CalcFields) query.OnCalcFields = [&](TDataSet*) { ++calculated; };
         query.Open();
         const std::vector<TDenseKey> keys = {{query.FieldByName("K"), nullptr},
                                              {query.FieldByName("D"), &year}};
         const std::vector<TDenseSum> sums = {{query.FieldByName("M"), false},
                                              {query.FieldByName("M"), true}};
+        calculated = 0;
         if (Dense)
             EXPECT_TRUE(GroupByRecords(query, keys, sums, Store));
         else
             PostRecords(query, keys, sums, Store);
+        if (GetParam().CalcFields && query.Eof()) EXPECT_EQ(calculated, kRows);
+    };
+    // The message of the record loop, which the grouping must raise too.
+    const auto expectSameError = [&](const QString& Mark) {
+        TGroupingStore failedByRecord(keyTypes, sumTypes), failedByRecords(keyTypes, sumTypes);
+        failedByRecord.SetSumRules(rules);
+        failedByRecords.SetSumRules(rules);
+        const QString expected = MessageOf<EDatabaseError>([&] { group(false, failedByRecord); });
+        EXPECT_TRUE(expected.contains(Mark)) << expected.toStdString();
+        EXPECT_EQ(MessageOf<EDatabaseError>([&] { group(true, failedByRecords); }), expected);
     };
     TGroupingStore byRecord(keyTypes, sumTypes), byRecords(keyTypes, sumTypes);
     byRecord.SetSumRules(rules);
@@ -85,13 +109,22 @@ TEST(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
     for (const char* bad : {"2003-02-30 10:00:00", ""}) {
         SCOPED_TRACE(bad);
         db.Execute(QStringLiteral("UPDATE t SET D = '%1' WHERE rowid = 20001").arg(bad));
-        TGroupingStore failedByRecord(keyTypes, sumTypes), failedByRecords(keyTypes, sumTypes);
-        failedByRecord.SetSumRules(rules);
-        failedByRecords.SetSumRules(rules);
-        const QString expected = MessageOf<EDatabaseError>([&] { group(false, failedByRecord); });
-        EXPECT_TRUE(expected.contains(QStringLiteral("'%1'").arg(bad))) << expected.toStdString();
-        EXPECT_EQ(MessageOf<EDatabaseError>([&] { group(true, failedByRecords); }), expected);
+        expectSameError(QStringLiteral("'%1'").arg(bad));
     }
+    // A later record's value that does not read: the bad date of the record before it, kept
+    // for the merge, still comes first.
+    db.Execute("UPDATE t SET D = '2003-02-30 10:00:00' WHERE rowid = 20001");
+    db.Execute("UPDATE t SET M = 'no money' WHERE rowid = 20005");
+    expectSameError("'2003-02-30 10:00:00'");
+    db.Execute("UPDATE t SET D = '2003-01-30 10:00:00' WHERE rowid = 20001");
+    expectSameError("'no money'");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, DenseRecordsFromSQLite,
+    testing::Values(TKeyCase{"ByRecord", "INTEGER", varInteger, false},
+                    TKeyCase{"ByBlock", "FLOAT", varDouble, false},
+                    TKeyCase{"ByBlockWithCalcFields", "FLOAT", varDouble, true}),
+    [](const testing::TestParamInfo<TKeyCase>& Case) { return std::string(Case.param.Name); });
 
 } // namespace

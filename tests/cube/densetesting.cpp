@@ -75,13 +75,8 @@ std::string StoreRows(TGroupingStore& Store) {
 bool GroupByRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
                     const std::vector<TDenseSum>& Sums, TGroupingStore& Store) {
     TDenseRecords dense(Keys, Sums, Store);
-    bool first = true, tookFirst = false;
-    for (Data.First(); !Data.Eof(); Data.Next()) {
-        const bool took = dense.Add();
-        if (first) tookFirst = took;
-        first = false;
-        if (!took) PostRecord(Keys, Sums, Store);
-    }
-    dense.Finish();
-    return tookFirst;
+    const bool applies = dense.Applies();
+    dense.ReadAll(
+        Data, [&] { PostRecord(Keys, Sums, Store); }, [](size_t) {});
+    return applies;
 }

@@ -18,7 +18,7 @@ void PostRecord(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>
 void PostRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
                  const std::vector<TDenseSum>& Sums, TGroupingStore& Store);
 // The records grouped as the cursor reads them (TDenseRecords), each one it hands over posted;
-// whether it took the first record.
+// whether the grouping applied.
 bool GroupByRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
                     const std::vector<TDenseSum>& Sums, TGroupingStore& Store);
 // The rows of Store after its sort: keys and sums as text.
