@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -19,6 +20,7 @@ public:
                 std::string name = run.run_name.function_name;
                 if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
                 if (!FSeconds.count(name) || seconds < FSeconds[name]) FSeconds[name] = seconds;
+                FEverySecond[name].push_back(seconds);
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -29,6 +31,14 @@ public:
         return 0;
     }
 
+    // Every repetition's seconds per iteration of that benchmark, in the order they ran.
+    std::vector<double> EverySecond(const std::string& prefix) const {
+        for (const auto& [name, seconds] : FEverySecond)
+            if (name.rfind(prefix, 0) == 0) return seconds;
+        return {};
+    }
+
 private:
     std::map<std::string, double> FSeconds; // seconds per iteration, by benchmark name
+    std::map<std::string, std::vector<double>> FEverySecond;
 };

@@ -104,11 +104,34 @@ void BM_PivraCubeCommand(benchmark::State& state) {
         if (RunCommand() != 0) gCommandFailed = true;
 }
 
-// The GROUP BY is only a reference, and the slowest: one repetition. The others take the fastest
-// of three, the runs least disturbed by other load.
-BENCHMARK(BM_SqliteGroupBy)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
-BENCHMARK(BM_BareScanLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_PivraCubeCommand)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// The GROUP BY is only a reference, and the slowest: one run. The bare loop and the command run
+// in turns, five rounds, so that a spell of other load on the machine falls on both alike.
+constexpr int kRounds = 5;
+
+void RegisterBenchmarks() {
+    benchmark::RegisterBenchmark("BM_SqliteGroupBy", BM_SqliteGroupBy)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark("BM_BareScanLoop", BM_BareScanLoop)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_PivraCubeCommand", BM_PivraCubeCommand)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+}
+
+// The median of the rounds' ratios command / bare loop; 0 without rounds.
+double MedianRoundRatio(const std::vector<double>& Bare, const std::vector<double>& Cube) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(Bare.size(), Cube.size()); ++i)
+        if (Bare[i] > 0) ratios.push_back(Cube[i] / Bare[i]);
+    if (ratios.empty()) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    const size_t middle = ratios.size() / 2;
+    return ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+}
 
 } // namespace
 
@@ -125,6 +148,7 @@ int main(int argc, char** argv) {
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     gDatabase = EnsureBenchOrders(gDataFolder, gOrders);
+    RegisterBenchmarks();
 
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -134,10 +158,14 @@ int main(int argc, char** argv) {
     const double bare = reporter.Seconds("BM_BareScanLoop");
     const double cube = reporter.Seconds("BM_PivraCubeCommand");
     const long long orders = static_cast<long long>(gOrders);
-    if (bare > 0 && cube > 0)
-        std::printf("\npivra cube (%.3f s) / bare scan loop (%.3f s) over %lld orders: %.3f "
-                    "(aim: at most 1.30)\n",
-                    cube, bare, orders, cube / bare);
+    if (bare > 0 && cube > 0) {
+        std::printf("\npivra cube (%.3f s) / bare scan loop (%.3f s) over %lld orders, the "
+                    "fastest of %d rounds each: %.3f (aim: at most 1.30)\n",
+                    cube, bare, orders, kRounds, cube / bare);
+        std::printf("median of the %d rounds' ratios: %.3f\n", kRounds,
+                    MedianRoundRatio(reporter.EverySecond("BM_BareScanLoop"),
+                                     reporter.EverySecond("BM_PivraCubeCommand")));
+    }
     if (groupBy > 0 && cube > 0)
         std::printf("pivra cube (%.3f s) / SQLite GROUP BY (%.3f s): %.3f (for comparison)\n", cube,
                     groupBy, cube / groupBy);
