@@ -3,12 +3,27 @@
 // work, and waits for the job before it starts the next one (or before it reads what the job
 // wrote). The thread starts with the object and ends with it, after the job running then.
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+// The processors this process may run on (its affinity, where the system tells it), at least 1:
+// the threads worth starting for work that keeps each of them busy.
+inline size_t UsableProcessors() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 class TBackgroundJob {
 public:

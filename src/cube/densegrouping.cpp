@@ -1,5 +1,6 @@
 #include "cube/densegrouping.h"
 
+#include "cube/backgroundjob.h"
 #include "cube/daybins.h"
 #include "cube/densecells.h"
 #include "cube/progressdialog.h"
@@ -159,8 +160,7 @@ size_t PartCount(const TPlan& Plan, size_t Records) {
             return 1; // floating-point sums add in record order only
     for (const TKeyPlan& key : Plan.Keys)
         if (key.BinnedItem && !TDayBins::BinsOnAnyThread(*key.BinnedItem)) return 1;
-    const size_t threads = std::max(1u, std::thread::hardware_concurrency());
-    return std::max<size_t>(1, std::min({threads, kMaxParts, Records / kPartRecords}));
+    return std::max<size_t>(1, std::min({UsableProcessors(), kMaxParts, Records / kPartRecords}));
 }
 
 // The records in Parts contiguous parts, each grouped on a thread of its own, then merged in

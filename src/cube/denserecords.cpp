@@ -479,7 +479,7 @@ TDenseRecords::TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vect
     F->Sums.reserve(Sums.size());
     F->Columns.reserve(Keys.size() + Sums.size());
     const TColumnData none{};
-    F->Threaded = std::thread::hardware_concurrency() > 1;
+    F->Threaded = UsableProcessors() > 1;
     for (size_t k = 0; k < Keys.size(); ++k) {
         const auto choice = RecordKeyOf(Keys[k], Store.KeyType(int(k)));
         if (!choice) return;
