@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,3 +44,27 @@ private:
     std::map<std::string, double> FSeconds; // seconds per iteration, by benchmark name
     std::map<std::string, std::vector<double>> FEverySecond;
 };
+
+// An option of a benchmark program's own: "--name=" and what to do with its value.
+struct TBenchOption {
+    const char* Prefix;
+    std::function<void(const char* Value)> Take;
+};
+
+// Takes the program's own options out of its command line and hands the rest to the benchmark
+// library.
+inline void InitializeBenchmarks(int argc, char** argv, const std::vector<TBenchOption>& Options) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const TBenchOption* own = nullptr;
+        for (const TBenchOption& option : Options)
+            if (i > 0 && std::strncmp(argv[i], option.Prefix, std::strlen(option.Prefix)) == 0)
+                own = &option;
+        if (own)
+            own->Take(argv[i] + std::strlen(own->Prefix));
+        else
+            rest.push_back(argv[i]);
+    }
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+}

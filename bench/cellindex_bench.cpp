@@ -169,17 +169,9 @@ BENCHMARK(BM_TotalsByRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--values=", 9) == 0)
-            gValues = std::atoi(argv[i] + 9);
-        else if (std::strncmp(argv[i], "--fill=", 7) == 0)
-            gFill = std::max(1, std::atoi(argv[i] + 7));
-        else
-            args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    InitializeBenchmarks(argc, argv,
+                         {{"--values=", [](const char* V) { gValues = std::atoi(V); }},
+                          {"--fill=", [](const char* V) { gFill = std::max(1, std::atoi(V)); }}});
     MakeRows();
     std::printf("%zu rows over %d x %d x %d values\n", gRows.Sales.size(), gValues, gValues,
                 ThirdValues);

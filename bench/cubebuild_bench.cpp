@@ -176,15 +176,8 @@ BENCHMARK(BM_EveryTotalFirstRead)->Unit(benchmark::kMillisecond)->Repetitions(3)
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--orders=", 9) == 0)
-            gOrders = std::atoll(argv[i] + 9);
-        else
-            args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    InitializeBenchmarks(argc, argv,
+                         {{"--orders=", [](const char* V) { gOrders = std::atoll(V); }}});
     std::printf("Filling a TMemoryDataSet with %lld sample orders\n",
                 static_cast<long long>(gOrders));
     std::fflush(stdout);

@@ -136,17 +136,10 @@ double MedianRoundRatio(const std::vector<double>& Bare, const std::vector<doubl
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--orders=", 9) == 0)
-            gOrders = std::atoll(argv[i] + 9);
-        else if (std::strncmp(argv[i], "--data=", 7) == 0)
-            gDataFolder = QString::fromLocal8Bit(argv[i] + 7);
-        else
-            args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    InitializeBenchmarks(
+        argc, argv,
+        {{"--orders=", [](const char* V) { gOrders = std::atoll(V); }},
+         {"--data=", [](const char* V) { gDataFolder = QString::fromLocal8Bit(V); }}});
     gDatabase = EnsureBenchOrders(gDataFolder, gOrders);
     RegisterBenchmarks();
 

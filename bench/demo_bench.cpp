@@ -160,22 +160,15 @@ QString EnsureDemoFolder() {
 
 int main(int argc, char** argv) {
     if (const char* orders = std::getenv("PIVRA_BENCH_ORDERS")) gOrders = std::atoll(orders);
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--orders=", 9) == 0)
-            gOrders = std::atoll(argv[i] + 9);
-        else if (std::strncmp(argv[i], "--data=", 7) == 0)
-            gDataFolder = QString::fromLocal8Bit(argv[i] + 7);
-        else
-            args.push_back(argv[i]);
-    }
+    InitializeBenchmarks(
+        argc, argv,
+        {{"--orders=", [](const char* V) { gOrders = std::atoll(V); }},
+         {"--data=", [](const char* V) { gDataFolder = QString::fromLocal8Bit(V); }}});
     // The window needs a platform; without a display it is the offscreen one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     InstallQtUiServices();
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     gDatabase = EnsureBenchOrders(gDataFolder, gOrders);
     gDemoFolder = EnsureDemoFolder();
 

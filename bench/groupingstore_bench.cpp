@@ -105,17 +105,10 @@ BENCHMARK(BM_OrderedMap)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--records=", 10) == 0)
-            gRecords = std::atoll(argv[i] + 10);
-        else if (std::strncmp(argv[i], "--customers=", 12) == 0)
-            gShapes[0].Customers = std::atoi(argv[i] + 12);
-        else
-            args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    InitializeBenchmarks(
+        argc, argv,
+        {{"--records=", [](const char* V) { gRecords = std::atoll(V); }},
+         {"--customers=", [](const char* V) { gShapes[0].Customers = std::atoi(V); }}});
     for (TShape& shape : gShapes) {
         std::printf("Making %lld records of %d customers over %d years\n",
                     static_cast<long long>(gRecords), shape.Customers, shape.Years);

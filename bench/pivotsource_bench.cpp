@@ -208,15 +208,8 @@ BENCHMARK(BM_ReadDetailCells)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--members=", 10) == 0)
-            gMembers = std::atoi(argv[i] + 10);
-        else
-            args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    InitializeBenchmarks(argc, argv,
+                         {{"--members=", [](const char* V) { gMembers = std::atoi(V); }}});
     std::printf("Filling a TMemoryDataSet with %d x %d x %d records\n", gMembers, gMembers,
                 gMembers);
     std::fflush(stdout);

@@ -92,15 +92,8 @@ BENCHMARK(BM_TTableScan)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetiti
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--orders=", 9) == 0)
-            gOrders = std::atoll(argv[i] + 9);
-        else
-            args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    InitializeBenchmarks(argc, argv,
+                         {{"--orders=", [](const char* V) { gOrders = std::atoll(V); }}});
 
     QTemporaryDir folder;
     gDatabase = QDir(folder.path()).filePath(QStringLiteral("orders.DB"));
