@@ -228,7 +228,7 @@ bool TSqliteCursor::ReadInt64(int column, int64_t& value) const {
     }
 }
 
-bool TSqliteCursor::ReadDouble(int column, double& value) const {
+inline bool TSqliteCursor::ReadDouble(int column, double& value) const {
     sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT:
@@ -246,7 +246,7 @@ bool TSqliteCursor::ReadDouble(int column, double& value) const {
     }
 }
 
-bool TSqliteCursor::ReadCurrency(int column, int64_t& value) const {
+inline bool TSqliteCursor::ReadCurrency(int column, int64_t& value) const {
     sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT: {
