@@ -143,10 +143,15 @@ void AggregateRows(TDataCache& Cache, TBuilderDims& Builders) {
     for (int32_t s = 0; s < Cache.SummaryCount(); ++s) {
         TSummary& summary = *Cache.Summaries(s);
         if (summary.IsDerived()) continue;
+        // A sum keeps no null mark per row (its nulls are stored as 0), but a summary whose
+        // every value is null stays so, combination by combination: the view's suppression of
+        // empty rows and columns asks exactly that.
+        const bool allNull = summary.AllValuesNull() && !summary.CountsRawValues();
         std::vector<Variant> values;
         values.reserve(groups);
         for (size_t g = 0; g < groups; ++g)
-            values.push_back(MergedValue(summary, order, starts[g], starts[g + 1]));
+            values.push_back(allNull ? Variant::Null()
+                                     : MergedValue(summary, order, starts[g], starts[g + 1]));
         summary.ClearRows();
         for (size_t g = 0; g < groups; ++g) {
             if (summary.CountsRawValues()) // a count of records already: kept as it is

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace {
@@ -117,6 +118,36 @@ TEST_F(CubeTest, UnorderedAndRepeatedRowsOfAScanAreAggregated) {
     for (const Expected& c : cells)
         EXPECT_EQ(Cell({c.Region, c.Year}), QString(c.Text))
             << "cell (" << c.Region << "," << c.Year << ")";
+}
+
+// A sum whose records are all null stays all null whether the scan's rows came one per
+// combination in order or had to be aggregated, so that the view suppresses nothing for it; its
+// cells read the same both ways.
+TEST_F(CubeTest, AggregatedRowsOfNullsStayNull) {
+    const Variant null = Variant::Null();
+    std::map<bool, QStringList> cells;
+    for (const bool ordered : {true, false}) {
+        SCOPED_TRACE(ordered ? "one row per combination" : "aggregated");
+        Data.Close();
+        Data.EmptyDataSet();
+        if (ordered) {
+            Append("A", 2001, null);
+            Append("B", 2001, null);
+            Append("B", 2002, null);
+        } else {
+            Append("B", 2002, null);
+            Append("A", 2001, null);
+            Append("B", 2002, null);
+            Append("B", 2001, null);
+        }
+        Data.Open();
+        ASSERT_TRUE(Cube.Active());
+        EXPECT_TRUE(Cube.DataCache().Summaries(0)->AllValuesNull());
+        for (const int region : {0, 1, -1})
+            for (const int year : {0, 1, -1})
+                cells[ordered] << Cell({region, year});
+    }
+    EXPECT_EQ(cells[false], cells[true]);
 }
 
 TEST_F(CubeTest, ClosingTheDataSetClosesTheCubeWithItsEventsOnce) {
