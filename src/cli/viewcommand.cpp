@@ -103,6 +103,23 @@ bool ResolveNames(const TPivraSource& Source, const QString& Option, const QStri
     return true;
 }
 
+// Two names that are not the same text may still name one dimension (a binned date by its field
+// name and by its binned name): each dimension opens once. Names are the names Rows then Cols
+// were resolved from.
+bool CheckOneDimensionOnce(const QStringList& Names, const std::vector<int32_t>& Rows,
+                           const std::vector<int32_t>& Cols, QString& Error) {
+    std::vector<int32_t> all = Rows;
+    all.insert(all.end(), Cols.begin(), Cols.end());
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (all[j] == all[i]) {
+                Error = QStringLiteral("%1 and %2 name the same dimension")
+                            .arg(Names[qsizetype(j)], Names[qsizetype(i)]);
+                return false;
+            }
+    return true;
+}
+
 // Moves Dims to positions 0, 1, ... of Axis, in their order. By induction the dimensions placed
 // so far hold the first positions, so each move inserts before the first one not yet placed.
 void PlaceOnAxis(TPivraSource& Source, const std::vector<int32_t>& Dims, TDimGroup Axis) {
@@ -183,7 +200,8 @@ bool LayOutView(TPivraSource& Source, const TViewCommandOptions& Options, QStrin
     std::vector<int32_t> rows, cols;
     if (Options.Layout &&
         (!ResolveNames(Source, QStringLiteral("--rows"), Options.Rows, rows, Error) ||
-         !ResolveNames(Source, QStringLiteral("--cols"), Options.Cols, cols, Error)))
+         !ResolveNames(Source, QStringLiteral("--cols"), Options.Cols, cols, Error) ||
+         !CheckOneDimensionOnce(Options.Rows + Options.Cols, rows, cols, Error)))
         return false;
     // One publication for the whole layout.
     Source.BeginUpdate();

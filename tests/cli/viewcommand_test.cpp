@@ -277,6 +277,15 @@ TEST(ViewDemoOrders, ABinnedDateIsFoundByItsYearNameItsFieldAndItsDisplayName) {
                                    "CustNo", "--sum", "ItemsTotal", "--rows", "SaleYear"});
     EXPECT_NE(unknown.Code, 0) << "SaleDate is no dimension here";
     EXPECT_TRUE(unknown.Err.contains("SaleYear")) << unknown.Err.toStdString();
+    // Two of those names are one dimension: refused as a name given twice is.
+    for (const QStringList& twice : {QStringList{"--rows", "SaleYear", "--cols", "SaleDate"},
+                                     QStringList{"--rows", "SaleYear,SaleDate"}}) {
+        const TRun run = RunPivra(QStringList{"view", "--database", path, "--table", "orders",
+                                              "--dim", "SaleDate:year", "--sum", "ItemsTotal"} +
+                                  twice);
+        EXPECT_EQ(run.Code, 2) << twice.join(' ').toStdString();
+        EXPECT_EQ(run.Err, "pivra view: SaleYear and SaleDate name the same dimension\n");
+    }
 }
 
 } // namespace
