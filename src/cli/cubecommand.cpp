@@ -134,10 +134,16 @@ std::optional<TCubeCommandOptions> ParseCubeArguments(const QStringList& Argumen
 int RunCubeCommand(const TCubeCommandOptions& Options, QTextStream& Out, QTextStream& Err,
                    bool ShowProgress) {
     return RunWithCube(Options, Err, ShowProgress, [&](TPivraCube& Cube) {
+        // Every cell is read before anything is printed: a total that cannot be read (a
+        // currency total out of range) fails the command with nothing half written.
+        QString text;
+        QTextStream buffer(&text);
         if (Options.Format == "csv")
-            WriteCubeCsv(Cube, Out);
+            WriteCubeCsv(Cube, buffer);
         else
-            WriteCubeJson(Cube, Out);
+            WriteCubeJson(Cube, buffer);
+        buffer.flush();
+        Out << text;
         Out.flush();
         return 0;
     });

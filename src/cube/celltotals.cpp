@@ -1,6 +1,7 @@
 #include "cube/celltotals.h"
 
 #include "cube/summary.h"
+#include "platform/exceptions.h"
 
 #include <limits>
 
@@ -53,6 +54,18 @@ TSum TypedSum(const TSummary& Summary, const TTotalShape& Shape, const int32_t* 
     return sum;
 }
 
+// A currency total leaves the type's range as the grouping store's merge does: with an error,
+// never by wrapping around.
+int64_t CurrencySum(const TSummary& Summary, const TTotalShape& Shape, const int32_t* Rows) {
+    const int64_t* values = static_cast<const TCurrencyArray&>(Summary.Storage()).Data();
+    int64_t sum = 0;
+    bool overflow = false;
+    ForEachRow(Shape, Rows,
+               [&](int32_t row) { overflow |= __builtin_add_overflow(sum, values[row], &sum); });
+    if (overflow) throw EVariantError(QStringLiteral("Arithmetic overflow"));
+    return sum;
+}
+
 // Any other type adds by Variant addition from 0; null substitutes (dates, Booleans) add nothing.
 Variant VariantSum(const TSummary& Summary, const TTotalShape& Shape, const int32_t* Rows) {
     Variant sum(int32_t(0));
@@ -74,7 +87,7 @@ TTotalValue SumTotal(const TSummary& Summary, const TTotalShape& Shape, const in
         return {Variant(sum), sum != 0};
     }
     case varCurrency: {
-        const int64_t sum = TypedSum<TCurrencyArray, int64_t>(Summary, Shape, Rows);
+        const int64_t sum = CurrencySum(Summary, Shape, Rows);
         return {Variant::FromCurrency(sum), sum != 0};
     }
     default:

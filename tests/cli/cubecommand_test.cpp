@@ -68,6 +68,21 @@ TEST_F(CubeCommand, AFailingBuildPrintsTheCubesMessageAndExitsOne) {
     EXPECT_TRUE(missing.Err.contains("Nope")) << missing.Err.toStdString();
 }
 
+// Every detail fits the currency range, the grand total does not: the command fails with the
+// overflow and prints nothing of the cells it read before.
+TEST_F(CubeCommand, ATotalOutOfRangeFailsWithNothingHalfWritten) {
+    Sales.Db.Execute(
+        "INSERT INTO sales VALUES ('West', '2004-01-10 00:00:00', 900000000000000, 1);"
+        "INSERT INTO sales VALUES ('South', '2004-01-10 00:00:00', 900000000000000, 1)");
+    for (const char* format : {"json", "csv"}) {
+        const TRun run = RunPivra(
+            Base() + QStringList{"--dim", "Region", "--sum", "Amount", "--format", format});
+        EXPECT_EQ(run.Code, 1) << format;
+        EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+        EXPECT_EQ(run.Err, "Arithmetic overflow\n");
+    }
+}
+
 TEST(CubeArguments, BadArgumentsAreNamed) {
     const struct {
         QStringList Arguments;

@@ -2,6 +2,7 @@
 // and maxima without nulls, counts over raw records and delivered counts, averages of totals.
 
 #include "cubetesting.h"
+#include "support/messageof.h"
 
 #include "platform/datetime.h"
 
@@ -100,6 +101,24 @@ TEST(TotalsOfOtherTypes, DatesAddByVariantAdditionAndTheirNullsTakeNoPart) {
     ASSERT_TRUE(sum.Total());
     EXPECT_EQ(sum.Total()->VarType(), varDate);
     EXPECT_DOUBLE_EQ(sum.Total()->AsDate(), 3.75);
+}
+
+// Each detail fits the currency range, their total does not: the total is an overflow error (as
+// the grouping store's merge raises it), never a sum that wrapped around; the details still read.
+TEST(TotalsOfOtherTypes, ACurrencyTotalOutOfRangeIsAnOverflowError) {
+    const int64_t big = std::numeric_limits<int64_t>::max() / 2 + 1;
+    TOneSummary cube(
+        ftCurrency, dimSum,
+        {Variant::FromCurrency(big), Variant::FromCurrency(big), Variant::FromCurrency(-1)});
+    EXPECT_EQ(MessageOf<EVariantError>([&] { cube.Total(); }), "Arithmetic overflow");
+    Variant value;
+    EXPECT_TRUE(cube.B.Cache.LookupCell(TCoord{1}, *cube.B.Cache.Summaries(0), value));
+    EXPECT_EQ(value.AsCurrency(), big);
+    TOneSummary inRange(
+        ftCurrency, dimSum,
+        {Variant::FromCurrency(big), Variant::FromCurrency(-big), Variant::FromCurrency(big - 1)});
+    ASSERT_TRUE(inRange.Total());
+    EXPECT_EQ(inRange.Total()->AsCurrency(), big - 1);
 }
 
 TEST(TotalsOfOtherTypes, ANullDetailOfAMinimumReadsAsEmpty) {
