@@ -12,10 +12,19 @@
 
 namespace {
 
+// A query whose fields the options map one by one: its records are read as a table's are, with
+// no analysis of the statement that would make its fields dimensions or summaries by their SQL
+// (a plain column a dimension, SUM(...) a sum) over what the options say.
+class TRecordsQuery : public TQuery {
+public:
+    bool IsSQLQuery() const override { return false; }
+};
+
 // The dataset the options name, not open yet.
 std::unique_ptr<TDBDataSet> MakeDataSet(const TCubeCommandOptions& Options) {
     if (!Options.Sql.isEmpty()) {
-        auto query = std::make_unique<TQuery>();
+        auto query =
+            Options.Fields.empty() ? std::make_unique<TQuery>() : std::make_unique<TRecordsQuery>();
         query->SetDatabaseName(Options.Database);
         query->SetSQL({Options.Sql});
         return query;

@@ -6,8 +6,10 @@
 //              [--sum FIELD]... [--count FIELD]... [--min FIELD]... [--max FIELD]...
 //              [--max-dims N] [--max-sums N] [--max-cells N] [--format json|csv]
 //
-// With no --dim and no summary option the map is derived from the dataset; otherwise every field
-// named by an option is loaded as it says and every other field is not loaded.
+// With no --dim and no summary option the map is derived from the dataset (a query's from its
+// select list and grouping); otherwise every field named by an option is loaded as it says and
+// every other field is not loaded, a query's as a table's (its records as they come, its count
+// options counting them).
 
 #include "dimmap/dimenums.h"
 

@@ -58,6 +58,40 @@ TEST_F(CubeCommand, AGroupedQueryNeedsNoOptions) {
                                       "{\"coord\":[-1],\"values\":[17.75]}]}\n"));
 }
 
+// With options, a query's fields are what the options make them, as a table's are: a plain
+// column can be summed, an aggregate column can be a maximum, and fields without an option are
+// not loaded.
+TEST_F(CubeCommand, OptionsMapTheFieldsOfAQueryAsTheyDoATables) {
+    const struct {
+        const char* Sql;
+        QStringList Options;
+        const char* Summary;
+        const char* Cells;
+    } cases[] = {
+        {"SELECT Region, Amount FROM sales",
+         {"--dim", "Region", "--sum", "Amount"},
+         "Amount的總值",
+         "[{\"coord\":[0],\"values\":[2.25]},{\"coord\":[1],\"values\":[15.5]},"
+         "{\"coord\":[-1],\"values\":[17.75]}]"},
+        {"SELECT Region, strftime('%Y', Day) AS Y, SUM(Amount) AS Total, COUNT(*) AS N "
+         "FROM sales GROUP BY 1, 2",
+         {"--dim", "Region", "--max", "Total"},
+         "Total的極大值",
+         "[{\"coord\":[0],\"values\":[2.25]},{\"coord\":[1],\"values\":[11.5]},"
+         "{\"coord\":[-1],\"values\":[11.5]}]"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunPivra(
+            QStringList{"cube", "--database", Sales.Db.DatabaseName(), "--sql", c.Sql} + c.Options);
+        ASSERT_EQ(run.Code, 0) << c.Sql << ": " << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QStringLiteral("{\"dimensions\":[{\"name\":\"Region\",\"members\":"
+                                          "[\"East\",\"North\"]}],\"summaries\":[\"%1\"],"
+                                          "\"cells\":%2}\n")
+                               .arg(QString::fromUtf8(c.Summary), QString::fromUtf8(c.Cells)))
+            << c.Sql;
+    }
+}
+
 TEST_F(CubeCommand, AFailingBuildPrintsTheCubesMessageAndExitsOne) {
     const TRun run = RunPivra(Base());
     EXPECT_EQ(run.Code, 1);
