@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,7 @@ public:
 private:
     sqlite3* Db() const { return FConnection.Handle(); }
     void DescribeColumns();
+    void TypeByFirstValue(std::vector<int> Columns);
     [[noreturn]] void RaiseValue(int column, const char* kind) const {
         RaiseConversion(column, AsString(column), kind);
     }
@@ -152,12 +154,41 @@ void TSqliteCursor::DescribeColumns() {
     if (!needFirstRow) return;
     Next();
     FPeeked = true;
+    std::vector<int> nullFirst;
     for (int i = 0; i < count; ++i) {
         if (FColumns[size_t(i)].DataType != ftUnknown) continue;
+        if (FAtRow && sqlite3_column_type(FStmt.get(), i) == SQLITE_NULL) {
+            nullFirst.push_back(i);
+            continue;
+        }
         const TEngineFieldType type =
             FAtRow ? TypeOfValue(FStmt.get(), i) : TEngineFieldType{ftString, kDefaultStringSize};
         FColumns[size_t(i)].DataType = type.DataType;
         FColumns[size_t(i)].Size = type.Size;
+    }
+    if (!nullFirst.empty()) TypeByFirstValue(nullFirst);
+}
+
+// A column without a declared type whose first value is null (a SUM over nulls first, say) takes
+// the type of its first value that is not null, from a copy of the statement stepped as far as
+// that takes; a column null in every row is a string column.
+void TSqliteCursor::TypeByFirstValue(std::vector<int> Columns) {
+    sqlite3_stmt* copy = nullptr;
+    if (sqlite3_prepare_v2(Db(), sqlite3_sql(FStmt.get()), -1, &copy, nullptr) == SQLITE_OK) {
+        while (!Columns.empty() && sqlite3_step(copy) == SQLITE_ROW)
+            for (size_t k = Columns.size(); k-- > 0;) {
+                const int column = Columns[k];
+                if (sqlite3_column_type(copy, column) == SQLITE_NULL) continue;
+                const TEngineFieldType type = TypeOfValue(copy, column);
+                FColumns[size_t(column)].DataType = type.DataType;
+                FColumns[size_t(column)].Size = type.Size;
+                Columns.erase(Columns.begin() + qsizetype(k));
+            }
+    }
+    sqlite3_finalize(copy);
+    for (const int column : Columns) {
+        FColumns[size_t(column)].DataType = ftString;
+        FColumns[size_t(column)].Size = kDefaultStringSize;
     }
 }
 

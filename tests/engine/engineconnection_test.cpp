@@ -307,6 +307,25 @@ TEST(SqliteConnection, ExpressionColumnsTakeTheTypeOfTheirFirstValue) {
     EXPECT_FALSE(cursor->Next());
 }
 
+// A first value that is null tells nothing: the first value that is not null types the column,
+// and the cursor still starts at the first row.
+TEST(SqliteConnection, AnExpressionColumnNullAtFirstTakesTheTypeOfItsFirstValue) {
+    TEngineTestDatabase db(TTestEngine::SQLite);
+    db.Execute(QStringLiteral("CREATE TABLE s (k TEXT, m MONEY, w TEXT);"
+                              "INSERT INTO s VALUES ('a', NULL, NULL), ('b', 2.5, NULL), "
+                              "('c', 1, '2003-05-06');"));
+    auto cursor = db.Connection().OpenQuery(QStringLiteral(
+        "SELECT k, sum(m) AS total, max(w) AS latest, max(NULL) AS never FROM s GROUP BY k"));
+    EXPECT_EQ(cursor->Column(1).DataType, ftFloat);
+    EXPECT_EQ(cursor->Column(2).DataType, ftDate);
+    EXPECT_EQ(cursor->Column(3).DataType, ftString) << "null in every row";
+    ASSERT_TRUE(cursor->Next());
+    EXPECT_EQ(cursor->AsString(0), QStringLiteral("a"));
+    EXPECT_TRUE(cursor->IsNull(1));
+    ASSERT_TRUE(cursor->Next());
+    EXPECT_DOUBLE_EQ(cursor->AsDouble(1), 2.5);
+}
+
 class PostgresConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
