@@ -81,6 +81,19 @@ void BinByQuarter(TCubeDim& Item, Variant& Value) {
     Value = Variant::FromDate(EncodeDate(year, quarter, 1));
 }
 
+namespace {
+
+bool HoldsMember(const TCustomArray& Members, const Variant& Value) {
+    for (int i = 0; i < Members.Count(); ++i) {
+        Variant member;
+        Members.GetValue(i, member);
+        if (member == Value) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void BinBySet(TCubeDim& Item, Variant& Value) {
     TBinData* bins = Item.BinData();
     if (!bins) return;
@@ -93,13 +106,14 @@ void BinBySet(TCubeDim& Item, Variant& Value) {
             members.ConvertValue(probe, converted);
             probe = converted;
         }
-        for (int i = 0; i < members.Count(); ++i) {
-            Variant member;
-            members.GetValue(i, member);
-            if (member == probe) {
-                Value = Variant(bins->BinName(b));
-                return;
-            }
+        // A Boolean array gives its members as their stored codes (True is 65535), which no
+        // Boolean equals: it is searched by code, a null as the null code.
+        const bool found = members.DataType() == varBoolean
+                               ? members.IndexOf(Value.IsNull() ? Variant(int32_t(2)) : probe) >= 0
+                               : HoldsMember(members, probe);
+        if (found) {
+            Value = Variant(bins->BinName(b));
+            return;
         }
     }
     bins->AddValue(bins->OtherBinName(), probe);

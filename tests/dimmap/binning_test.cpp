@@ -241,6 +241,20 @@ TEST_F(Binning, SetBinningByStartValueHoldsOneValueAgainstAllOthers) {
     EXPECT_EQ(bins.BinValueCount(QStringLiteral("其他值")), 3);
 }
 
+// A Boolean bin holds its members as stored codes: True is found as True, and a null (whose
+// conversion to a Boolean is True) is no member of the True bin.
+TEST_F(Binning, SetBinningOfABooleanFindsTrueAndFalseAndKeepsNullsOut) {
+    for (const bool chosen : {true, false}) {
+        TCubeDim* item = ItemOf(ftBoolean);
+        item->SetBinType(binSet);
+        item->SetStartValue(chosen ? "True" : "False");
+        SCOPED_TRACE(chosen ? "True" : "False");
+        EXPECT_EQ(Binned(*item, Variant(chosen)), Variant("SingleValue"));
+        EXPECT_EQ(Binned(*item, Variant(!chosen)), Variant(QStringLiteral("其他值")));
+        EXPECT_EQ(Binned(*item, Variant::Null()), Variant(QStringLiteral("其他值")));
+    }
+}
+
 TEST_F(Binning, SetBinningConvertsTheValueToEachBinsTypeAndKeepsTheConversion) {
     TCubeDim* item = ItemOf(ftString);
     item->SetBinType(binSet);
