@@ -2,6 +2,7 @@
 
 #include "cli/terminalprogress.h"
 #include "dimmap/dimensionitem.h"
+#include "engine/connectionstring.h"
 #include "engine/query.h"
 #include "engine/table.h"
 #include "platform/datetime.h"
@@ -9,6 +10,7 @@
 #include "platform/field.h"
 
 #include <QDate>
+#include <QDir>
 
 namespace {
 
@@ -20,17 +22,27 @@ public:
     bool IsSQLQuery() const override { return false; }
 };
 
+// The database --database names; a relative file or folder name is one in the --data folder,
+// when there is one.
+QString DatabaseOf(const TCubeCommandOptions& Options) {
+    const QString& name = Options.Database;
+    if (Options.DataFolder.isEmpty() || name.isEmpty() || IsConnectionString(name) ||
+        QDir::isAbsolutePath(name))
+        return name;
+    return QDir(Options.DataFolder).filePath(name);
+}
+
 // The dataset the options name, not open yet.
 std::unique_ptr<TDBDataSet> MakeDataSet(const TCubeCommandOptions& Options) {
     if (!Options.Sql.isEmpty()) {
         auto query =
             Options.Fields.empty() ? std::make_unique<TQuery>() : std::make_unique<TRecordsQuery>();
-        query->SetDatabaseName(Options.Database);
+        query->SetDatabaseName(DatabaseOf(Options));
         query->SetSQL({Options.Sql});
         return query;
     }
     auto table = std::make_unique<TTable>();
-    table->SetDatabaseName(Options.Database);
+    table->SetDatabaseName(DatabaseOf(Options));
     table->SetTableName(Options.Table);
     return table;
 }
@@ -72,6 +84,31 @@ void SetMapFromOptions(TPivraCube& Cube, TDataSet& DataSet, const TCubeCommandOp
     Cube.SetDimensionMap(&map);
 }
 
+// The --data folder as the tables' default location (the setting PIVRA_DATA) for one run; the
+// setting is as it was afterwards.
+class TDataFolderScope {
+public:
+    explicit TDataFolderScope(const QString& Folder)
+        : FHad(qEnvironmentVariableIsSet("PIVRA_DATA")), FOld(qgetenv("PIVRA_DATA")),
+          FSet(!Folder.isEmpty()) {
+        if (FSet) qputenv("PIVRA_DATA", Folder.toUtf8());
+    }
+    ~TDataFolderScope() {
+        if (!FSet) return;
+        if (FHad)
+            qputenv("PIVRA_DATA", FOld);
+        else
+            qunsetenv("PIVRA_DATA");
+    }
+    TDataFolderScope(const TDataFolderScope&) = delete;
+    TDataFolderScope& operator=(const TDataFolderScope&) = delete;
+
+private:
+    bool FHad;
+    QByteArray FOld;
+    bool FSet;
+};
+
 } // namespace
 
 TCommandCube::TCommandCube(const TCubeCommandOptions& Options, bool ShowProgress)
@@ -96,7 +133,7 @@ TCommandCube::~TCommandCube() {
 
 int RunWithCube(const TCubeCommandOptions& Options, QTextStream& Err, bool ShowProgress,
                 const std::function<int(TPivraCube&)>& Print) {
-    if (!Options.DataFolder.isEmpty()) qputenv("PIVRA_DATA", Options.DataFolder.toUtf8());
+    const TDataFolderScope dataFolder(Options.DataFolder);
     TTerminalProgress progress(Err, ShowProgress);
     try {
         TCommandCube cube(Options, ShowProgress);

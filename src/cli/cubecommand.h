@@ -29,8 +29,9 @@ struct TCubeFieldOption {
 };
 
 struct TCubeCommandOptions {
-    QString DataFolder; // --data: the default location of tables
-    QString Database;   // --database: a SQLite file, a folder or a connection string
+    QString DataFolder; // --data: the default location of tables and database files
+    QString Database;   // --database: a SQLite file, a folder or a connection string (a relative
+                        // file or folder within --data, when given)
     QString Table;      // --table
     QString Sql;        // --sql
     std::vector<TCubeFieldOption> Fields;

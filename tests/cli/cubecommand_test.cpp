@@ -9,6 +9,8 @@
 
 #include "support/qstringprinter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -90,6 +92,26 @@ TEST_F(CubeCommand, OptionsMapTheFieldsOfAQueryAsTheyDoATables) {
                                .arg(QString::fromUtf8(c.Summary), QString::fromUtf8(c.Cells)))
             << c.Sql;
     }
+}
+
+// --data names the folder of the database files: a table file in it by --table alone, and a
+// relative --database within it.
+TEST_F(CubeCommand, TheDataFolderHoldsTablesAndRelativeDatabases) {
+    const QFileInfo file(Sales.Db.DatabaseName());
+    const QString folder = file.absolutePath();
+    ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), folder + "/sales.DB"));
+    const QStringList options = {"--dim", "Region", "--sum", "Amount"};
+    const QByteArray setting = qgetenv("PIVRA_DATA");
+    const TRun byTable =
+        RunPivra(QStringList{"cube", "--data", folder, "--table", "sales"} + options);
+    ASSERT_EQ(byTable.Code, 0) << byTable.Err.toStdString();
+    const TRun byName = RunPivra(
+        QStringList{"cube", "--data", folder, "--database", file.fileName(), "--table", "sales"} +
+        options);
+    ASSERT_EQ(byName.Code, 0) << byName.Err.toStdString();
+    EXPECT_EQ(byName.Out, byTable.Out);
+    EXPECT_TRUE(byName.Out.contains("\"values\":[17.75]")) << byName.Out.toStdString();
+    EXPECT_EQ(qgetenv("PIVRA_DATA"), setting) << "the setting is the run's own";
 }
 
 TEST_F(CubeCommand, AFailingBuildPrintsTheCubesMessageAndExitsOne) {
