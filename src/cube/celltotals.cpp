@@ -156,6 +156,8 @@ TTotalValue ComputeTotal(const TSummary& Summary, const TTotalShape& Shape, cons
         return ExtremeTotal(Summary, Shape, Rows, false);
     case trMaximum:
         return ExtremeTotal(Summary, Shape, Rows, true);
+    case trNone:
+        return {Variant(int32_t(0)), false};
     default:
         return SumTotal(Summary, Shape, Rows);
     }

@@ -80,7 +80,8 @@ int CompareRows(const std::vector<int32_t>& Coords, size_t Dims, int32_t A, int3
 // The merged value of Summary over the rows Begin .. End - 1 of Order.
 Variant MergedValue(const TSummary& Summary, const std::vector<int32_t>& Order, size_t Begin,
                     size_t End) {
-    const TTotalRule rule = Summary.TotalRule();
+    // Rows of a delivered average that fall in one cell are added, as a store merges them.
+    const TTotalRule rule = Summary.TotalRule() == trNone ? trSum : Summary.TotalRule();
     Variant result;
     bool any = false;
     for (size_t i = Begin; i < End; ++i) {

@@ -9,6 +9,8 @@ TTotalRule TotalRuleOf(TDimFlags Kind) {
         return trMinimum;
     case dimMax:
         return trMaximum;
+    case dimAverage:
+        return trNone;
     default:
         return trSum;
     }
@@ -69,7 +71,8 @@ void TSummary::SetCurrency(int32_t Row, int64_t TenThousandths) {
 }
 
 void TSummary::MarkRow(int32_t Row, bool IsNull) {
-    if (TotalRule() == trSum) return; // a null adds nothing: its substitute 0 serves
+    if (TotalRule() == trSum || TotalRule() == trNone)
+        return; // a null adds nothing: its substitute 0 serves
     if (!IsNull) {
         if (IsNullRow(Row)) {
             FNullRows[size_t(Row)] = 0;

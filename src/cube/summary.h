@@ -31,6 +31,10 @@ enum TTotalRule : uint8_t {
     trSum,     // added; a sum of exactly zero counts as empty
     trMinimum, // the least non-null value; empty when no cell has one
     trMaximum, // the greatest non-null value; empty when no cell has one
+    // No total: an average delivered as it is (a query's AVG column) cannot be combined from
+    // the averages under it, so its totals are empty (a derived average divides its sum's
+    // total by its count's instead).
+    trNone,
 };
 
 TTotalRule TotalRuleOf(TDimFlags Kind);

@@ -121,6 +121,16 @@ TEST(TotalsOfOtherTypes, ACurrencyTotalOutOfRangeIsAnOverflowError) {
     EXPECT_EQ(inRange.Total()->AsCurrency(), big - 1);
 }
 
+// An average read from a field as it is (a query's AVG column) has no total: the average of
+// all its records is not to be had from the averages of its cells, and their sum is none.
+TEST(TotalsOfOtherTypes, ADeliveredAverageHasNoTotal) {
+    TOneSummary cube(ftFloat, dimAverage, {2.5, 4.5});
+    EXPECT_FALSE(cube.Total());
+    Variant value;
+    EXPECT_TRUE(cube.B.Cache.LookupCell(TCoord{1}, *cube.B.Cache.Summaries(0), value));
+    EXPECT_EQ(value.AsDouble(), 4.5);
+}
+
 TEST(TotalsOfOtherTypes, ANullDetailOfAMinimumReadsAsEmpty) {
     TOneSummary cube(ftFloat, dimMin, {Null, 2.0});
     Variant value = Variant("unchanged");

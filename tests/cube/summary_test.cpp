@@ -9,7 +9,7 @@ TEST(SummaryRows, TheTotalRuleFollowsTheKind) {
     struct TCase {
         TDimFlags Kind;
         TTotalRule Rule;
-    } cases[] = {{dimSum, trSum},     {dimCount, trSum},    {dimAverage, trSum},
+    } cases[] = {{dimSum, trSum},     {dimCount, trSum},    {dimAverage, trNone},
                  {dimMin, trMinimum}, {dimMax, trMaximum},  {dimGenericAgg, trSum},
                  {dimUnknown, trSum}, {dimDimension, trSum}};
     for (const TCase& c : cases) {
