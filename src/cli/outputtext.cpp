@@ -112,6 +112,8 @@ QString ValueText(const Variant& Value, bool Quote) {
         return Quote ? QStringLiteral("null") : QString();
     case varSingle:
     case varDouble:
+        // JSON has no infinities (a float total out of range): they are written as no value.
+        if (!std::isfinite(Value.AsDouble())) return Quote ? QStringLiteral("null") : QString();
         return NumberText(Value.AsDouble());
     case varCurrency:
         return CurrencyText(Value.AsCurrency());

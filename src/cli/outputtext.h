@@ -11,7 +11,8 @@ QString JsonString(const QString& Text);
 
 // A value as JSON (Quote) or as a CSV field's text (not Quote): numbers as numbers (currency as an
 // exact decimal), dates as ISO-8601 text (the date alone when it has no time of day), Booleans as
-// true/false, texts quoted only for JSON; empty and null as null in JSON and as nothing in CSV.
+// true/false, texts quoted only for JSON; empty and null, and a float that is not finite (JSON
+// has no infinities), as null in JSON and as nothing in CSV.
 QString ValueText(const Variant& Value, bool Quote);
 
 // Text as one CSV field: quoted (its quotes doubled) when it holds a comma, a quote or a line

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -166,6 +167,27 @@ TEST(ViewArguments, AxesAddUpAndTheCubesOptionsPassThrough) {
 }
 
 // Wide characters count twice when the columns are lined up.
+// JSON has no infinities: a float that is not finite is no value, in JSON and CSV alike.
+TEST(OutputText, ValuesAsJsonAndAsCsvFields) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        Variant Value;
+        const char* Json;
+        const char* Csv;
+    } cases[] = {
+        {Variant(2.5), "2.5", "2.5"},
+        {Variant(inf), "null", ""},
+        {Variant(-inf), "null", ""},
+        {Variant::Null(), "null", ""},
+        {Variant::FromCurrency(-12345), "-1.2345", "-1.2345"},
+        {Variant("a\"b"), "\"a\\\"b\"", "a\"b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ValueText(c.Value, true), QString::fromUtf8(c.Json)) << c.Json;
+        EXPECT_EQ(ValueText(c.Value, false), QString::fromUtf8(c.Csv)) << c.Csv;
+    }
+}
+
 TEST(ViewText, WideCharactersTakeTwoColumns) {
     const struct {
         QString Text;
