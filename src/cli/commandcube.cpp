@@ -5,6 +5,8 @@
 #include "engine/connectionstring.h"
 #include "engine/query.h"
 #include "engine/table.h"
+#include "engine/valuetext.h"
+#include "platform/dateformat.h"
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
@@ -47,6 +49,18 @@ std::unique_ptr<TDBDataSet> MakeDataSet(const TCubeCommandOptions& Options) {
     return table;
 }
 
+// The chosen value of single-value binning as the map item takes it: a date or date-time given
+// in ISO-8601 form ("2003-01-31", "2003-01-31 10:00:00") as the locale's text of it, which is
+// what a date field's start value is read as; any other text as it is.
+QString SetValueText(const QString& Text, TFieldType FieldType) {
+    if (FieldType != ftDate && FieldType != ftDateTime) return Text;
+    TDateTime value = 0;
+    const QByteArray utf8 = Text.toUtf8();
+    if (!ParseDateTimeText(std::string_view(utf8.constData(), size_t(utf8.size())), value))
+        return Text;
+    return TimeOf(value) == 0 ? DateToStr(value) : DateTimeToStr(value);
+}
+
 // The map the options give: one item per field of DataSet (its cursor open), loaded as its
 // option says, every field without an option not loaded. A named field that the dataset does
 // not have is refused.
@@ -72,7 +86,7 @@ void SetMapFromOptions(TPivraCube& Cube, TDataSet& DataSet, const TCubeCommandOp
             item.SetName(SummaryDisplayName(option.Kind, field->FieldName()));
         if (option.Bin == binSet) {
             item.SetBinType(binSet);
-            item.SetStartValue(option.SetValue);
+            item.SetStartValue(SetValueText(option.SetValue, field->DataType()));
         } else if (option.Bin != binNone) {
             item.SetBinType(option.Bin);
             if (!option.StartDate.isEmpty()) {

@@ -9,7 +9,7 @@
 // With no --dim and no summary option the map is derived from the dataset (a query's from its
 // select list and grouping); otherwise every field named by an option is loaded as it says and
 // every other field is not loaded, a query's as a table's (its records as they come, its count
-// options counting them).
+// options counting them). The TEXT of a date field's value= may be ISO-8601 ("2003-01-31").
 
 #include "dimmap/dimenums.h"
 

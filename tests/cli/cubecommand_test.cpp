@@ -197,6 +197,14 @@ TEST_F(CubeCommand, QuarterAndSingleValueBinning) {
         << run.Out.toStdString();
     EXPECT_TRUE(run.Out.contains(QStringLiteral("{\"coord\":[-1,-1],\"values\":[6]}")))
         << run.Out.toStdString();
+    // A date's chosen value in ISO form, as the JSON prints dates.
+    const TRun byDate =
+        RunPivra(Base() + QStringList{"--dim", "Day:value=2003-03-01", "--sum", "Amount"});
+    ASSERT_EQ(byDate.Code, 0) << byDate.Err.toStdString();
+    EXPECT_TRUE(byDate.Out.contains(QStringLiteral("\"members\":[\"SingleValue\",\"其他值\"]")))
+        << byDate.Out.toStdString();
+    EXPECT_TRUE(byDate.Out.contains(QStringLiteral("{\"coord\":[0],\"values\":[2.25]}")))
+        << byDate.Out.toStdString();
 }
 
 TEST_F(CubeCommand, ADateBinOnAFieldThatIsNoDateIsRefused) {
