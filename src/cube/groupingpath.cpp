@@ -1,6 +1,7 @@
 #include "cube/groupingpath.h"
 
 #include "cube/cubebuildmessages.h"
+#include "cube/cubemessages.h"
 #include "cube/datacache.h"
 #include "cube/daybins.h"
 #include "cube/densegrouping.h"
@@ -349,6 +350,11 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
         ChooseKeyRead(key, keyTypes.back());
     }
     for (TSumColumn& sum : sums) {
+        // The store adds, compares and counts numbers and dates only: a Boolean summary is named
+        // with its field, as a string summary is when the cache is made.
+        if (sum.Summary->DataType() == varBoolean)
+            throw EUnsupportedTypeError(FormatMessage(CubeMessages::UnsupportedFieldType(),
+                                                      {sum.Field->FieldName(), "Boolean"}));
         sumTypes.push_back(uint16_t(sum.Summary->DataType()));
         rules.push_back(SumRuleOf(*sum.Summary));
         ChooseSumRead(sum, sumTypes.back());

@@ -131,6 +131,16 @@ TEST_F(Grouping, SixteenDimensionsAreGroupedAndASeventeenthIsRefused) {
                                     QStringLiteral("統計軸總數超過 16.")));
 }
 
+TEST_F(Grouping, ABooleanSummaryIsRefusedNamingItsField) {
+    Data.AddField("K", ftInteger);
+    Data.AddField("Paid", ftBoolean);
+    Data.AppendRecord({Variant(int32_t(1)), Variant(true)});
+    AddItem(Map, "K", ftInteger, dimDimension);
+    AddItem(Map, "Paid", ftBoolean, dimMax);
+    EXPECT_TRUE(Raises<EUnsupportedTypeError>(
+        [&] { Group(); }, QStringLiteral("欄位 Paid 中含有不支援的資料型態: Boolean")));
+}
+
 TEST_F(Grouping, SetBinningRecordsTheValuesMetInTheMap) {
     Data.AddField("Color", ftString, 8);
     Data.AddField("N", ftInteger);
