@@ -125,7 +125,10 @@ QString ValueText(const Variant& Value, bool Quote) {
     case varInteger:
     case varByte:
     case varWord:
-        return QString::number(Value.AsInteger());
+    case varShortInt:
+    case varLongWord:
+    case varInt64: // an integer total that leaves 32 bits
+        return QString::number(Value.AsInt64());
     default:
         return text(Value.AsString());
     }

@@ -180,6 +180,7 @@ TEST(OutputText, ValuesAsJsonAndAsCsvFields) {
         {Variant(-inf), "null", ""},
         {Variant::Null(), "null", ""},
         {Variant::FromCurrency(-12345), "-1.2345", "-1.2345"},
+        {Variant::FromInt64(6000000000), "6000000000", "6000000000"},
         {Variant("a\"b"), "\"a\\\"b\"", "a\"b"},
     };
     for (const auto& c : cases) {
