@@ -1,11 +1,15 @@
 #include "engine/enginelocale.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <clocale>
 #include <cstring>
 #include <locale.h>
+#include <optional>
 
 struct TEngineLocale::TCollator {
-    locale_t Locale = nullptr;
+    locale_t Locale = nullptr;    // a C library collation, or
+    std::optional<QCollator> Icu; // an ICU one (Qt's collator is ICU's)
     ~TCollator() {
         if (Locale) freelocale(Locale);
     }
@@ -28,8 +32,27 @@ TEngineLocale TEngineLocale::FromCollation(const QString& name) {
     return result;
 }
 
+TEngineLocale TEngineLocale::FromIcuLocale(const QString& name) {
+    TEngineLocale result;
+    result.FName = name;
+    QString language = name.section(QStringLiteral("-u-"), 0, 0);
+    // Qt knows no root locale; English sorts by the root collation.
+    if (language.isEmpty() || language == u"und" || language == u"root")
+        language = QStringLiteral("en");
+    const QLocale locale(language);
+    if (locale == QLocale::c()) return result; // a name Qt does not know: code points
+    auto collator = std::make_shared<TCollator>();
+    collator->Icu.emplace(locale);
+    result.FCollator = std::move(collator);
+    return result;
+}
+
 int TEngineLocale::Compare(QStringView a, QStringView b) const {
     if (!FCollator) return CompareCodePoints(a, b);
+    if (FCollator->Icu) {
+        const int c = FCollator->Icu->compare(a, b);
+        return c != 0 ? c : CompareCodePoints(a, b);
+    }
     const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
     const int c = strcoll_l(ua.constData(), ub.constData(), FCollator->Locale);
     if (c != 0) return c;

@@ -264,12 +264,6 @@ bool TPostgresCursor::ReadBoolean(int column, bool& value) const {
     RaiseValue(column, "Boolean");
 }
 
-// The ICU locale names of PostgreSQL ("en-US") as C library names ("en_US.UTF-8").
-QString CLibraryLocaleName(QString name) {
-    if (name.contains(u'-') && !name.contains(u'.')) name = name.replace(u'-', u'_') + ".UTF-8";
-    return name;
-}
-
 } // namespace
 
 TPostgresConnection::TPostgresConnection(const QString& connectionString) {
@@ -309,8 +303,7 @@ TEngineLocale TPostgresConnection::QueryLocale() {
             error);
     if (!r || PQntuples(r.get()) != 1) return TEngineLocale::FromCollation(QStringLiteral("C"));
     if (PQgetvalue(r.get(), 0, 1)[0] == 'i')
-        return TEngineLocale::FromCollation(
-            CLibraryLocaleName(QString::fromUtf8(PQgetvalue(r.get(), 0, 2))));
+        return TEngineLocale::FromIcuLocale(QString::fromUtf8(PQgetvalue(r.get(), 0, 2)));
     return TEngineLocale::FromCollation(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)));
 }
 

@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
@@ -333,6 +335,33 @@ protected:
             GTEST_SKIP() << "PIVRA_PG_CONNINFO is not set: no PostgreSQL server to test against";
     }
 };
+
+// A database whose locale provider is ICU sorts by its ICU collation: the connection's locale is
+// that collation, and it orders words as the server's ORDER BY does.
+TEST_F(PostgresConnectionTest, AnIcuDatabaseSortsByItsIcuCollation) {
+    const QString name = QStringLiteral("pivra_icu_%1").arg(getpid());
+    TPostgresConnection admin(TestServerConnectionString());
+    admin.Execute("CREATE DATABASE " + name +
+                  " TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE 'und' LOCALE 'C'");
+    {
+        TPostgresConnection db(TestServerConnectionString() + " dbname=" + name);
+        EXPECT_EQ(db.Locale().Name(), QStringLiteral("und"));
+        EXPECT_FALSE(db.Locale().IsBinary());
+        db.Execute(QString::fromUtf8(
+            "CREATE TABLE words (w TEXT); INSERT INTO words VALUES ('apple'), ('Apple'), "
+            "('\u00e9clair'), ('eclair'), ('\u4e2d\u6587'), ('\u4e00'), ('b'), ('_x'), ('10'), "
+            "('9'), ('\u00c4pfel');"));
+        auto cursor = db.OpenQuery(QStringLiteral("SELECT w FROM words ORDER BY w"));
+        QStringList words;
+        while (cursor->Next())
+            words << cursor->AsString(0);
+        ASSERT_EQ(words.size(), 11);
+        for (qsizetype i = 1; i < words.size(); ++i)
+            EXPECT_LT(db.Locale().Compare(words[i - 1], words[i]), 0)
+                << Text(words[i - 1]) << " before " << Text(words[i]);
+    }
+    admin.Execute("DROP DATABASE " + name);
+}
 
 TEST_F(PostgresConnectionTest, WrongPasswordIsNeverShown) {
     const QString conninfo =

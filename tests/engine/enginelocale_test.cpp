@@ -2,6 +2,8 @@
 
 #include "engine/enginelocale.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +35,34 @@ TEST(EngineLocale, CollationNames) {
     EXPECT_EQ(missing.Name(), QStringLiteral("xx_NOWHERE.UTF-8"));
     EXPECT_TRUE(missing.IsBinary());
     EXPECT_LT(missing.Compare(u"B", u"a"), 0);
+}
+
+// An ICU collation, as a PostgreSQL database with the ICU provider sorts: the root collation for
+// "und" (accents and case after the letters, CJK after Latin), Chinese first under zh-Hant.
+TEST(EngineLocale, IcuCollations) {
+    const QStringList words = {"apple",
+                               "Apple",
+                               QString::fromUtf8("\u00e9clair"),
+                               "eclair",
+                               "b",
+                               QString::fromUtf8("\u4e2d\u6587"),
+                               QString::fromUtf8("\u4e00")};
+    const auto sorted = [&](const TEngineLocale& Locale) {
+        QStringList list = words;
+        std::sort(list.begin(), list.end(),
+                  [&](const QString& A, const QString& B) { return Locale.Compare(A, B) < 0; });
+        return list.join(u'|');
+    };
+    const TEngineLocale root = TEngineLocale::FromIcuLocale(QStringLiteral("und"));
+    EXPECT_FALSE(root.IsBinary());
+    EXPECT_EQ(root.Name(), QStringLiteral("und"));
+    EXPECT_EQ(sorted(root),
+              QString::fromUtf8("apple|Apple|b|eclair|\u00e9clair|\u4e00|\u4e2d\u6587"));
+    EXPECT_EQ(sorted(TEngineLocale::FromIcuLocale(QStringLiteral("zh-Hant"))),
+              QString::fromUtf8("\u4e00|\u4e2d\u6587|apple|Apple|b|\u00e9clair|eclair"));
+    // Only equal strings compare equal.
+    EXPECT_NE(root.Compare(u"a", u"A"), 0);
+    EXPECT_EQ(root.Compare(u"a", u"a"), 0);
 }
 
 } // namespace
