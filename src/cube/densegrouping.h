@@ -61,7 +61,7 @@ bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
 // the records not merged one by one, and every later record goes to the store as it is read. A
 // bin function that raises, a date-time text that does not parse (the cursor's error), or a
 // currency sum's overflow (EVariantError "Arithmetic overflow", as the store's Post raises it)
-// raises once its buffer is merged: at most two buffers' records (16,384) later than the
+// raises once its buffer is merged: at most two buffers' records (65,536) later than the
 // record-by-record grouping would; a read's own error waits for the merges of the records read
 // before it, so that an earlier record's error comes first. Where every column reads its cursor's
 // column straight, records are read a block at a time (AddBlock).

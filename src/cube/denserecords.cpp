@@ -26,9 +26,10 @@ namespace {
 // record-by-record grouping makes for the column's key or sum type.
 enum class TValueRead : uint8_t { Float, DateTime, Currency, Boolean, Integer, NullOnly };
 
-// Records read into the block columns before they are merged: eight of the cells' blocks, so that
-// the merging thread is handed few, large pieces of work.
-constexpr size_t kBuffer = 8 * kBlock;
+// Records read into the block columns before they are merged: 32 of the cells' blocks, so that
+// the merging thread is handed few, large pieces of work (each hand-over costs the reading
+// thread a wake-up of the other; with 8,192 records a buffer they cost a tenth of the reading).
+constexpr size_t kBuffer = 32 * kBlock;
 // The longest date-time text kept for parsing at the merge; a longer one is parsed as it is read.
 constexpr size_t kTextRoom = TRecordBlock::TextRoom;
 

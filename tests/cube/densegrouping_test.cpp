@@ -397,7 +397,9 @@ TEST(DenseRecords, HandsOverToTheStoreWhenTheCombinationsOutgrowTheArray) {
     TMemoryDataSet data;
     for (const char* name : {"A", "B", "C", "V"})
         data.AddField(name, ftFloat);
-    for (int i = 0; i < 50000; ++i)
+    // Records past the two buffers the grouping holds reach it after the hand-over.
+    constexpr int kRecords = 150000;
+    for (int i = 0; i < kRecords; ++i)
         data.AppendRecord({Variant(double(i % 129)), Variant(double(i * 7 % 129)),
                            Variant(double(i / 400 % 129)), Variant((i % 3 ? 1e16 : 1.0) * i)});
     data.Open();
@@ -418,9 +420,9 @@ TEST(DenseRecords, HandsOverToTheStoreWhenTheCombinationsOutgrowTheArray) {
             PostRecord(keys, sums, byRecords);
         },
         [](size_t) {});
-    const int took = 50000 - posted;
+    const int took = kRecords - posted;
     EXPECT_GE(took, 20000) << "records merged densely before the hand-over";
-    EXPECT_LT(took, 50000) << "the hand-over happened";
+    EXPECT_LT(took, kRecords) << "the hand-over happened";
     PostRecords(data, keys, sums, byRecord);
     EXPECT_EQ(StoreRows(byRecords), StoreRows(byRecord));
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kRows = 30'000;
+constexpr int kRows = 80'000; // three buffers: the first two merged on a thread of their own
 
 void MakeTable(TEngineTestDatabase& Db, const char* KeyType) {
     Db.Execute(QStringLiteral("CREATE TABLE t (K %1, D TIMESTAMP, M MONEY)").arg(KeyType));
@@ -111,13 +111,17 @@ TEST_P(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
         db.Execute(QStringLiteral("UPDATE t SET D = '%1' WHERE rowid = 20001").arg(bad));
         expectSameError(QStringLiteral("'%1'").arg(bad));
     }
-    // A later record's value that does not read: the bad date of the record before it, kept
-    // for the merge, still comes first.
-    db.Execute("UPDATE t SET D = '2003-02-30 10:00:00' WHERE rowid = 20001");
-    db.Execute("UPDATE t SET M = 'no money' WHERE rowid = 20005");
-    expectSameError("'2003-02-30 10:00:00'");
-    db.Execute("UPDATE t SET D = '2003-01-30 10:00:00' WHERE rowid = 20001");
-    expectSameError("'no money'");
+    // A later record's value that does not read: the bad date of a record before it, kept for
+    // the merge, still comes first, from the same buffer or from the one merged meanwhile.
+    for (const int later : {20005, 40005}) {
+        SCOPED_TRACE(later);
+        db.Execute("UPDATE t SET D = '2003-02-30 10:00:00' WHERE rowid = 20001");
+        db.Execute(QStringLiteral("UPDATE t SET M = 'no money' WHERE rowid = %1").arg(later));
+        expectSameError("'2003-02-30 10:00:00'");
+        db.Execute("UPDATE t SET D = '2003-01-30 10:00:00' WHERE rowid = 20001");
+        expectSameError("'no money'");
+        db.Execute(QStringLiteral("UPDATE t SET M = 1 WHERE rowid = %1").arg(later));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
