@@ -82,10 +82,12 @@ TEST_P(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
         const std::vector<TDenseSum> sums = {{query.FieldByName("M"), false},
                                              {query.FieldByName("M"), true}};
         calculated = 0;
+        size_t passed = 0; // every record is passed once, for a poll each
         if (Dense)
-            EXPECT_TRUE(GroupByRecords(query, keys, sums, Store));
+            EXPECT_TRUE(GroupByRecords(query, keys, sums, Store, &passed));
         else
             PostRecords(query, keys, sums, Store);
+        if (Dense && query.Eof()) EXPECT_EQ(passed, size_t(kRows));
         if (GetParam().CalcFields && query.Eof()) EXPECT_EQ(calculated, kRows);
     };
     // The message of the record loop, which the grouping must raise too.

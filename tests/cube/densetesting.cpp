@@ -73,10 +73,15 @@ std::string StoreRows(TGroupingStore& Store) {
 }
 
 bool GroupByRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
-                    const std::vector<TDenseSum>& Sums, TGroupingStore& Store) {
+                    const std::vector<TDenseSum>& Sums, TGroupingStore& Store, size_t* Passed) {
     TDenseRecords dense(Keys, Sums, Store);
     const bool applies = dense.Applies();
+    size_t passed = 0;
     dense.ReadAll(
-        Data, [&] { PostRecord(Keys, Sums, Store); }, [](size_t) {});
+        Data, [&] { PostRecord(Keys, Sums, Store); },
+        [&](size_t Records) {
+            passed += Records;
+            if (Passed) *Passed = passed;
+        });
     return applies;
 }

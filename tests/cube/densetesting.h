@@ -18,8 +18,9 @@ void PostRecord(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>
 void PostRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
                  const std::vector<TDenseSum>& Sums, TGroupingStore& Store);
 // The records grouped as the cursor reads them (TDenseRecords), each one it hands over posted;
-// whether the grouping applied.
+// whether the grouping applied. Passed, when given, gets the records it said it passed.
 bool GroupByRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
-                    const std::vector<TDenseSum>& Sums, TGroupingStore& Store);
+                    const std::vector<TDenseSum>& Sums, TGroupingStore& Store,
+                    size_t* Passed = nullptr);
 // The rows of Store after its sort: keys and sums as text.
 std::string StoreRows(TGroupingStore& Store);
