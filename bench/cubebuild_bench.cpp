@@ -14,7 +14,7 @@
 #include "platform/datetime.h"
 #include "platform/field.h"
 #include "platform/memorydataset.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

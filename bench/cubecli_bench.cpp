@@ -11,7 +11,7 @@
 //   (default 10,000,000 orders in build-bench/data)
 
 #include "benchreport.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

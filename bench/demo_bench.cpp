@@ -21,7 +21,7 @@
 #include "dimmap/cubedim.h"
 #include "engine/table.h"
 #include "platform/field.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 #include "ui/qtuiservices.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "engine/groupingstore.h"
 #include "engine/valuetext.h"
 #include "platform/variant.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -5,7 +5,7 @@
 //                       (--sqlite FILE | --postgres CONNECTION [--table NAME])
 
 #include "platform/exceptions.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 
 #include <QString>
 #include <cstdio>

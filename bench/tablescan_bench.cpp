@@ -9,7 +9,7 @@
 #include "engine/table.h"
 #include "engine/valuetext.h"
 #include "platform/field.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -11,7 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/field.h"
 #include "platform/formatsettings.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 #include "source/sourceclasses.h"
 #include "ui/form.h"
 #include "ui/panel.h"

@@ -6,7 +6,7 @@
 #include "grid/pivragrid.h"
 #include "pivot/pivotpanel.h"
 #include "source/pivrasource.h"
-#include "ui/chartfactory.h"
+#include "chart/chartfactory.h"
 #include "ui/panel.h"
 #include "ui/stdctrls.h"
 

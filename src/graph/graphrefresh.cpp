@@ -3,7 +3,7 @@
 
 #include "graph/pivragraph.h"
 
-#include "ui/chartfactory.h"
+#include "chart/chartfactory.h"
 #include "ui/pivotbuttonclient.h"
 
 #include <QList>

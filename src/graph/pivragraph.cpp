@@ -1,8 +1,8 @@
 #include "graph/pivragraph.h"
 
 #include "platform/classregistry.h"
-#include "ui/chartfactory.h"
-#include "ui/chartpalette.h"
+#include "chart/chartfactory.h"
+#include "chart/chartpalette.h"
 #include "ui/flagscope.h"
 #include "ui/pivotbuttonclient.h"
 

@@ -18,8 +18,8 @@
 
 #include "graph/seriesnames.h"
 #include "source/pivrasource.h"
-#include "ui/chart.h"
-#include "ui/chartseries.h"
+#include "chart/chart.h"
+#include "chart/chartseries.h"
 
 #include <QSet>
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include "cli/pivracommand.h"
 
-#include "../engine/enginetestdatabase.h"
+#include "engine/enginetestdatabase.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 
 #include "cli/outputtext.h"
 #include "cli/viewcommand.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 
 #include "support/qstringprinter.h"
 

@@ -3,12 +3,12 @@
 
 #include "cubetesting.h"
 
-#include "../engine/enginetestdatabase.h"
+#include "engine/enginetestdatabase.h"
 #include "cube/pivracube.h"
 #include "engine/query.h"
 #include "engine/table.h"
 #include "platform/field.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 
 #include <QTemporaryDir>
 #include <map>

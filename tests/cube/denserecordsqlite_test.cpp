@@ -9,7 +9,7 @@
 #include "densetesting.h"
 #include "support/messageof.h"
 
-#include "../engine/enginetestdatabase.h"
+#include "engine/enginetestdatabase.h"
 #include "dimmap/cubedim.h"
 #include "engine/groupingstore.h"
 #include "engine/query.h"

@@ -12,14 +12,14 @@
 #include "pivot/pivotpanel.h"
 #include "platform/exceptions.h"
 #include "platform/writer.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 #include "source/pivrasource.h"
 #include "support/messageof.h"
 #include "support/qstringprinter.h"
 #include "ui/panel.h"
 #include "ui/progresswindow.h"
 #include "ui/qtuiservices.h"
-#include "ui/seriesclasses.h"
+#include "chart/seriesclasses.h"
 #include "ui/stdctrls.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "engine/table.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 #include "support/messageof.h"
 #include "support/qstringprinter.h"
 

@@ -5,7 +5,7 @@
 #include "platform/field.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 #include "support/streamtestcomponents.h"
 
 #include <QTemporaryDir>

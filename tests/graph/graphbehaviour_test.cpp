@@ -3,7 +3,7 @@
 
 #include "graph/graphtesting.h"
 #include "graph/seriesnames.h"
-#include "ui/seriesclasses.h"
+#include "chart/seriesclasses.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>

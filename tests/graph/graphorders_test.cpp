@@ -6,8 +6,8 @@
 #include "engine/query.h"
 #include "engine/table.h"
 #include "platform/field.h"
-#include "sampleorders.h"
-#include "ui/chartpalette.h"
+#include "sample/sampleorders.h"
+#include "chart/chartpalette.h"
 #include "widgetsupport/grabcheck.h"
 
 #include <QTemporaryDir>

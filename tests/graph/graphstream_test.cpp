@@ -6,7 +6,7 @@
 #include "platform/reader.h"
 #include "platform/writer.h"
 #include "ui/panel.h"
-#include "ui/seriesclasses.h"
+#include "chart/seriesclasses.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "source/pivrasource.h"
 #include "support/qstringprinter.h"
 #include "support/salescube.h"
-#include "ui/chartseries.h"
-#include "ui/charttesting.h"
+#include "chart/chartseries.h"
+#include "chart/charttesting.h"
 
 #include <QList>
 #include <QStringList>

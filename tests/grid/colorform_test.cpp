@@ -6,11 +6,11 @@
 #include "platform/reader.h"
 #include "platform/writer.h"
 #include "support/qstringprinter.h"
-#include "ui/chart.h"
-#include "ui/chartfactory.h"
+#include "chart/chart.h"
+#include "chart/chartfactory.h"
 #include "ui/font.h"
 #include "ui/panel.h"
-#include "ui/seriesclasses.h"
+#include "chart/seriesclasses.h"
 
 #include <gtest/gtest.h>
 #include <memory>

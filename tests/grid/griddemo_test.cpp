@@ -8,7 +8,7 @@
 #include "grid/pivragrid.h"
 #include "platform/field.h"
 #include "platform/formatsettings.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 #include "support/qstringprinter.h"
 #include "widgetsupport/grabcheck.h"
 

@@ -7,7 +7,7 @@
 // would otherwise hide.
 #include "support/salescube.h"
 
-#include "../cube/cubetesting.h"
+#include "cube/cubetesting.h"
 #include "pivot/pivotpanel.h"
 #include "platform/uiservices.h"
 #include "source/pivrasource.h"

@@ -4,7 +4,7 @@
 // dimensions with given member counts; the state written as text; and a consistency check of
 // the normalised state that the tests run after every operation.
 
-#include "../cube/cubetesting.h"
+#include "cube/cubetesting.h"
 #include "support/qstringprinter.h"
 #include "support/salescube.h"
 

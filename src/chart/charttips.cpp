@@ -1,8 +1,8 @@
-#include "ui/charttips.h"
+#include "chart/charttips.h"
 
 #include "platform/numberformat.h"
-#include "ui/chart.h"
-#include "ui/chartseries.h"
+#include "chart/chart.h"
+#include "chart/chartseries.h"
 
 #include <QCursor>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "ui/chartfactory.h"
+#include "chart/chartfactory.h"
 
 #include "platform/classregistry.h"
-#include "ui/chart.h"
-#include "ui/seriesclasses.h"
+#include "chart/chart.h"
+#include "chart/seriesclasses.h"
 
 #include <QSet>
 #include <QtDebug>

@@ -1,7 +1,7 @@
 #pragma once
 // The chart kit's class registration and its series factory.
 
-#include "ui/chartseries.h"
+#include "chart/chartseries.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 // What the chart kit hands to Qt Charts: the QChart built from a chart's model, for each of the
 // seven series classes, and when it is built.
 
-#include "ui/chartpalette.h"
-#include "ui/charttesting.h"
+#include "chart/chartpalette.h"
+#include "chart/charttesting.h"
 
 #include <QCoreApplication>
 #include <QtCharts/QAreaSeries>

@@ -1,4 +1,4 @@
-#include "ui/seriesclasses.h"
+#include "chart/seriesclasses.h"
 
 #include <QtDebug>
 

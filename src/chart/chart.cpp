@@ -1,8 +1,8 @@
-#include "ui/chart.h"
+#include "chart/chart.h"
 
-#include "ui/chartbuild.h"
-#include "ui/chartpalette.h"
-#include "ui/chartseries.h"
+#include "chart/chartbuild.h"
+#include "chart/chartpalette.h"
+#include "chart/chartseries.h"
 
 #include <QGraphicsLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 
 #include "engine/engineconnection.h"
 #include "engine/postgresengine.h"

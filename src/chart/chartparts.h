@@ -4,7 +4,7 @@
 // ("BottomAxis.Title.Caption = 'SaleYear'"). A change of any of them tells the chart that owns
 // it, which draws it at its next refresh (chart.h).
 
-#include "ui/chartenums.h"
+#include "chart/chartenums.h"
 #include "ui/color.h"
 
 #include <QObject>

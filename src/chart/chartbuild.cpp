@@ -1,10 +1,10 @@
-#include "ui/chartbuild.h"
+#include "chart/chartbuild.h"
 
-#include "ui/chart.h"
-#include "ui/chartoverlay.h"
-#include "ui/chartpalette.h"
-#include "ui/charttips.h"
-#include "ui/seriesclasses.h"
+#include "chart/chart.h"
+#include "chart/chartoverlay.h"
+#include "chart/chartpalette.h"
+#include "chart/charttips.h"
+#include "chart/seriesclasses.h"
 
 #include <QGraphicsLayout>
 #include <QHash>

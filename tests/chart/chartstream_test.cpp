@@ -4,7 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
-#include "ui/charttesting.h"
+#include "chart/charttesting.h"
 #include "ui/panel.h"
 
 #include <gtest/gtest.h>

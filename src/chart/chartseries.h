@@ -14,7 +14,7 @@
 
 #include "platform/component.h"
 #include "platform/persistent.h"
-#include "ui/chartenums.h"
+#include "chart/chartenums.h"
 #include "ui/color.h"
 
 #include <QFlags>
@@ -70,7 +70,7 @@ private:
 
 class TChartSeries : public QObject, public TComponent, public TPersistent {
     Q_OBJECT
-    Q_MOC_INCLUDE("ui/chart.h")
+    Q_MOC_INCLUDE("chart/chart.h")
     Q_CLASSINFO("default:Active", "True")
     Q_CLASSINFO("default:ColorEachPoint", "False")
     Q_CLASSINFO("default:ValueFormat", "#,##0.###")

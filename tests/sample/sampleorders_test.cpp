@@ -1,11 +1,11 @@
 // The deterministic sample orders, written to SQLite and loaded into PostgreSQL.
 
-#include "../engine/enginetestdatabase.h"
+#include "engine/enginetestdatabase.h"
 #include "engine/postgresengine.h"
 #include "engine/sqliteengine.h"
 #include "engine/valuetext.h"
 #include "platform/exceptions.h"
-#include "sampleorders.h"
+#include "sample/sampleorders.h"
 
 #include <QDir>
 #include <QFile>

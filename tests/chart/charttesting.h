@@ -3,10 +3,10 @@
 // look at the QChart it built.
 
 #include "support/qstringprinter.h"
-#include "ui/chart.h"
-#include "ui/chartfactory.h"
-#include "ui/chartoverlay.h"
-#include "ui/seriesclasses.h"
+#include "chart/chart.h"
+#include "chart/chartfactory.h"
+#include "chart/chartoverlay.h"
+#include "chart/seriesclasses.h"
 
 #include <QGraphicsSimpleTextItem>
 #include <QList>

@@ -1,7 +1,7 @@
 // The chart as a picture: SaveImage's PNG and SVG files, and what grab() shows.
 
-#include "ui/chartpalette.h"
-#include "ui/charttesting.h"
+#include "chart/chartpalette.h"
+#include "chart/charttesting.h"
 
 #include <QFile>
 #include <QImage>

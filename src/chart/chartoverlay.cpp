@@ -1,4 +1,4 @@
-#include "ui/chartoverlay.h"
+#include "chart/chartoverlay.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>

@@ -1,4 +1,4 @@
-#include "ui/chartpalette.h"
+#include "chart/chartpalette.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "ui/chartseries.h"
+#include "chart/chartseries.h"
 
 #include "platform/filer.h"
 #include "platform/numberformat.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
-#include "ui/chart.h"
-#include "ui/chartpalette.h"
+#include "chart/chart.h"
+#include "chart/chartpalette.h"
 
 #include <QtDebug>
 

@@ -23,7 +23,7 @@
 // The 3-D settings (View3D, Chart3DPercent, the left and bottom walls) are kept for the forms and
 // programs that set them; the drawing is flat.
 
-#include "ui/chartparts.h"
+#include "chart/chartparts.h"
 #include "ui/color.h"
 #include "ui/control.h"
 

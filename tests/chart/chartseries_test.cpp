@@ -3,8 +3,8 @@
 
 #include "platform/classregistry.h"
 #include "platform/exceptions.h"
-#include "ui/chartpalette.h"
-#include "ui/charttesting.h"
+#include "chart/chartpalette.h"
+#include "chart/charttesting.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 // Each class adds the few settings of its own kind; Assign copies them between series of the
 // same class.
 
-#include "ui/chartseries.h"
+#include "chart/chartseries.h"
 
 // Bars, the base of both bar classes.
 class TCustomBarSeries : public TChartSeries {

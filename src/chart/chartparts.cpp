@@ -1,6 +1,6 @@
-#include "ui/chartparts.h"
+#include "chart/chartparts.h"
 
-#include "ui/chart.h"
+#include "chart/chart.h"
 
 namespace {
 

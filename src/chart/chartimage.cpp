@@ -1,6 +1,6 @@
 // TCustomChart::SaveImage: the chart as a PNG or an SVG file.
 
-#include "ui/chart.h"
+#include "chart/chart.h"
 
 #include <QFile>
 #include <QFileInfo>

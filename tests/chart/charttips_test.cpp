@@ -1,8 +1,8 @@
 // The tooltip of a chart's point: hovering a bar, a slice or a point shows its series, category
 // and value in the series' value format; leaving it hides the tip.
 
-#include "ui/charttesting.h"
-#include "ui/charttips.h"
+#include "chart/charttesting.h"
+#include "chart/charttips.h"
 
 #include <QApplication>
 #include <QTest>
