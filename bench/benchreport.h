@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace pivra {
+
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -68,3 +70,5 @@ inline void InitializeBenchmarks(int argc, char** argv, const std::vector<TBench
     int count = int(rest.size());
     benchmark::Initialize(&count, rest.data());
 }
+
+} // namespace pivra

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+using namespace pivra;
+
 namespace {
 
 int gValues = 300; // values of the first two dimensions; the third has 20

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+using namespace pivra;
+
 namespace {
 
 int64_t gOrders = 10000000;

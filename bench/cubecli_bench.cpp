@@ -23,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace pivra;
+
 namespace {
 
 QString gDatabase;                                        // the generated orders file

@@ -37,6 +37,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace pivra;
+
 namespace {
 
 int64_t gOrders = 500000;

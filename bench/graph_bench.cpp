@@ -35,6 +35,8 @@
 #include <memory>
 #include <vector>
 
+using namespace pivra;
+
 namespace {
 
 const int SeriesMembers = 1000;

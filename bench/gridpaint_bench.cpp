@@ -30,6 +30,8 @@
 #include <memory>
 #include <vector>
 
+using namespace pivra;
+
 namespace {
 
 struct TGridBench {

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <map>
 
+using namespace pivra;
+
 namespace {
 
 int64_t gRecords = 10000000;

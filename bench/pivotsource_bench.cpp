@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+using namespace pivra;
+
 namespace {
 
 int gMembers = 100;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace pivra;
+
 namespace {
 
 int Usage() {

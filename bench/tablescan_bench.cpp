@@ -19,6 +19,8 @@
 #include <cstring>
 #include <sqlite3.h>
 
+using namespace pivra;
+
 namespace {
 
 QString gDatabase;         // the generated orders file

@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace pivra {
+
 template <class T>
 class TArrayBlock {
 public:
@@ -102,3 +104,5 @@ private:
     T* FData = nullptr; // FHeld live slots, or none
     int32_t FHeld = 0;  // slots held; at least the owning array's Capacity
 };
+
+} // namespace pivra

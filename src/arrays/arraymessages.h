@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 namespace ArrayMessages {
 
 // An element index, an insertion position or a capacity outside its range; filled with it.
@@ -43,3 +45,5 @@ inline QString ColumnOutOfRange() {
 }
 
 } // namespace ArrayMessages
+
+} // namespace pivra

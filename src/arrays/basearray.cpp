@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace pivra {
+
 TBaseArray::~TBaseArray() {
     // The member's block is freed by the member; its bytes leave the guard's count here.
     AddMemoryInUse(-int64_t(FCapacity) * FItemSize);
@@ -56,3 +58,5 @@ void TBaseArray::SwapCounts(TBaseArray& Other) noexcept {
     std::swap(FCount, Other.FCount);
     std::swap(FCapacity, Other.FCapacity);
 }
+
+} // namespace pivra

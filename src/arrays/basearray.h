@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace pivra {
+
 // What Add does with a value that a sorted array already holds.
 enum TDuplicates : uint8_t {
     dupIgnore = 0, // return the existing element's index, add nothing
@@ -108,3 +110,5 @@ private:
     bool FSorted = false;    // elements 0 .. FCount - 1 are kept in comparer order
     TDuplicates FDuplicates = dupIgnore;
 };
+
+} // namespace pivra

@@ -3,6 +3,8 @@
 #include "arrays/arraymessages.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 namespace {
 
 [[noreturn]] void RaiseUnsupportedType(const QString& TypeName) {
@@ -295,3 +297,5 @@ void TCustomArray::Clear() {
     FStorage->Clear();
     FNullCount = 0;
 }
+
+} // namespace pivra

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace pivra {
+
 // The name of a Variant type code in the unsupported-type message: "Empty", "Null", "OleStr",
 // "Dispatch", "Error", "Variant", "Byte", "TypeMask", "Array", "ByRef", or "Unknown" for every
 // other code (the supported ones included).
@@ -112,3 +114,5 @@ private:
     uint16_t FNullBoolean = 2;                     // code stored for a null Boolean
     int32_t FNullCount = 0;                        // Empty or Null values stored
 };
+
+} // namespace pivra

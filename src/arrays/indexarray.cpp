@@ -4,6 +4,8 @@
 #include "arrays/memoryguard.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 TIndexArray::~TIndexArray() {
     while (!FItems.empty())
         FItems.pop_back(); // last first
@@ -59,3 +61,5 @@ const TSmallIntArray& TIndexArray::Items(int32_t I) const {
     CheckItem(I);
     return *FItems[size_t(I)];
 }
+
+} // namespace pivra

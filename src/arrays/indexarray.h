@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TIndexArray {
 public:
     // Bytes the memory guard and MemorySize count for each reference.
@@ -51,3 +53,5 @@ private:
     bool FGrowOnDemand = false;                          // see GrowOnDemand
     std::vector<std::unique_ptr<TSmallIntArray>> FItems; // the Count arrays, in order added
 };
+
+} // namespace pivra

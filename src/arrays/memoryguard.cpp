@@ -13,6 +13,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace pivra {
+
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer's count of the bytes its allocator has handed out and not taken back.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -149,3 +151,5 @@ void CheckAccountedRoom(int64_t BlockBytes) {
 void RaiseLowCapacity() {
     throw ELowCapacityError(ArrayMessages::LowCapacity());
 }
+
+} // namespace pivra

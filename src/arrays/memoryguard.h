@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+namespace pivra {
+
 // ---- The limit
 int64_t MemoryLimit();
 void SetMemoryLimit(int64_t Bytes);
@@ -45,3 +47,5 @@ void CheckAccountedRoom(int64_t BlockBytes);
 
 // Raises ELowCapacityError with the guard's message.
 [[noreturn]] void RaiseLowCapacity();
+
+} // namespace pivra

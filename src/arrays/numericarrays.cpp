@@ -3,6 +3,8 @@
 #include "arrays/arraymessages.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 template <class T, int (*DefaultCompare)(T, T)>
 TNumericArray<T, DefaultCompare>::TNumericArray(int32_t InitialCapacity)
     : TBaseArray(int32_t(sizeof(T))) {
@@ -77,3 +79,5 @@ template class TNumericArray<float, CompareSingle>;
 template class TNumericArray<double, CompareDouble>;
 template class TNumericArray<int64_t, CompareCurrency>;
 template class TNumericArray<uint16_t, CompareWord>;
+
+} // namespace pivra

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace pivra {
+
 // ---- The default comparers: negative, zero or positive for Item against Value
 
 // The difference Item - Value.
@@ -145,3 +147,5 @@ extern template class TNumericArray<float, CompareSingle>;
 extern template class TNumericArray<double, CompareDouble>;
 extern template class TNumericArray<int64_t, CompareCurrency>;
 extern template class TNumericArray<uint16_t, CompareWord>;
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace pivra {
+
 namespace {
 int DefaultStringCompare(const QString& Item, const QString& Value) {
     return QString::localeAwareCompare(Item, Value);
@@ -127,3 +129,5 @@ void TStringArray::InvalidateItems(int32_t Index, int32_t Count) {
     for (int32_t i = Index; i < Index + Count; ++i)
         items[i] = TStringItem{};
 }
+
+} // namespace pivra

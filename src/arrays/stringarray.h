@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace pivra {
+
 class Variant;
 
 // One element: the string and a 32-bit value that travels with it. The companion value is 0 when
@@ -73,3 +75,5 @@ private:
     TArrayBlock<TStringItem> FBlock; // the elements
     TCompareProc FCompareProc;       // a replacement comparer, or empty for the default
 };
+
+} // namespace pivra

@@ -1,5 +1,7 @@
 #include "arrays/threadcustomarray.h"
 
+namespace pivra {
+
 TThreadCustomArray::TThreadCustomArray(int32_t InitialCapacity, int32_t DataType)
     : FArray(std::make_unique<TCustomArray>(InitialCapacity, DataType)) {}
 
@@ -32,3 +34,5 @@ int64_t TThreadCustomArray::MemoryUsage() const {
     std::lock_guard guard(FLock);
     return FArray->MemoryUsage();
 }
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+namespace pivra {
+
 class TThreadCustomArray {
 public:
     TThreadCustomArray(int32_t InitialCapacity, int32_t DataType);
@@ -28,3 +30,5 @@ private:
     mutable std::mutex FLock;             // guards FArray
     std::unique_ptr<TCustomArray> FArray; // the inner array
 };
+
+} // namespace pivra

@@ -4,6 +4,8 @@
 #include "arrays/memoryguard.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 TTwoDimArray::~TTwoDimArray() {
     FreeColumns();
 }
@@ -52,3 +54,5 @@ void TTwoDimArray::SetValue(int32_t Row, int32_t Col, int16_t Value) {
     CheckCell(Row, Col);
     FColumns[size_t(Col)]->SetItems(Row, Value);
 }
+
+} // namespace pivra

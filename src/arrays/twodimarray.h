@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TTwoDimArray {
 public:
     // Bytes the memory guard counts for each column reference.
@@ -42,3 +44,5 @@ private:
     int64_t FAccountedSize = 0; // bytes of the column block counted in MemoryInUse
     std::vector<std::unique_ptr<TSmallIntArray>> FColumns; // ColCount columns, each of RowCount
 };
+
+} // namespace pivra

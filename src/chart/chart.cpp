@@ -11,6 +11,8 @@
 #include <QtDebug>
 #include <algorithm>
 
+namespace pivra {
+
 namespace {
 
 // Sets Field to Value and reports whether it changed.
@@ -319,3 +321,5 @@ void TCustomChart::showEvent(QShowEvent* Event) {
     Refresh();
     QChartView::showEvent(Event);
 }
+
+} // namespace pivra

@@ -32,6 +32,8 @@
 #include <QString>
 #include <QtCharts/QChartView>
 
+namespace pivra {
+
 class TChartSeries;
 
 class TCustomChart : public QChartView, public TControl {
@@ -63,12 +65,12 @@ class TCustomChart : public QChartView, public TControl {
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
-    Q_PROPERTY(PivraControls::TAlign Align READ Align WRITE SetAlign)
-    Q_PROPERTY(PivraControls::TAnchors Anchors READ Anchors WRITE SetAnchors)
-    Q_PROPERTY(PivraColors::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(pivra::PivraControls::TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(pivra::PivraControls::TAnchors Anchors READ Anchors WRITE SetAnchors)
+    Q_PROPERTY(pivra::PivraColors::TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TSizeConstraints* Constraints READ Constraints)
     Q_PROPERTY(int DragCursor READ DragCursor WRITE SetDragCursor)
-    Q_PROPERTY(PivraControls::TDragMode DragMode READ DragMode WRITE SetDragMode)
+    Q_PROPERTY(pivra::PivraControls::TDragMode DragMode READ DragMode WRITE SetDragMode)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
     Q_PROPERTY(TFont* Font READ Font)
     Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor)
@@ -223,3 +225,5 @@ private:
     bool FPanning = false;       // the middle button is down, dragging the plot
     QPoint FPanFrom;             // the mouse position the pan last moved from
 };
+
+} // namespace pivra

@@ -27,6 +27,8 @@
 #include <QtDebug>
 #include <algorithm>
 
+namespace pivra {
+
 namespace {
 
 using TPointsConfiguration = QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>>;
@@ -496,3 +498,5 @@ void BuildChart(TCustomChart& Model, QChart& Chart) {
     auto* overlay = new TChartOverlay(&Chart);
     TChartBuilder(Model, Chart, *overlay).Build();
 }
+
+} // namespace pivra

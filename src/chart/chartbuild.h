@@ -28,8 +28,13 @@
 //   (charttips.h).
 
 class QChart;
+
+namespace pivra {
+
 class TCustomChart;
 
 // Fills Chart, which is new and empty, from Model; the pie titles and marks go on an overlay
 // that Chart owns (chartoverlay.h).
 void BuildChart(TCustomChart& Model, QChart& Chart);
+
+} // namespace pivra

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+namespace pivra {
+
 namespace PivraChartEnums {
 Q_NAMESPACE
 
@@ -27,3 +29,5 @@ using PivraChartEnums::TLegendAlignment;
 using PivraChartEnums::TSeriesMarksStyle;
 using enum PivraChartEnums::TLegendAlignment;
 using enum PivraChartEnums::TSeriesMarksStyle;
+
+} // namespace pivra

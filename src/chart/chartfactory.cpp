@@ -1,11 +1,14 @@
 #include "chart/chartfactory.h"
 
-#include "platform/classregistry.h"
 #include "chart/chart.h"
 #include "chart/seriesclasses.h"
+#include "platform/classname.h"
+#include "platform/classregistry.h"
 
 #include <QSet>
 #include <QtDebug>
+
+namespace pivra {
 
 void RegisterChartClasses() {
     RegisterControlClass<TCustomChart>();
@@ -49,15 +52,15 @@ TChartSeries* CreateNewSeries(QObject* Owner, TCustomChart* Chart, TChartSeriesC
                               const QString& Name) {
     if (!SeriesClass) SeriesClass = &TBarSeries::staticMetaObject;
     if (!IsSeriesClass(SeriesClass)) {
-        qWarning("CreateNewSeries: %s is no series class", SeriesClass->className());
+        qWarning("CreateNewSeries: %s is no series class", ShortClassName(SeriesClass));
         return nullptr;
     }
     const QString name = Name.isEmpty() ? GetNewSeriesName(Owner) : Name;
-    QObject* created = CreateComponent(QLatin1String(SeriesClass->className()), Owner);
+    QObject* created = CreateComponent(QLatin1String(ShortClassName(SeriesClass)), Owner);
     auto* series = qobject_cast<TChartSeries*>(created);
     if (!series) {
         qWarning("CreateNewSeries: the class registered as %s makes no series",
-                 SeriesClass->className());
+                 ShortClassName(SeriesClass));
         delete created;
         return nullptr;
     }
@@ -65,3 +68,5 @@ TChartSeries* CreateNewSeries(QObject* Owner, TCustomChart* Chart, TChartSeriesC
     if (Chart) series->SetParentChart(Chart);
     return series;
 }
+
+} // namespace pivra

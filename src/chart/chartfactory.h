@@ -7,6 +7,9 @@
 #include <QString>
 
 class QObject;
+
+namespace pivra {
+
 class TCustomChart;
 
 // Registers TCustomChart and the seven series classes with the class registry, so that a form
@@ -30,3 +33,5 @@ QString GetNewSeriesName(const QObject* Owner);
 // made itself: GetNewSeriesName walks the owner's whole tree.
 TChartSeries* CreateNewSeries(QObject* Owner, TCustomChart* Chart, TChartSeriesClass SeriesClass,
                               const QString& Name = QString());
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <QSvgGenerator>
 #include <QtDebug>
 
+namespace pivra {
+
 namespace {
 
 bool IsSvgPath(const QString& Path) {
@@ -48,3 +50,5 @@ bool TCustomChart::SaveImage(const QString& Path) {
     painter.end();
     return file.error() == QFile::NoError;
 }
+
+} // namespace pivra

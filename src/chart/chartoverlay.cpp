@@ -6,6 +6,8 @@
 #include <QtCharts/QPieSeries>
 #include <algorithm>
 
+namespace pivra {
+
 namespace {
 
 // Gap between a mark and its point, and between a pie title and its pie, in pixels.
@@ -93,3 +95,5 @@ void TChartOverlay::LayoutMark(const TMark& Mark) {
     // A point scrolled or zoomed out of the plot takes its mark with it.
     Mark.Item->setVisible(FChart->plotArea().adjusted(-1, -1, 1, 1).contains(at));
 }
+
+} // namespace pivra

@@ -17,6 +17,8 @@ class QChart;
 class QGraphicsSimpleTextItem;
 class QPieSeries;
 
+namespace pivra {
+
 // Which side of its point a mark stands on.
 enum class TMarkSide { Above, Below, Right, Left };
 
@@ -61,3 +63,5 @@ private:
     QList<TPie> FPies;
     QList<TMark> FMarks;
 };
+
+} // namespace pivra

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace pivra {
+
 namespace {
 
 // Strong colours first, neighbours far apart in hue; white and black are left out because they
@@ -17,3 +19,5 @@ TColor GetDefaultColor(int Index) {
     const int slot = ((Index % DefaultColorCount) + DefaultColorCount) % DefaultColorCount;
     return DefaultColors[size_t(slot)];
 }
+
+} // namespace pivra

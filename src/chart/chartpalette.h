@@ -4,7 +4,11 @@
 
 #include "ui/color.h"
 
+namespace pivra {
+
 inline constexpr int DefaultColorCount = 16;
 
 // The default colour Index (taken modulo DefaultColorCount; negative indexes count from the end).
 TColor GetDefaultColor(int Index);
+
+} // namespace pivra

@@ -2,6 +2,8 @@
 
 #include "chart/chart.h"
 
+namespace pivra {
+
 namespace {
 
 // Sets Field to Value and reports whether it changed.
@@ -88,3 +90,5 @@ void TChartWall::SetColor(TColor Value) {
 void TChartWall::SetVisible(bool Value) {
     if (SetIfChanged(FVisible, Value)) Changed();
 }
+
+} // namespace pivra

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace pivra {
+
 class TCustomChart;
 
 // Base of the parts: finds the chart it belongs to and tells it of changes.
@@ -105,7 +107,7 @@ class TChartLegend : public TChartPart {
     Q_CLASSINFO("default:Visible", "True")
     Q_CLASSINFO("default:Alignment", "laRight")
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
-    Q_PROPERTY(PivraChartEnums::TLegendAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(pivra::PivraChartEnums::TLegendAlignment Alignment READ Alignment WRITE SetAlignment)
 public:
     using TChartPart::TChartPart;
 
@@ -125,7 +127,7 @@ class TChartWall : public TChartPart {
     Q_OBJECT
     Q_CLASSINFO("default:Visible", "True")
     Q_CLASSINFO("default:Color", "clWhite")
-    Q_PROPERTY(PivraColors::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(pivra::PivraColors::TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
 public:
     using TChartPart::TChartPart;
@@ -139,3 +141,5 @@ private:
     TColor FColor = clWhite;
     bool FVisible = true;
 };
+
+} // namespace pivra

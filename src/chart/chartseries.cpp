@@ -1,13 +1,16 @@
 #include "chart/chartseries.h"
 
+#include "chart/chart.h"
+#include "chart/chartpalette.h"
+#include "platform/classname.h"
 #include "platform/filer.h"
 #include "platform/numberformat.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
-#include "chart/chart.h"
-#include "chart/chartpalette.h"
 
 #include <QtDebug>
+
+namespace pivra {
 
 namespace {
 
@@ -136,7 +139,7 @@ void TChartSeries::AssignValues(const TChartSeries& Source) {
 
 bool TChartSeries::ValidIndex(int Index, const char* What) const {
     if (Index >= 0 && Index < FValues.size()) return true;
-    qWarning("%s: %s: point %d out of range (0 .. %d)", metaObject()->className(), What, Index,
+    qWarning("%s: %s: point %d out of range (0 .. %d)", ShortClassName(metaObject()), What, Index,
              int(FValues.size()) - 1);
     return false;
 }
@@ -284,7 +287,7 @@ void TChartSeries::SetDataSource(TChartSeries* Value) {
     for (const TChartSeries* s = Value; s; s = s->FDataSource)
         if (s == this) {
             qWarning("%s: SetDataSource: '%s' takes its points from this series already",
-                     metaObject()->className(), qUtf8Printable(Value->objectName()));
+                     ShortClassName(metaObject()), qUtf8Printable(Value->objectName()));
             return;
         }
     // Leaving a source keeps the points it gave.
@@ -313,3 +316,5 @@ void TChartSeries::CheckDataSource() const {
     FLabels = FDataSource->Labels();
     FColors = FDataSource->PointColors();
 }
+
+} // namespace pivra

@@ -12,9 +12,9 @@
 // Every change tells the parent chart, which rebuilds its drawing once for all the changes made
 // before it next refreshes (chart.h); nothing is drawn per point.
 
+#include "chart/chartenums.h"
 #include "platform/component.h"
 #include "platform/persistent.h"
-#include "chart/chartenums.h"
 #include "ui/color.h"
 
 #include <QFlags>
@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+
+namespace pivra {
 
 class TCustomChart;
 class TChartSeries;
@@ -51,7 +53,7 @@ class TSeriesMarks : public QObject {
     Q_CLASSINFO("default:Visible", "False")
     Q_CLASSINFO("default:Style", "smsValue")
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
-    Q_PROPERTY(PivraChartEnums::TSeriesMarksStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(pivra::PivraChartEnums::TSeriesMarksStyle Style READ Style WRITE SetStyle)
 public:
     explicit TSeriesMarks(TChartSeries* Series);
 
@@ -79,7 +81,7 @@ class TChartSeries : public QObject, public TComponent, public TPersistent {
     Q_PROPERTY(bool ColorEachPoint READ ColorEachPoint WRITE SetColorEachPoint)
     Q_PROPERTY(TSeriesMarks* Marks READ Marks)
     Q_PROPERTY(TCustomChart* ParentChart READ ParentChart WRITE SetParentChart)
-    Q_PROPERTY(PivraColors::TColor SeriesColor READ SeriesColor WRITE SetSeriesColor)
+    Q_PROPERTY(pivra::PivraColors::TColor SeriesColor READ SeriesColor WRITE SetSeriesColor)
     Q_PROPERTY(QString Title READ Title WRITE SetTitle)
     Q_PROPERTY(QString ValueFormat READ ValueFormat WRITE SetValueFormat)
     Q_PROPERTY(QString PercentFormat READ PercentFormat WRITE SetPercentFormat)
@@ -209,3 +211,5 @@ private:
 
 // A series class: the meta-object of TChartSeries or a class derived from it.
 using TChartSeriesClass = const QMetaObject*;
+
+} // namespace pivra

@@ -1,8 +1,8 @@
 #include "chart/charttips.h"
 
-#include "platform/numberformat.h"
 #include "chart/chart.h"
 #include "chart/chartseries.h"
+#include "platform/numberformat.h"
 
 #include <QCursor>
 #include <QPointer>
@@ -15,6 +15,8 @@
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QXYSeries>
 #include <cmath>
+
+namespace pivra {
 
 namespace {
 
@@ -77,3 +79,5 @@ void ConnectPointTips(TCustomChart& Chart, QAbstractSeries& Built, const TChartS
             QObject::connect(xy, &QXYSeries::hovered, &Chart, tip);
     }
 }
+
+} // namespace pivra

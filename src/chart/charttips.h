@@ -6,6 +6,9 @@
 #include <QStringList>
 
 class QAbstractSeries;
+
+namespace pivra {
+
 class TChartSeries;
 class TCustomChart;
 
@@ -17,3 +20,5 @@ QString PointTipText(const TChartSeries& Series, int Index, const QString& Categ
 // set or slice then being one point). Categories names the point indexes.
 void ConnectPointTips(TCustomChart& Chart, QAbstractSeries& Built, const TChartSeries& Model,
                       int SetIndex, const QStringList& Categories);
+
+} // namespace pivra

@@ -1,6 +1,9 @@
 #include "chart/seriesclasses.h"
+#include "platform/classname.h"
 
 #include <QtDebug>
+
+namespace pivra {
 
 namespace {
 
@@ -9,8 +12,8 @@ namespace {
 bool SetInRange(int& Field, int Value, int Low, int High, const QObject* Series,
                 const char* Setting) {
     if (Value < Low || Value > High) {
-        qWarning("%s: %s %d is outside %d .. %d", Series->metaObject()->className(), Setting, Value,
-                 Low, High);
+        qWarning("%s: %s %d is outside %d .. %d", ShortClassName(Series->metaObject()), Setting,
+                 Value, Low, High);
         return false;
     }
     if (Field == Value) return false;
@@ -106,3 +109,5 @@ void TFastLineSeries::AssignSettings(const TChartSeries& Source) {
     if (const auto* line = qobject_cast<const TFastLineSeries*>(&Source))
         SetLineWidth(line->FLineWidth);
 }
+
+} // namespace pivra

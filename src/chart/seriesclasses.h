@@ -13,6 +13,8 @@
 
 #include "chart/chartseries.h"
 
+namespace pivra {
+
 // Bars, the base of both bar classes.
 class TCustomBarSeries : public TChartSeries {
     Q_OBJECT
@@ -151,3 +153,5 @@ protected:
 private:
     int FLineWidth = 1;
 };
+
+} // namespace pivra

@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QDir>
 
+namespace pivra {
+
 namespace {
 
 // A query whose fields the options map one by one: its records are read as a table's are, with
@@ -160,3 +162,5 @@ int RunWithCube(const TCubeCommandOptions& Options, QTextStream& Err, bool ShowP
         return 1;
     }
 }
+
+} // namespace pivra

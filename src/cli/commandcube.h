@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace pivra {
+
 class TCommandCube {
 public:
     // Builds the cube; a build that fails raises the cube's exception. ShowProgress builds inside
@@ -32,3 +34,5 @@ private:
 // its message to Err and returns 1.
 int RunWithCube(const TCubeCommandOptions& Options, QTextStream& Err, bool ShowProgress,
                 const std::function<int(TPivraCube&)>& Print);
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+namespace pivra {
+
 namespace {
 
 // FIELD, FIELD:year, FIELD:month@2003-04-01, FIELD:value=TEXT.
@@ -148,3 +150,5 @@ int RunCubeCommand(const TCubeCommandOptions& Options, QTextStream& Out, QTextSt
         return 0;
     });
 }
+
+} // namespace pivra

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+namespace pivra {
+
 // One --dim or summary option.
 struct TCubeFieldOption {
     QString Field;
@@ -48,3 +50,5 @@ std::optional<TCubeCommandOptions> ParseCubeArguments(const QStringList& Argumen
 // runs longer than a moment.
 int RunCubeCommand(const TCubeCommandOptions& Options, QTextStream& Out, QTextStream& Err,
                    bool ShowProgress);
+
+} // namespace pivra

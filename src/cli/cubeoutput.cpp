@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 // ---- The cells
@@ -131,3 +133,5 @@ void WriteCubeCsv(TCustomDataStore& Cube, QTextStream& Out) {
         Out << line.join(QChar(',')) << "\n";
     }
 }
+
+} // namespace pivra

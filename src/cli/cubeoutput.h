@@ -4,6 +4,8 @@
 
 #include <QTextStream>
 
+namespace pivra {
+
 class TCustomDataStore;
 
 // One JSON object: {"dimensions":[{"name":N,"members":[TEXT,...]},...],"summaries":[N,...],
@@ -15,3 +17,5 @@ void WriteCubeJson(TCustomDataStore& Cube, QTextStream& Out);
 // The same cells as CSV: a header of the dimension and summary names, then one line per cell
 // with the coordinate entries and the values (empty where a summary has none).
 void WriteCubeCsv(TCustomDataStore& Cube, QTextStream& Out);
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <cmath>
 
+namespace pivra {
+
 namespace {
 
 // Ten-thousandths as an exact decimal: 123400 -> "12.34".
@@ -142,3 +144,5 @@ QString CsvField(const QString& Text) {
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return QChar('"') + quoted + QChar('"');
 }
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 // Text as a quoted JSON string, with the characters JSON requires escaped.
 QString JsonString(const QString& Text);
 
@@ -22,3 +24,5 @@ QString CsvField(const QString& Text);
 // The columns Text takes on a terminal: East Asian wide and full-width characters take two,
 // combining marks none, every other character one.
 int TerminalWidth(const QString& Text);
+
+} // namespace pivra

@@ -3,6 +3,8 @@
 #include "cli/cubecommand.h"
 #include "cli/viewcommand.h"
 
+namespace pivra {
+
 QString PivraUsage() {
     return QStringLiteral(
         "usage: pivra cube [--data DIR] [--database NAME] (--table NAME | --sql TEXT)\n"
@@ -52,3 +54,5 @@ int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream&
     Err.flush();
     return 2;
 }
+
+} // namespace pivra

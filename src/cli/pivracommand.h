@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace pivra {
+
 // The usage text of both commands.
 QString PivraUsage();
 
@@ -13,3 +15,5 @@ QString PivraUsage();
 // returns 2; otherwise the command's own result.
 int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err,
                     bool ShowProgress);
+
+} // namespace pivra

@@ -1,5 +1,7 @@
 #include "cli/terminalprogress.h"
 
+namespace pivra {
+
 namespace {
 
 class TTerminalProgressWindow : public TProgressWindow {
@@ -53,3 +55,5 @@ void TTerminalProgress::Finish() {
     FErr.flush();
     FLineShown = false;
 }
+
+} // namespace pivra

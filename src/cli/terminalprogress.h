@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace pivra {
+
 class TTerminalProgress : public TProgressWindowService {
 public:
     // Installed only when Enabled (standard error is a terminal). Builds shorter than Moment show
@@ -31,3 +33,5 @@ private:
     bool FLineShown = false; // a line stands on the terminal
     std::optional<TUiServiceScope<TProgressWindowService>> FScope;
 };
+
+} // namespace pivra

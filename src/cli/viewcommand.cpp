@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 // ---- Arguments
@@ -239,3 +241,5 @@ int RunViewCommand(const TViewCommandOptions& Options, QTextStream& Out, QTextSt
         return 0;
     });
 }
+
+} // namespace pivra

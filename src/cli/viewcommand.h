@@ -17,6 +17,8 @@
 #include <QTextStream>
 #include <optional>
 
+namespace pivra {
+
 class TPivraSource;
 
 struct TViewCommandOptions {
@@ -40,3 +42,5 @@ bool LayOutView(TPivraSource& Source, const TViewCommandOptions& Options, QStrin
 // and returns 1; a --rows or --cols name that the cube lacks is a bad option: 2.
 int RunViewCommand(const TViewCommandOptions& Options, QTextStream& Out, QTextStream& Err,
                    bool ShowProgress);
+
+} // namespace pivra

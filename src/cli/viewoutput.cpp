@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 namespace {
 
 // ---- Reading the source
@@ -173,3 +175,5 @@ void WriteViewJson(const TViewTable& View, QTextStream& Out) {
         Out);
     Out << "}\n";
 }
+
+} // namespace pivra

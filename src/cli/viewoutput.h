@@ -9,6 +9,8 @@
 #include <QTextStream>
 #include <vector>
 
+namespace pivra {
+
 class TPivraSource;
 
 // What a source shows, as the grid labels it.
@@ -43,3 +45,5 @@ void WriteViewCsv(const TViewTable& View, QTextStream& Out);
 // "cols":[[LABEL,...],...],"values":[[TEXT,...],...],"raw":[[V,...],...]}; raw values are numbers
 // (currency exact), null where the cell is empty.
 void WriteViewJson(const TViewTable& View, QTextStream& Out);
+
+} // namespace pivra

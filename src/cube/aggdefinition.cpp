@@ -2,6 +2,8 @@
 
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 int32_t TAggDefinition::Operand(int32_t Position) const noexcept {
     if (Position < 0 || Position >= int32_t(FOperands.size())) return -1;
     return FOperands[size_t(Position)];
@@ -19,3 +21,5 @@ Variant DivideValues(const std::vector<Variant>& Values) {
         return Variant(0.0); // a division gives a double, also this one
     }
 }
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace pivra {
+
 class TAggDefinition {
 public:
     // Computes the derived value from the operands' values, in operand order.
@@ -34,3 +36,5 @@ private:
 // Values[0] / Values[1] by Variant division; a division by zero gives 0, any other error of the
 // division propagates.
 Variant DivideValues(const std::vector<Variant>& Values);
+
+} // namespace pivra

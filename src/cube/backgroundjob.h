@@ -14,6 +14,8 @@
 #include <sched.h>
 #endif
 
+namespace pivra {
+
 // The processors this process may run on (its affinity, where the system tells it), at least 1:
 // the threads worth starting for work that keeps each of them busy.
 inline size_t UsableProcessors() {
@@ -85,3 +87,5 @@ private:
     std::exception_ptr FFailure;
     std::thread FThread; // last: started once the rest is set up
 };
+
+} // namespace pivra

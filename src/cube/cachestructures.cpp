@@ -6,6 +6,8 @@
 #include "platform/exceptions.h"
 #include "platform/field.h"
 
+namespace pivra {
+
 namespace {
 
 bool IsStringField(TFieldType DataType) {
@@ -211,3 +213,5 @@ void RefreshDisplayFormats(TDataCache& Cache, const TCubeDims& Map, const TDataS
         if (item.IsBinned()) dim->Definition.DisplayFormat = item.BinFormat();
     }
 }
+
+} // namespace pivra

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace pivra {
+
 class TDataCache;
 class TDataSet;
 class TField;
@@ -82,3 +84,5 @@ bool ResolveAverage(TSummary& Summary, const QString& BaseName, const TDimension
 // takes the item's Format when it has one, and its bin format when it is binned (which wins).
 // The caller runs this when the map's TakeModified reports a change.
 void RefreshDisplayFormats(TDataCache& Cache, const TCubeDims& Map, const TDataSetFacts& DataSet);
+
+} // namespace pivra

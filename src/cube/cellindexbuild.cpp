@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace pivra {
+
 namespace {
 
 // ---- The value index of a builder's row in its cache dimension
@@ -274,3 +276,5 @@ void BuildCellIndex(TDataCache& Cache, const TBuilderDims& Builders,
                     const TCapacityErrorEvent& OnLowCapacity) {
     TIndexBuild(Cache, Builders, OnLowCapacity).Run();
 }
+
+} // namespace pivra

@@ -14,6 +14,8 @@
 #include "cube/dimension.h"
 #include "cube/lowcapacity.h"
 
+namespace pivra {
+
 class TDataCache;
 
 // Builds the index of Cache from the builder dimensions (one per cache dimension, in the cache's
@@ -32,3 +34,5 @@ class TDataCache;
 // "你放棄了資料統計." on a cancel in the progress dialog.
 void BuildCellIndex(TDataCache& Cache, const TBuilderDims& Builders,
                     const TCapacityErrorEvent& OnLowCapacity = {});
+
+} // namespace pivra

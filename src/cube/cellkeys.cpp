@@ -4,6 +4,8 @@
 #include "cube/cubemessages.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 namespace {
 
 [[noreturn]] void RaiseIndexError(int64_t Index) {
@@ -86,3 +88,5 @@ int64_t TCellKeys::AddressOf(std::span<const int16_t> Key) const noexcept {
 int64_t TCellKeys::MemorySize() const noexcept {
     return int64_t(FCounts.capacity() * sizeof(int32_t) + FStrides.capacity() * sizeof(int64_t));
 }
+
+} // namespace pivra

@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+namespace pivra {
+
 class TSmallIntArray;
 
 class TCellKeys {
@@ -91,3 +93,5 @@ void TCellKeys::ForEachTotal(int32_t Limit, F&& Visit) const {
         }
     }
 }
+
+} // namespace pivra

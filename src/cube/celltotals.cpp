@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace pivra {
+
 namespace {
 
 // ---- The walk
@@ -173,3 +175,5 @@ const TTotalValue* TKeptTotals::Find(const TSummary& Summary, int32_t Cell) cons
 void TKeptTotals::Keep(const TSummary& Summary, int32_t Cell, const TTotalValue& Total) {
     FTotals[&Summary][Cell] = Total;
 }
+
+} // namespace pivra

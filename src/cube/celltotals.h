@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace pivra {
+
 class TSummary;
 
 // The cells under one total.
@@ -43,3 +45,5 @@ public:
 private:
     std::unordered_map<const TSummary*, std::unordered_map<int32_t, TTotalValue>> FTotals;
 };
+
+} // namespace pivra

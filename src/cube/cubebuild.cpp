@@ -13,6 +13,8 @@
 #include "platform/dataset.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 namespace {
 
 QString HintFor(const TDataSet& DataSet) {
@@ -91,3 +93,5 @@ void TCustomDataStore::BuildCube() {
     if (Designing() && FDesignDataLevel == dlValues) return;
     BuildCellIndex(*FDataCache, builders, onLowCapacity);
 }
+
+} // namespace pivra

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 namespace CubeBuildMessages {
 
 // Completes a map error: the dataset is a query, or another dataset.
@@ -56,3 +58,5 @@ inline QString NoDimensionDefined() {
 }
 
 } // namespace CubeBuildMessages
+
+} // namespace pivra

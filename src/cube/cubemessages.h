@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 namespace CubeMessages {
 
 // The cell table cannot be addressed: a dimension with more distinct values than a 16-bit
@@ -34,3 +36,5 @@ inline QString IndexOutOfRange() {
 }
 
 } // namespace CubeMessages
+
+} // namespace pivra

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 namespace {
 
 [[noreturn]] void RaiseListIndex(int32_t Index) {
@@ -168,3 +170,5 @@ int64_t TDataCache::MemoryUsed() const {
     if (FCellKeys) bytes += FCellKeys->MemorySize();
     return std::max(bytes, HeapInUse());
 }
+
+} // namespace pivra

@@ -25,6 +25,8 @@
 #include <span>
 #include <vector>
 
+namespace pivra {
+
 // Which total computation the last LocateCell chose. Both read the same detail cells: a block
 // total is one whose -1 entries end the coordinate (its cells form one block before the total
 // cell), a scan total any other.
@@ -155,3 +157,5 @@ private:
     bool FIndexBuilt = false;                             // cell keys and cell index are complete
     TKeptTotals FKeptTotals;                              // totals computed since the last reset
 };
+
+} // namespace pivra

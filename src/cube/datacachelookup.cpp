@@ -4,6 +4,8 @@
 #include "cube/datacache.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 namespace {
 
 [[noreturn]] void RaiseIndexError(int64_t Index) {
@@ -170,3 +172,5 @@ void TDataCache::ResetTotals() {
     FKeptTotals.Clear();
     if (FCellIndex && FCellKeys) FCellIndex->ResetTotalMarks(*FCellKeys);
 }
+
+} // namespace pivra

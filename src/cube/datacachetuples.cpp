@@ -15,6 +15,8 @@
 
 #include <limits>
 
+namespace pivra {
+
 class TDimensionTuples {
 public:
     TDimensionTuples(TDataCache& Cache, const TIntArray& Dims, bool Totals, TTwoDimArray& Tuples);
@@ -115,3 +117,5 @@ int32_t TDataCache::GetDimensionTuples(const TIntArray& Dims, bool Totals, TTwoD
     TDimensionTuples tuples(*this, Dims, Totals, Tuples);
     return tuples.Run();
 }
+
+} // namespace pivra

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace pivra {
+
 bool TDayBins::Applies(const TCubeDim& Item, const TField& Field) {
     const TBinType bin = Item.BinType();
     if (bin != binYear && bin != binQuarter && bin != binMonth) return false;
@@ -47,3 +49,5 @@ void TDayBins::BinOfAnyDate(TDateTime Date, bool& Null, double& Bin) {
     Null = slot.Bin == kNullBin;
     Bin = Null ? 0 : double(slot.Bin);
 }
+
+} // namespace pivra

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace pivra {
+
 class TCubeDim;
 class TField;
 
@@ -73,3 +75,5 @@ private:
     TCubeDim& FItem;
     std::array<TSlot, kSlots> FSlots{};
 };
+
+} // namespace pivra

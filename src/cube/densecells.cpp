@@ -7,6 +7,8 @@
 #include <cmath>
 #include <type_traits>
 
+namespace pivra {
+
 namespace PivraDense {
 
 void TKeyCodes::SetPending(const TMember& Member) const {
@@ -543,3 +545,5 @@ void TDenseCells::Post(TGroupingStore& Store) const {
 }
 
 } // namespace PivraDense
+
+} // namespace pivra

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace pivra {
+
 class TCubeDim;
 
 namespace PivraDense {
@@ -261,3 +263,5 @@ private:
 };
 
 } // namespace PivraDense
+
+} // namespace pivra

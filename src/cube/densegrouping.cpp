@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+namespace pivra {
+
 using namespace PivraDense;
 
 namespace {
@@ -222,3 +224,5 @@ bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
     DataSet.Next();
     return true;
 }
+
+} // namespace pivra

@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TCubeDim;
 class TDataSet;
 class TField;
@@ -98,3 +100,5 @@ private:
     struct TState;
     std::unique_ptr<TState> F;
 };
+
+} // namespace pivra

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace pivra {
+
 using namespace PivraDense;
 
 namespace {
@@ -569,3 +571,5 @@ void TDenseRecords::Finish() {
     F->Cells->Post(F->Store);
     F->Active = false;
 }
+
+} // namespace pivra

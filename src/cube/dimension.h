@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TDimension : public TCustomArray {
 public:
     // Values of the Variant type that FieldVarType gives for DataType; a type no array holds
@@ -36,3 +38,5 @@ public:
 
 // The builder dimensions of one build, in the order of the cache's dimensions.
 using TBuilderDims = std::vector<std::unique_ptr<TBuilderDim>>;
+
+} // namespace pivra

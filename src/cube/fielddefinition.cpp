@@ -3,6 +3,8 @@
 #include "platform/dateformat.h"
 #include "platform/numberformat.h"
 
+namespace pivra {
+
 namespace {
 
 // Digits a float or currency text shows when its field gave no precision.
@@ -104,3 +106,5 @@ void FormatValue(const TFieldDefinition& Definition, const Variant& Value, QStri
 void FormatValue(const TFieldDefinition& Definition, const Variant& Value, QString& Text) {
     FormatValue(Definition, Value, Text, FormatSettings());
 }
+
+} // namespace pivra

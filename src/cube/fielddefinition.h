@@ -10,6 +10,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace pivra {
+
 // The rendering a definition chooses from its data type.
 enum TFormatKind : uint8_t {
     fkVariant = 0,  // the value converted to a string (unknown, byte and blob-like types)
@@ -53,3 +55,5 @@ private:
 void FormatValue(const TFieldDefinition& Definition, const Variant& Value, QString& Text,
                  const TFormatSettings& Settings);
 void FormatValue(const TFieldDefinition& Definition, const Variant& Value, QString& Text);
+
+} // namespace pivra

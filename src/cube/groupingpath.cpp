@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 constexpr int kMaxGroupingKeys = 16; // loaded dimensions the grouping key holds
@@ -401,3 +403,5 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
     store.Clear();
     if (Map.TakeModified()) RefreshDisplayFormats(Cache, Map, Facts);
 }
+
+} // namespace pivra

@@ -15,6 +15,8 @@
 #include "cube/dimension.h"
 #include "cube/lowcapacity.h"
 
+namespace pivra {
+
 class TCubeDims;
 class TDataCache;
 class TDataSet;
@@ -32,3 +34,5 @@ class TDataSet;
 void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TDataSetFacts& Facts,
                   TBuilderDims& Builders, const TStringArray::TCompareProc& EngineCompare = {},
                   const TCapacityErrorEvent& OnLowCapacity = {});
+
+} // namespace pivra

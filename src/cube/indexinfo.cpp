@@ -2,6 +2,8 @@
 
 #include "cube/cellkeys.h"
 
+namespace pivra {
+
 TIndexInfo::TIndexInfo() : FRows(1) {}
 
 int32_t TIndexInfo::EmptyCount() const {
@@ -100,3 +102,5 @@ void TIndexInfo::ResetTotalMarks(const TCellKeys& Keys) {
     }
     FWritten.clear();
 }
+
+} // namespace pivra

@@ -16,6 +16,8 @@
 #include <mutex>
 #include <vector>
 
+namespace pivra {
+
 class TCellKeys;
 
 // The marks of the cell index.
@@ -80,3 +82,5 @@ private:
     bool FMarksReset = false;
     std::vector<int32_t> FWritten;
 };
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 #include "platform/exceptions.h"
 #include "platform/fieldtype.h"
 
+namespace pivra {
+
 namespace {
 
 constexpr int32_t kNoCellLimit = 2'000'000'000;
@@ -224,3 +226,5 @@ void TCustomDataStore::RebuildWithMap(TCubeDims& NewMap) {
         throw;
     }
 }
+
+} // namespace pivra

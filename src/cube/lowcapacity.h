@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace pivra {
+
 // The answer of the cube's OnLowCapacity handler. Any value other than eaFail counts as
 // eaContinue.
 enum TErrorAction : uint8_t {
@@ -33,3 +35,5 @@ bool RunUnderLowCapacity(const TCapacityErrorEvent& Handler, F&& Step) {
         return false;
     }
 }
+
+} // namespace pivra

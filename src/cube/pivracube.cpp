@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 // ---- The data link
 
 void TMultiDimDataLink::ActiveChanged() {
@@ -311,3 +313,5 @@ bool TPivraCube::CanDropSummary(int32_t Index) {
 void TPivraCube::ShowCubeEditor() {
     UiService<TCubeEditorService>().ShowCubeEditor(this);
 }
+
+} // namespace pivra

@@ -27,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TDataSet;
 class TPivraCube;
 class TProgressDialog;
@@ -235,3 +237,5 @@ private:
     std::vector<TCubeSource*> FSources;     // attached sources, in attach order
     TCubeDataLevel FNotifiedLevel = dlNone; // the level last told to the sources
 };
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <exception>
 
+namespace pivra {
+
 namespace {
 
 TProgressDialog* CurrentDialog = nullptr; // the dialog a build runs in now
@@ -206,3 +208,5 @@ void PollProgress() {
     if (CurrentDialog != nullptr && CurrentDialog->Poll() == -1)
         throw EUserCanceled(ProgressMessages::UserCanceled());
 }
+
+} // namespace pivra

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+namespace pivra {
+
 // The dialog's captions, one per build stage, and its cancel message.
 namespace ProgressMessages {
 // While the build starts.
@@ -152,3 +154,5 @@ void BeginProgressStage(const QString& Caption, int32_t Range);
 // For the build steps: polls the current dialog, if any, and raises EUserCanceled
 // "你放棄了資料統計." when it reports a cancel.
 void PollProgress();
+
+} // namespace pivra

@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 // One loaded field of the scan, resolved before the loop: where its values go and how they are
@@ -161,3 +163,5 @@ void CopyBuilders(TDataCache& Cache, const TBuilderDims& Builders,
         RunUnderLowCapacity(OnLowCapacity, [&] { dim.CopyFrom(*Builders[size_t(d)], true, true); });
     }
 }
+
+} // namespace pivra

@@ -15,6 +15,8 @@
 #include "cube/dimension.h"
 #include "cube/lowcapacity.h"
 
+namespace pivra {
+
 class TCubeDims;
 class TDataCache;
 class TDataSet;
@@ -39,3 +41,5 @@ void ScanRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TDa
 void CopyBuilders(TDataCache& Cache, const TBuilderDims& Builders,
                   const TStringArray::TCompareProc& EngineCompare = {},
                   const TCapacityErrorEvent& OnLowCapacity = {});
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <numeric>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 // Entry D of every row's coordinate: the index of the builder's value in its dimension, read
@@ -162,3 +164,5 @@ void AggregateRows(TDataCache& Cache, TBuilderDims& Builders) {
         }
     }
 }
+
+} // namespace pivra

@@ -7,6 +7,8 @@
 
 #include "cube/dimension.h"
 
+namespace pivra {
+
 class TDataCache;
 
 // Whether every data row's coordinate (its builder values' indexes in the cache dimensions, which
@@ -19,3 +21,5 @@ bool RowsStrictlyAscending(const TDataCache& Cache, const TBuilderDims& Builders
 // least and the greatest value that is not null (null when none is). Builders and the cache's
 // field summaries are refilled with one row per combination, in ascending order.
 void AggregateRows(TDataCache& Cache, TBuilderDims& Builders);
+
+} // namespace pivra

@@ -3,6 +3,8 @@
 #include "cube/indexinfo.h"
 #include "dimmap/dimensionitem.h"
 
+namespace pivra {
+
 TTotalRule TotalRuleOf(TDimFlags Kind) {
     switch (Kind) {
     case dimMin:
@@ -105,3 +107,5 @@ void TSummary::ClearRows() {
     FNullRows.clear();
     FNullRowCount = 0;
 }
+
+} // namespace pivra

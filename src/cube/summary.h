@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TCellKeys;
 class TDataCache;
 class TIndexInfo;
@@ -101,3 +103,5 @@ private:
     std::vector<uint8_t> FNullRows; // 1 per row stored as null (minimum and maximum only)
     int32_t FNullRowCount = 0;      // rows marked in FNullRows
 };
+
+} // namespace pivra

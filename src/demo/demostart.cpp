@@ -30,6 +30,8 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+namespace pivra {
+
 // ---- The data
 
 QString DemoDataFolder() {
@@ -149,3 +151,5 @@ void SaveFormScreenshot(TForm1& Form, const QString& File, int TimeoutMs) {
         throw Exception(FormatMessage(QStringLiteral("Cannot write the screenshot \"%s\""),
                                       {QDir::toNativeSeparators(File)}));
 }
+
+} // namespace pivra

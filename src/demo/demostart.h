@@ -6,8 +6,11 @@
 #include <QString>
 #include <memory>
 
-class TForm1;
 class QWidget;
+
+namespace pivra {
+
+class TForm1;
 
 // The folder of the demo's tables: the setting PIVRA_DATA, else ./data.
 QString DemoDataFolder();
@@ -39,3 +42,5 @@ std::unique_ptr<TForm1> CreateMainForm(const QString& Text);
 // once since the call, then writes the form's own rendering to File as PNG. Raises Exception
 // saying what did not happen or could not be written.
 void SaveFormScreenshot(TForm1& Form, const QString& File, int TimeoutMs = 20000);
+
+} // namespace pivra

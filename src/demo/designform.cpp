@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+namespace pivra {
+
 namespace {
 
 // The designer hook of the session: notes that the form was changed.
@@ -88,3 +90,5 @@ bool DesignFormFile(const QString& Path) {
     WriteFormFileAtomically(Path, WriteComponentToText(form.get()));
     return true;
 }
+
+} // namespace pivra

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 // Runs the design session over the form file Path. Returns true when the form was written back.
 // Raises Exception naming the file when it cannot be read or written, when it holds no cube, or
 // when the cube's dataset cannot be read (the editor could not open on it); Path is unchanged then.
@@ -15,3 +17,5 @@ bool DesignFormFile(const QString& Path);
 // Writes Text to Path as UTF-8 through a temporary file beside it that is renamed over Path, so
 // that a failed write leaves the old file whole. Raises Exception naming the file on failure.
 void WriteFormFileAtomically(const QString& Path, const QString& Text);
+
+} // namespace pivra

@@ -24,6 +24,8 @@
 #include <QCommandLineParser>
 #include <cstdio>
 
+using namespace pivra;
+
 namespace {
 
 void PrintError(const QString& Text) {

@@ -1,14 +1,16 @@
 #include "demo/mainform.h"
 
+#include "chart/chartfactory.h"
 #include "cube/pivracube.h"
 #include "engine/table.h"
 #include "graph/pivragraph.h"
 #include "grid/pivragrid.h"
 #include "pivot/pivotpanel.h"
 #include "source/pivrasource.h"
-#include "chart/chartfactory.h"
 #include "ui/panel.h"
 #include "ui/stdctrls.h"
+
+namespace pivra {
 
 namespace {
 
@@ -71,3 +73,5 @@ TPanel* TForm1::Panel1() const {
 TPivraGraph* TForm1::QVG() const {
     return findChild<TPivraGraph*>(kChartName);
 }
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+namespace pivra {
+
 class TPanel;
 class TPivraCube;
 class TPivraGraph;
@@ -44,3 +46,5 @@ public:
     // The title line of every chart.
     static QString ChartTitle() { return QStringLiteral("Sale Orders Summerize Report"); }
 };
+
+} // namespace pivra

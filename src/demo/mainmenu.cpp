@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTextStream>
 
+namespace pivra {
+
 namespace {
 
 // Runs a menu command; what it raises is shown, never passed through the event loop.
@@ -93,3 +95,5 @@ void SaveFormGeometry(const TForm1& Form) {
     if (Form.PivraGrid1())
         settings.setValue(QStringLiteral("gridHeight"), Form.PivraGrid1()->Height());
 }
+
+} // namespace pivra

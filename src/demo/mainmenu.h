@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 class TForm1;
 class TPivraSource;
 
@@ -20,3 +22,5 @@ void ExportViewCsv(TPivraSource& Source, const QString& File);
 // nothing on the first run.
 void RestoreFormGeometry(TForm1& Form);
 void SaveFormGeometry(const TForm1& Form);
+
+} // namespace pivra

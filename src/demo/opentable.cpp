@@ -18,6 +18,8 @@
 #include <libpq-fe.h>
 #include <memory>
 
+namespace pivra {
+
 namespace {
 
 const QString kOpenedTableName = QStringLiteral("OpenedTable");
@@ -245,3 +247,5 @@ TTableChoice RememberedTableChoice() {
     return {settings.value(QStringLiteral("openTable/database")).toString(),
             settings.value(QStringLiteral("openTable/table")).toString()};
 }
+
+} // namespace pivra

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace pivra {
+
 class TForm1;
 
 // The table to open: DatabaseName is a SQLite file or a PostgreSQL connection string (with its
@@ -50,3 +52,5 @@ bool OpenTableInForm(TForm1& Form, const TTableChoice& Choice);
 
 // The last choice opened (its database name without password), or empty fields.
 TTableChoice RememberedTableChoice();
+
+} // namespace pivra

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace pivra {
+
 namespace {
 
 QGroupBox* DatabaseBox(TOpenTableDialog& D) {
@@ -163,3 +165,5 @@ void TOpenTableDialog::UpdateControls() {
     ok->setDefault(listed);
     ListButton->setDefault(!listed);
 }
+
+} // namespace pivra

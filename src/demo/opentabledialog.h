@@ -17,6 +17,8 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+namespace pivra {
+
 class TOpenTableDialog : public QDialog {
     Q_OBJECT
 public:
@@ -53,3 +55,5 @@ private:
 
     QString FRememberedTable; // selected when the list first shows it
 };
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 TBinData::TBinData() : FOtherBinName(DimMapMessages::OtherValues()) {}
 
 TBinData::~TBinData() {
@@ -133,3 +135,5 @@ int TBinData::MaxNameLength() const {
         longest = std::max(longest, name.size());
     return int(longest);
 }
+
+} // namespace pivra

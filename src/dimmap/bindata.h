@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TCustomArray;
 
 class TBinData : public TPersistent {
@@ -65,3 +67,5 @@ private:
     std::vector<std::unique_ptr<TCustomArray>> FValues; // entry i: the members of bin i
     QString FOtherBinName;                              // the bin of values in no other bin
 };
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 namespace {
 
 struct TYmd {
@@ -172,3 +174,5 @@ QString FormatVariant(const Variant& Value, const QString& Format,
 QString FormatVariant(const Variant& Value, const QString& Format) {
     return FormatVariant(Value, Format, FormatSettings());
 }
+
+} // namespace pivra

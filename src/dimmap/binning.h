@@ -12,6 +12,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 class TCubeDim;
 
 // A bin function: rewrites Value into its bin. A plain function of the item it is applied to, so
@@ -36,3 +38,5 @@ void GetBinRange(const TCubeDim& Item, const Variant& Value, Variant& Range);
 // FormatDateTime with Format (empty gives the general forms); any other type its string form.
 QString FormatVariant(const Variant& Value, const QString& Format, const TFormatSettings& Settings);
 QString FormatVariant(const Variant& Value, const QString& Format);
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 namespace {
 
 // The display formats of the date bins.
@@ -74,7 +76,7 @@ void TCubeDim::BinValue(Variant& Value) {
 }
 
 void TCubeDim::GetBinRange(const Variant& Value, Variant& Range) const {
-    ::GetBinRange(*this, Value, Range);
+    pivra::GetBinRange(*this, Value, Range);
 }
 
 void TCubeDim::SetStartDate(TDateTime Value) {
@@ -155,3 +157,5 @@ bool TCubeDims::TakeModified() {
     }
     return false;
 }
+
+} // namespace pivra

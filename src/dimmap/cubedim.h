@@ -14,10 +14,12 @@
 #include <QString>
 #include <memory>
 
+namespace pivra {
+
 class TCubeDim : public TDimensionItem {
     Q_OBJECT
     // Published after the eight of TDimensionItem, in stream order.
-    Q_PROPERTY(PivraDimMap::TBinType BinType READ GetBinType WRITE SetBinType)
+    Q_PROPERTY(pivra::PivraDimMap::TBinType BinType READ GetBinType WRITE SetBinType)
     Q_PROPERTY(int ValueCount READ ValueCount WRITE SetValueCount)
 
 public:
@@ -122,3 +124,5 @@ public:
 private:
     bool FIsCubeMap = false; // items refuse SetActive while set
 };
+
+} // namespace pivra

@@ -21,6 +21,8 @@
 
 #include <QMetaEnum>
 
+namespace pivra {
+
 namespace {
 
 // The range of date-time numbers that are dates (1 January 1 .. 31 December 9999).
@@ -85,3 +87,5 @@ void TCubeDim::WriteStartValue(TValueWriter& Writer) const {
     else
         Writer.WriteString(FStartValue);
 }
+
+} // namespace pivra

@@ -4,6 +4,8 @@
 #include "platform/exceptions.h"
 #include "platform/variant.h"
 
+namespace pivra {
+
 // ---- TDimensionItem
 
 TDimensionItem::TDimensionItem(TCollection* Collection) : TCollectionItem(Collection) {}
@@ -260,3 +262,5 @@ int FieldVarType(TFieldType FieldType) {
         return varEmpty; // no Variant holds these (blobs, cursors, large integers, ...)
     }
 }
+
+} // namespace pivra

@@ -10,19 +10,22 @@
 
 #include <QString>
 
+namespace pivra {
+
 class TDimensionItems;
 
 class TDimensionItem : public TCollectionItem {
     Q_OBJECT
     // Published, in stream order.
-    Q_PROPERTY(PivraDimMap::TActiveFlags ActiveFlag READ ActiveFlag WRITE SetActiveFlag)
+    Q_PROPERTY(pivra::PivraDimMap::TActiveFlags ActiveFlag READ ActiveFlag WRITE SetActiveFlag)
     Q_PROPERTY(QString Format READ Format WRITE SetFormat)
-    Q_PROPERTY(PivraFieldTypes::TFieldType FieldType READ FieldType WRITE SetFieldType)
+    Q_PROPERTY(pivra::PivraFieldTypes::TFieldType FieldType READ FieldType WRITE SetFieldType)
     Q_PROPERTY(QString Fieldname READ Fieldname WRITE SetFieldname)
     Q_PROPERTY(QString BaseName READ BaseName WRITE SetBaseName)
     Q_PROPERTY(QString Name READ Name WRITE SetName)
     Q_PROPERTY(int DerivedFrom READ DerivedFrom WRITE SetDerivedFrom)
-    Q_PROPERTY(PivraDimMap::TDimFlags DimensionType READ DimensionType WRITE SetDimensionType)
+    Q_PROPERTY(
+        pivra::PivraDimMap::TDimFlags DimensionType READ DimensionType WRITE SetDimensionType)
 
 public:
     // Appends the new item to Collection, which becomes its owning map.
@@ -120,3 +123,5 @@ public:
 QString SummaryDisplayName(TDimFlags DimensionType, const QString& Name);
 // The Variant type code that holds values of a dataset field of FieldType (0 when none does).
 int FieldVarType(TFieldType FieldType);
+
+} // namespace pivra

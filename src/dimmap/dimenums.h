@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+namespace pivra {
+
 namespace PivraDimMap {
 Q_NAMESPACE
 
@@ -48,3 +50,5 @@ using PivraDimMap::TDimFlags;
 using enum PivraDimMap::TDimFlags;
 using enum PivraDimMap::TActiveFlags;
 using enum PivraDimMap::TBinType;
+
+} // namespace pivra

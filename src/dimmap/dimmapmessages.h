@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 namespace DimMapMessages {
 
 // Display names of summaries, by kind; %s is the summarised field.
@@ -56,3 +58,5 @@ inline QString ListIndexOutOfBounds() {
 }
 
 } // namespace DimMapMessages
+
+} // namespace pivra

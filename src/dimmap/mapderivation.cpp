@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace pivra {
+
 namespace {
 
 // The select item that feeds Field, when the statement was analysed and Field is one of its
@@ -160,3 +162,5 @@ bool FieldsMatchCursor(TDataSet& DataSet) {
     if (!DataSet.IsEngineDataSet()) return true;
     return DataSet.FieldCount() == DataSet.EngineCursorFieldCount();
 }
+
+} // namespace pivra

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+namespace pivra {
+
 class TDataSet;
 
 // Aligns Map with the fields of DataSet, whose cursor must be open. Returns 4 when Map is
@@ -43,3 +45,5 @@ uint8_t MapStatus(const TDimensionItems& Map);
 // engine cursor (persistent fields may add to them or leave some out). True for any other
 // dataset.
 bool FieldsMatchCursor(TDataSet& DataSet);
+
+} // namespace pivra

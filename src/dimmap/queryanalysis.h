@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace pivra {
+
 class TDataSet;
 
 // One analysed select item of an SQL query.
@@ -49,3 +51,5 @@ public:
 // the analysis raises: a statement that cannot be parsed, a summary without its argument, ...
 // Defined in src/query/querydataset.cpp.
 std::unique_ptr<TQueryAnalysis> AnalyzeQueryDataSet(TDataSet& DataSet);
+
+} // namespace pivra

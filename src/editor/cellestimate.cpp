@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace pivra {
+
 namespace {
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
@@ -104,3 +106,5 @@ int32_t RegroupedValueCount(const TCubeDim* Old, TBinType NewType) {
     return int32_t(std::clamp<int64_t>(estimate, std::numeric_limits<int32_t>::min(),
                                        std::numeric_limits<int32_t>::max()));
 }
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace pivra {
+
 // A × B for A, B >= 0; INT64_MAX when the product would pass it.
 int64_t SaturatingProduct(int64_t A, int64_t B);
 
@@ -39,3 +41,5 @@ TCellEstimate EstimateCells(const TCubeDims& Map);
 // count (a month count divided by 12 is a year count); 0 where nothing sensible is known. Old is
 // the item as the cube last loaded it, or nullptr when the cube has no such item.
 int32_t RegroupedValueCount(const TCubeDim* Old, TBinType NewType);
+
+} // namespace pivra

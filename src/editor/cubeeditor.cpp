@@ -20,6 +20,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+namespace pivra {
+
 namespace {
 
 bool IsDateField(const TCubeDim& Item) {
@@ -257,3 +259,5 @@ void TQsxCubeEditor::PagerChange() {
     }
     if (Pager->currentWidget() == MemoryControl) ShowCounts();
 }
+
+} // namespace pivra

@@ -32,6 +32,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+
+namespace pivra {
+
 class TCubeDim;
 class TCubeDims;
 class TCubeSnapshot;
@@ -190,3 +193,5 @@ private:
     bool FCountsFetched = false;            // the cube was built to learn the value counts
     bool FShowing = false;                  // ShowItem fills the controls: no edit events
 };
+
+} // namespace pivra

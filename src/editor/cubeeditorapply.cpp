@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace pivra {
+
 namespace {
 
 // The limits a fetch builds under: room for every item, so that each one loads.
@@ -160,3 +162,5 @@ void TQsxCubeEditor::KeepCurrentSummary(int32_t Previous) {
     const int32_t kept = Previous >= 0 && Previous < loaded ? Previous : 0;
     if (FCube->CurrentSummary() != kept) FCube->SetCurrentSummary(kept);
 }
+
+} // namespace pivra

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+namespace pivra {
+
 // ---- Buttons and keys
 
 void TQsxCubeEditor::OKButtonClick() {
@@ -116,3 +118,5 @@ bool TQsxCubeEditor::Guarded(const std::function<void()>& Work) {
 void TQsxCubeEditor::ShowMessage(const QString& Text) {
     UiService<TMessageService>().ShowMessage(Text);
 }
+
+} // namespace pivra

@@ -19,6 +19,8 @@
 #include <array>
 #include <utility>
 
+namespace pivra {
+
 namespace {
 
 template <class Widget>
@@ -259,3 +261,5 @@ void TQsxCubeEditor::WatchKeys() {
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
 }
+
+} // namespace pivra

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 namespace CubeEditorMessages {
 
 // LoadCube: the cube has no dataset.
@@ -37,3 +39,5 @@ inline QString NotAvailable() {
 }
 
 } // namespace CubeEditorMessages
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace pivra {
+
 void TQsxCubeEditorService::ShowCubeEditor(QObject* Cube) {
     QWidget* over = QApplication::activeWindow();
     auto dialog = std::make_unique<TQsxCubeEditor>(over);
@@ -41,3 +43,5 @@ void InstallCubeEditorService() {
     static TQsxCubeEditorService Service;
     InstallUiService<TCubeEditorService>(&Service);
 }
+
+} // namespace pivra

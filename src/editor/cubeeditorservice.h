@@ -11,6 +11,9 @@
 #include "platform/uiservices.h"
 
 class QWidget;
+
+namespace pivra {
+
 class TQsxCubeEditor;
 
 class TQsxCubeEditorService : public TCubeEditorService {
@@ -28,3 +31,5 @@ void InstallCubeEditorService();
 
 // Places Dialog at the centre of Over (the screen when Over is nullptr), kept on the screen.
 void CentreDialog(TQsxCubeEditor& Dialog, const QWidget* Over);
+
+} // namespace pivra

@@ -3,6 +3,8 @@
 #include "cube/pivracube.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 namespace {
 
 bool SameItem(const TCubeDim& A, const TCubeDim& B) {
@@ -65,3 +67,5 @@ QString TCubeSnapshot::RestoreMap(TPivraCube& Cube) const {
     }
     return {};
 }
+
+} // namespace pivra

@@ -7,6 +7,9 @@
 #include <memory>
 
 class QString;
+
+namespace pivra {
+
 class TCubeDims;
 class TPivraCube;
 
@@ -36,3 +39,5 @@ private:
 
 // Whether two maps describe the same items with the same settings and load states.
 bool SameMap(const TCubeDims& A, const TCubeDims& B);
+
+} // namespace pivra

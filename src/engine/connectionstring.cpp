@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <libpq-fe.h>
 
+namespace pivra {
+
 bool IsConnectionString(const QString& databaseName) {
     return databaseName.startsWith(u"postgresql://") || databaseName.startsWith(u"postgres://") ||
            databaseName.contains(u'=');
@@ -45,3 +47,5 @@ QString RedactedConnectionString(const QString& connectionString) {
     PQconninfoFree(options);
     return parts.join(u' ');
 }
+
+} // namespace pivra

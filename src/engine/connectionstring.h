@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 // True when `databaseName` is a PostgreSQL connection string: a "postgresql://" or "postgres://"
 // URI, or "keyword=value" pairs ("host=db1 dbname=sales"). Anything else names a SQLite file.
 bool IsConnectionString(const QString& databaseName);
@@ -11,3 +13,5 @@ bool IsConnectionString(const QString& databaseName);
 // The connection string without its password, for messages: "host=db1 port=5432 dbname=sales".
 // A string that libpq cannot parse is shown with any password value masked.
 QString RedactedConnectionString(const QString& connectionString);
+
+} // namespace pivra

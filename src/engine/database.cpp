@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 TSession& Session() {
     static TSession session;
     return session;
@@ -124,3 +126,5 @@ void TSession::ReleaseDatabase(TDatabase* Database) {
     FTemporaryUsers.erase(users);
     FTemporary.erase(Database);
 }
+
+} // namespace pivra

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TDBDataSet;
 
 class TDatabase : public QObject, public TComponent {
@@ -86,3 +88,5 @@ private:
 
 // The default session.
 TSession& Session();
+
+} // namespace pivra

@@ -1,5 +1,7 @@
 #include "engine/dbdataset.h"
 
+namespace pivra {
+
 TDBDataSet::TDBDataSet(QObject* Owner) : TDataSet(Owner) {}
 
 TDBDataSet::~TDBDataSet() {
@@ -76,3 +78,5 @@ std::function<int(QStringView, QStringView)> TDBDataSet::EngineStringCompare() c
 QString TDBDataSet::EngineLocaleName() const {
     return FDatabase ? FDatabase->Locale().Name() : TEngineLocale().Name();
 }
+
+} // namespace pivra

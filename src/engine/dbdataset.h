@@ -5,6 +5,8 @@
 #include "engine/database.h"
 #include "platform/dataset.h"
 
+namespace pivra {
+
 class TDBDataSet : public TDataSet {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
@@ -48,3 +50,5 @@ private:
     bool FCursorFresh = false;              // the cursor has not moved since it was opened
     int64_t FRecordCount = -1;              // counted once per open cursor; -1 until asked
 };
+
+} // namespace pivra

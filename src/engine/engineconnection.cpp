@@ -3,6 +3,8 @@
 #include "engine/enginemessages.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 int TEngineCursor::FindColumn(const QString& name) const {
     for (size_t i = 0; i < FColumns.size(); ++i)
         if (FColumns[i].Name == name) return int(i);
@@ -34,3 +36,5 @@ QString StatementBody(const QString& sql) {
         --end;
     return sql.left(end);
 }
+
+} // namespace pivra

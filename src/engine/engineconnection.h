@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 // One column of a cursor.
 struct TColumnInfo {
     QString Name;
@@ -134,3 +136,5 @@ QString QuoteIdentifier(const QString& name);
 
 // A statement text without trailing blanks and semicolons, so that it can stand inside another.
 QString StatementBody(const QString& sql);
+
+} // namespace pivra

@@ -2,6 +2,8 @@
 
 #include "platform/classregistry.h"
 
+namespace pivra {
+
 bool DefaultSessionActive() {
     return Session().Active();
 }
@@ -19,3 +21,5 @@ void RegisterEngineClasses() {
     RegisterClass<TTable>();
     RegisterClass<TQuery>();
 }
+
+} // namespace pivra

@@ -19,6 +19,8 @@
 #include "engine/query.h"
 #include "engine/table.h"
 
+namespace pivra {
+
 // True once the engine was started or any database connected.
 bool DefaultSessionActive();
 void StartEngine();
@@ -26,3 +28,5 @@ void StartEngine();
 TDBDataSet* EngineDataSet(TDataSet* DataSet);
 // Registers TDatabase, TTable and TQuery with the class registry, so that forms can declare them.
 void RegisterEngineClasses();
+
+} // namespace pivra

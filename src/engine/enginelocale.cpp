@@ -7,6 +7,8 @@
 #include <locale.h>
 #include <optional>
 
+namespace pivra {
+
 struct TEngineLocale::TCollator {
     locale_t Locale = nullptr;    // a C library collation, or
     std::optional<QCollator> Icu; // an ICU one (Qt's collator is ICU's)
@@ -73,3 +75,5 @@ int CompareCodePoints(QStringView a, QStringView b) {
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <QStringView>
 #include <memory>
 
+namespace pivra {
+
 class TEngineLocale {
 public:
     // Code-point order: SQLite's BINARY collation, PostgreSQL's "C" and "POSIX".
@@ -37,3 +39,5 @@ private:
 // Code-point order of two strings (UTF-16 code units would put U+E000..U+FFFF after the
 // supplementary planes).
 int CompareCodePoints(QStringView a, QStringView b);
+
+} // namespace pivra

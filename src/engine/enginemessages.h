@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 inline const QString kOpenDatabaseFailed = QStringLiteral("Cannot open database \"%s\": %s");
 inline const QString kOpenTableFailed =
     QStringLiteral("Cannot open table \"%s\" in database \"%s\": %s");
@@ -14,3 +16,5 @@ inline const QString kStatementFailed = QStringLiteral("Statement failed in data
 inline const QString kConversionFailed =
     QStringLiteral("Value '%s' of field \"%s\" in %s of database \"%s\" is not a valid %s");
 inline const QString kMoreThanOneStatement = QStringLiteral("more than one statement given");
+
+} // namespace pivra

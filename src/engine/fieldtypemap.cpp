@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace pivra {
+
 namespace {
 
 struct TTypeMapEntry {
@@ -135,3 +137,5 @@ QString PostgresBuiltinTypeName(uint32_t typeOid) {
             return QString::fromLatin1(e.TypeName);
     return {};
 }
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace pivra {
+
 enum class TEngineKind { SQLite, PostgreSQL };
 
 struct TEngineFieldType {
@@ -30,3 +32,5 @@ QString PostgresBuiltinTypeName(uint32_t typeOid);
 
 // Size given to a string field whose column states no length.
 constexpr int kDefaultStringSize = 255;
+
+} // namespace pivra

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <numeric>
 
+namespace pivra {
+
 namespace {
 
 // The cube's null substitutes (the value arrays' defaults): a null key groups with these.
@@ -456,3 +458,5 @@ double TGroupingStore::SumFloat(int64_t row, int sum) const {
 int64_t TGroupingStore::SumCurrency(int64_t row, int sum) const {
     return SumInteger(row, sum);
 }
+
+} // namespace pivra

@@ -26,6 +26,8 @@
 #include <limits>
 #include <vector>
 
+namespace pivra {
+
 class TGroupingStore {
 public:
     using TStringCompare = std::function<int(QStringView, QStringView)>;
@@ -225,3 +227,5 @@ private:
     bool FSorted = false;         // Sort ran: no more inserts, FOrder is the read-back order
     std::vector<uint32_t> FOrder; // rows in key order; rows merged into an equal key left out
 };
+
+} // namespace pivra

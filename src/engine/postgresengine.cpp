@@ -8,6 +8,8 @@
 #include <cmath>
 #include <libpq-fe.h>
 
+namespace pivra {
+
 namespace {
 
 constexpr int kFetchBatch = 2000; // rows per FETCH: memory per cursor stays one batch
@@ -403,3 +405,5 @@ void TPostgresConnection::Execute(const QString& sql) {
         throw EDatabaseError(
             FormatMessage(kStatementFailed, {FDescription, ResultError(FConn, result.get())}));
 }
+
+} // namespace pivra

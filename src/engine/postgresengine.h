@@ -13,6 +13,8 @@
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 
+namespace pivra {
+
 class TPostgresConnection : public TEngineConnection {
 public:
     // Connects by a libpq connection string ("host=... dbname=..." or a postgresql:// URI).
@@ -55,3 +57,5 @@ private:
     int FCursorSerial = 0;               // numbers the cursor names
     QHash<uint32_t, QString> FTypeNames; // type names met so far, by object id
 };
+
+} // namespace pivra

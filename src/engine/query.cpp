@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace pivra {
+
 TQuery::TQuery(QObject* Owner) : TDBDataSet(Owner) {}
 
 TQuery::~TQuery() {
@@ -30,3 +32,5 @@ void TQuery::CheckReadyToOpen() const {
 std::unique_ptr<TEngineCursor> TQuery::OpenEngineCursor(TDatabase& Database) {
     return Database.Handle()->OpenQuery(Text());
 }
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace pivra {
+
 class TQuery : public TDBDataSet {
     Q_OBJECT
     Q_PROPERTY(QStringList SQL READ SQL WRITE SetSQL)
@@ -29,3 +31,5 @@ protected:
 private:
     QStringList FSQL; // the statement, line by line
 };
+
+} // namespace pivra

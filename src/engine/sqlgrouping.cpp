@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+namespace pivra {
+
 namespace {
 
 // The name parts of a column reference's parse tree, in lower case.
@@ -74,3 +76,5 @@ TSqlParseResult TSqlStatement::GroupingState() const {
     }
     return prParsed;
 }
+
+} // namespace pivra

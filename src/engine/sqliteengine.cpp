@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 QString ErrorText(sqlite3* db) {
@@ -506,3 +508,5 @@ void TSqliteConnection::Execute(const QString& sql) {
         throw EDatabaseError(FormatMessage(kStatementFailed, {FDescription, text}));
     }
 }
+
+} // namespace pivra

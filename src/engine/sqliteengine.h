@@ -5,6 +5,8 @@
 
 struct sqlite3;
 
+namespace pivra {
+
 class TSqliteConnection : public TEngineConnection {
 public:
     enum class TOpenMode {
@@ -31,3 +33,5 @@ public:
 private:
     sqlite3* FDb = nullptr; // the open database; owned
 };
+
+} // namespace pivra

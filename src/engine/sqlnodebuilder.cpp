@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QSet>
 
+namespace pivra {
+
 namespace {
 
 // Aggregate functions of SQLite and PostgreSQL. A call of one of these summarises its rows (unless
@@ -235,3 +237,5 @@ std::unique_ptr<TSqlNode> TSqlNodeBuilder::FieldReference(const TSqlField& Field
                                     {"String", QJsonObject{{"sval", FoldName(Field.Name)}}}}}}}}};
     return node;
 }
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <memory>
 
+namespace pivra {
+
 class TSqlNodeBuilder {
 public:
     TSqlNodeBuilder(std::shared_ptr<const TSqlSource> Source, const TSqlSchema& Schema)
@@ -33,3 +35,5 @@ private:
     std::shared_ptr<const TSqlSource> FSource;
     const TSqlSchema& FSchema;
 };
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+namespace pivra {
+
 namespace {
 
 [[noreturn]] void RaiseIndex(int Index) {
@@ -243,3 +245,5 @@ void TSqlStatement::RemoveGroupingItem(int Index) {
 void TSqlStatement::AddGroupingItem(const TSqlField& Field) {
     FGroupingItems.push_back(TSqlNodeBuilder::FieldReference(Field));
 }
+
+} // namespace pivra

@@ -23,6 +23,9 @@
 #include <vector>
 
 class QJsonArray;
+
+namespace pivra {
+
 class TSqlNodeBuilder;
 class TSqlSchema;
 class TSqlSource;
@@ -188,3 +191,5 @@ private:
     std::vector<std::unique_ptr<TSqlNode>> FGroupingItems;
     bool FHasGroupingClause = false; // the statement as written groups (GROUP BY or HAVING)
 };
+
+} // namespace pivra

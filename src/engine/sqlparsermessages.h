@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 namespace SqlParserMessages {
 
 inline QString NoStatement() {
@@ -40,3 +42,5 @@ inline QString ListIndexOutOfBounds() {
 }
 
 } // namespace SqlParserMessages
+
+} // namespace pivra

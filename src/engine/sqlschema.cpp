@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+namespace pivra {
+
 namespace {
 
 // Names compare as the engines resolve them: an exact match first, then one without regard to
@@ -139,3 +141,5 @@ QStringList ColumnRefParts(const QJsonObject& ColumnRef) {
         parts << (field.toObject().contains("A_Star") ? QStringLiteral("*") : StringValue(field));
     return parts;
 }
+
+} // namespace pivra

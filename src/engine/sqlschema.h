@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace pivra {
+
 class TSqlSchema {
 public:
     // Reads the columns of the tables of Select (a SelectStmt of the parse tree) through Database;
@@ -53,3 +55,5 @@ private:
 
 // The name parts of a ColumnRef node as the parser gives them; a * part is "*".
 QStringList ColumnRefParts(const QJsonObject& ColumnRef);
+
+} // namespace pivra

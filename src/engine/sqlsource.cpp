@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <pg_query.h>
 
+namespace pivra {
+
 // ---- libpg_query
 
 TPgParse ParsePgQuery(const QByteArray& Utf8) {
@@ -236,3 +238,5 @@ QString TSqlSource::Quoted() const {
     if (text.size() > kMaxLength) text = text.left(kMaxLength) + QStringLiteral("...");
     return text;
 }
+
+} // namespace pivra

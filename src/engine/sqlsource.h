@@ -13,6 +13,8 @@
 #include <QJsonValue>
 #include <QString>
 
+namespace pivra {
+
 // The result of running libpg_query on a text.
 struct TPgParse {
     bool Ok = false;
@@ -69,3 +71,5 @@ private:
 // The last name of a possibly qualified, possibly quoted name as written ("o.SaleDate" gives
 // SaleDate, "\"Sale Date\"" gives Sale Date).
 QString LastNamePart(const QString& Written);
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace pivra {
+
 QString DefaultDataFolder() {
     const QString setting = qEnvironmentVariable("PIVRA_DATA");
     return setting.isEmpty() ? QStringLiteral("./data") : setting;
@@ -55,3 +57,5 @@ QString TTable::EffectiveDatabaseName() const {
 std::unique_ptr<TEngineCursor> TTable::OpenEngineCursor(TDatabase& Database) {
     return Database.Handle()->OpenTable(TableInDatabase());
 }
+
+} // namespace pivra

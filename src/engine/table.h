@@ -10,6 +10,8 @@
 
 #include "engine/dbdataset.h"
 
+namespace pivra {
+
 class TTable : public TDBDataSet {
     Q_OBJECT
     Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
@@ -40,3 +42,5 @@ private:
 
 // The default location of tables: the setting PIVRA_DATA, or "./data".
 QString DefaultDataFolder();
+
+} // namespace pivra

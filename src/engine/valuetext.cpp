@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace pivra {
+
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
@@ -364,3 +366,5 @@ QString DateTimeToIsoText(TDateTime value) {
     if (millis % 1000 != 0) text += QString::asprintf(".%03d", int(millis % 1000));
     return text;
 }
+
+} // namespace pivra

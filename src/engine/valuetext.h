@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace pivra {
+
 bool ParseIntegerText(std::string_view text, int64_t& value);
 bool ParseFloatText(std::string_view text, double& value); // also "Infinity", "-Infinity", "NaN"
 // A decimal amount as ten-thousandths, rounded half to even beyond the fourth decimal. Accepts
@@ -27,3 +29,5 @@ bool DateTimeFromParts(int year, int month, int day, int hour, int minute, int s
                        double secondFraction, TDateTime& value);
 // "YYYY-MM-DD HH:MM:SS" (with ".fff" when the value has milliseconds) of a date-time number.
 QString DateTimeToIsoText(TDateTime value);
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace pivra {
+
 namespace {
 
 const QString TemplatePrefix = QStringLiteral("Template: ");
@@ -255,3 +257,5 @@ void TCustomPivraGraph::UpdateButtons() {
     for (TPivotButtonClient* button : ChildPivotButtons(this))
         button->UpdateFromSource();
 }
+
+} // namespace pivra

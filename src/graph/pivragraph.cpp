@@ -1,8 +1,9 @@
 #include "graph/pivragraph.h"
 
-#include "platform/classregistry.h"
 #include "chart/chartfactory.h"
 #include "chart/chartpalette.h"
+#include "platform/classname.h"
+#include "platform/classregistry.h"
 #include "ui/flagscope.h"
 #include "ui/pivotbuttonclient.h"
 
@@ -11,6 +12,8 @@
 #include <QTimer>
 #include <QtDebug>
 #include <utility>
+
+namespace pivra {
 
 // ---- The link
 
@@ -136,7 +139,8 @@ void TCustomPivraGraph::SetPalette(int Index, TColor Color) {
 
 void TCustomPivraGraph::SetDefaultSeriesClass(TChartSeriesClass Value) {
     if (Value && !IsSeriesClass(Value)) {
-        qWarning("TPivraGraph::SetDefaultSeriesClass: %s is no series class", Value->className());
+        qWarning("TPivraGraph::SetDefaultSeriesClass: %s is no series class",
+                 ShortClassName(Value));
         return;
     }
     FDefaultSeriesClass = Value;
@@ -158,3 +162,5 @@ void RegisterGraphClasses() {
     RegisterChartClasses();
     RegisterControlClass<TPivraGraph>();
 }
+
+} // namespace pivra

@@ -16,15 +16,17 @@
 // Ownership: the series the graph creates are its own children and die with it; series read from
 // a form belong to the form. Pivot buttons placed on the graph (its children) follow its source.
 
-#include "graph/seriesnames.h"
-#include "source/pivrasource.h"
 #include "chart/chart.h"
 #include "chart/chartseries.h"
+#include "graph/seriesnames.h"
+#include "source/pivrasource.h"
 
 #include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
+
+namespace pivra {
 
 class TCustomPivraGraph;
 
@@ -157,3 +159,5 @@ public:
 // Registers TPivraGraph and the chart kit's classes with the class registry. Calling it again
 // changes nothing.
 void RegisterGraphClasses();
+
+} // namespace pivra

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace pivra {
+
 namespace {
 
 // The prefix of the names a form designer gives graphs (PivraGraph1, PivraGraph2 ...).
@@ -55,3 +57,5 @@ QString TSeriesNamer::NewName(const QObject* Graph) {
         return name;
     }
 }
+
+} // namespace pivra

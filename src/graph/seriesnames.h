@@ -7,6 +7,8 @@
 
 class QObject;
 
+namespace pivra {
+
 // DimensionName in capitals with every character other than A-Z and 0-9 made "_" (a character
 // outside ASCII, two bytes in the ANSI code pages the names come from, makes "__"); then "_" and
 // GraphName, unless GraphName begins with "PivraGraph": then "_" and the rest of GraphName after
@@ -29,3 +31,5 @@ private:
     QSet<QString> FTaken; // lower-case names in the form, and those given since
     int FNext = 1;        // the number tried next
 };
+
+} // namespace pivra

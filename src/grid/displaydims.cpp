@@ -2,6 +2,8 @@
 
 #include "grid/pivragrid.h"
 
+namespace pivra {
+
 // ---- TDisplayDim
 
 TDisplayDim::TDisplayDim(TCollection* Collection) : TCollectionItem(Collection) {}
@@ -81,3 +83,5 @@ const TDisplaySettings& TDisplayDims::SettingsAt(int Index) const {
 QObject* TDisplayDims::GetOwner() const {
     return FGrid;
 }
+
+} // namespace pivra

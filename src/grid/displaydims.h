@@ -16,6 +16,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 class TCustomPivraGrid;
 
 // The values of one display item; also what a missing item reads as.
@@ -36,8 +38,8 @@ class TDisplayDim : public TCollectionItem {
     Q_PROPERTY(QString DisplayName READ DisplayName WRITE SetDisplayName)
     Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
     Q_PROPERTY(QString Format READ Format WRITE SetFormat)
-    Q_PROPERTY(PivraControls::TAlignment Alignment READ Alignment WRITE SetAlignment)
-    Q_PROPERTY(PivraColors::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(pivra::PivraControls::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(pivra::PivraColors::TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(bool Subtotals READ Subtotals WRITE SetSubtotals)
 
 public:
@@ -93,3 +95,5 @@ public:
 private:
     TCustomPivraGrid* FGrid; // the owner
 };
+
+} // namespace pivra

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <map>
 
+namespace pivra {
+
 namespace {
 
 // One view cell: a data cell, or a label cell that heads a row or a column.
@@ -200,3 +202,5 @@ void InstallPivraGridAccessibility() {
     }();
     (void)installed;
 }
+
+} // namespace pivra

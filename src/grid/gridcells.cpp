@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace pivra {
+
 // ---- Display settings
 
 const TDisplaySettings& TCustomPivraGrid::DisplaySettings(int Index) const {
@@ -213,3 +215,5 @@ void TCustomPivraGrid::ExamineCell(const TViewCell& Cell) {
     if (OnPivraExamineCell)
         OnPivraExamineCell(this, Cell.X, Cell.Y, source->CurrentSummary(), *values);
 }
+
+} // namespace pivra

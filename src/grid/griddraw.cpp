@@ -14,6 +14,8 @@
 #include <QMetaObject>
 #include <QPainter>
 
+namespace pivra {
+
 namespace {
 
 constexpr int MarkerLineWidth = 2;
@@ -264,3 +266,5 @@ void TCustomPivraGrid::DrawCellImages(const QRect& R, int Marker, TPivraDrawStat
         break;
     }
 }
+
+} // namespace pivra

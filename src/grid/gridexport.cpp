@@ -15,6 +15,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+namespace pivra {
+
 namespace {
 
 // A CSV field: quoted (with doubled quotes) when it holds a comma, a quote or a line break.
@@ -144,3 +146,5 @@ bool TCustomPivraGrid::viewportEvent(QEvent* Event) {
     }
     return TCustomGrid::viewportEvent(Event);
 }
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+namespace pivra {
+
 namespace {
 
 const QColor ArrowColor(0, 0, 128); // navy
@@ -83,3 +85,5 @@ void TCustomPivraGrid::DrawGridImage(QPainter& Painter, TGridImage Image, int X,
     }
     Painter.restore();
 }
+
+} // namespace pivra

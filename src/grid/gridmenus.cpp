@@ -11,6 +11,8 @@
 
 #include "ui/flagscope.h"
 
+namespace pivra {
+
 namespace {
 
 // Item ids.
@@ -193,3 +195,5 @@ void TCustomPivraGrid::LabelMenuClick(QObject*) {
         }
     });
 }
+
+} // namespace pivra

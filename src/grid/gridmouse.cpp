@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 
+namespace pivra {
+
 // ---- Points and zones
 
 TViewCell TCustomPivraGrid::MouseToViewCell(int X, int Y) const {
@@ -298,3 +300,5 @@ void TCustomPivraGrid::KeyDown(int& Key, TShiftState Shift) {
     }
     TCustomGrid::KeyDown(Key, Shift);
 }
+
+} // namespace pivra

@@ -3,11 +3,11 @@
 
 #include "grid/pivragrid.h"
 
-#include "ui/flagscope.h"
 #include "grid/gridaccessible.h"
 #include "platform/classregistry.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
+#include "ui/flagscope.h"
 #include "ui/pivotbuttonclient.h"
 
 #include <QChildEvent>
@@ -15,6 +15,8 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <vector>
+
+namespace pivra {
 
 // ---- TPivraGridDataLink
 
@@ -410,3 +412,5 @@ QList<TEventBinding> TCustomPivraGrid::EventBindings() const {
 void RegisterPivraGridClasses() {
     RegisterControlClass<TPivraGrid>();
 }
+
+} // namespace pivra

@@ -34,6 +34,8 @@
 
 class QIODevice;
 
+namespace pivra {
+
 namespace PivraGridEnums {
 Q_NAMESPACE
 
@@ -393,23 +395,23 @@ class TPivraGrid : public TCustomPivraGrid {
     Q_CLASSINFO("default:GridLineWidth", "1")
     Q_CLASSINFO("default:GridLineColor", "clWindowText")
     Q_CLASSINFO("default:Color", "clBtnFace")
-    Q_PROPERTY(PivraGridEnums::TPivraGridOptions Options READ Options WRITE SetOptions)
+    Q_PROPERTY(pivra::PivraGridEnums::TPivraGridOptions Options READ Options WRITE SetOptions)
     Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
     Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight WRITE SetDefaultRowHeight)
-    Q_PROPERTY(PivraColors::TColor CaptionColor READ CaptionColor WRITE SetCaptionColor)
+    Q_PROPERTY(pivra::PivraColors::TColor CaptionColor READ CaptionColor WRITE SetCaptionColor)
     Q_PROPERTY(TFont* CaptionFont READ CaptionFont)
-    Q_PROPERTY(PivraColors::TColor DataColor READ DataColor WRITE SetDataColor)
-    Q_PROPERTY(PivraColors::TColor DataSumColor READ DataSumColor WRITE SetDataSumColor)
+    Q_PROPERTY(pivra::PivraColors::TColor DataColor READ DataColor WRITE SetDataColor)
+    Q_PROPERTY(pivra::PivraColors::TColor DataSumColor READ DataSumColor WRITE SetDataSumColor)
     Q_PROPERTY(TFont* DataFont READ DataFont)
     Q_PROPERTY(TFont* LabelFont READ LabelFont)
-    Q_PROPERTY(PivraColors::TColor LabelColor READ LabelColor WRITE SetLabelColor)
-    Q_PROPERTY(PivraColors::TColor LabelSumColor READ LabelSumColor WRITE SetLabelSumColor)
+    Q_PROPERTY(pivra::PivraColors::TColor LabelColor READ LabelColor WRITE SetLabelColor)
+    Q_PROPERTY(pivra::PivraColors::TColor LabelSumColor READ LabelSumColor WRITE SetLabelSumColor)
     Q_PROPERTY(TPivraSource* PivraSource READ PivraSource WRITE SetPivraSource)
     Q_PROPERTY(TDisplayDims* Dimensions READ Dimensions WRITE SetDimensions)
     Q_PROPERTY(bool Totals READ Totals WRITE SetTotals STORED false)
     Q_PROPERTY(bool ShowCubeEditor READ ShowCubeEditor WRITE SetShowCubeEditor)
     Q_PROPERTY(int GridLineWidth READ GridLineWidth WRITE SetGridLineWidth)
-    Q_PROPERTY(PivraColors::TColor GridLineColor READ GridLineColor WRITE SetGridLineColor)
+    Q_PROPERTY(pivra::PivraColors::TColor GridLineColor READ GridLineColor WRITE SetGridLineColor)
 
 public:
     explicit TPivraGrid(QWidget* Owner = nullptr) : TCustomPivraGrid(Owner) {}
@@ -417,3 +419,5 @@ public:
 
 // Registers TPivraGrid with the class registry, so that form files can create it.
 void RegisterPivraGridClasses();
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 // The characters of Text (grapheme clusters), each as its own string.
@@ -117,3 +119,5 @@ TButtonTextLayout FitButtonText(const QString& Top, const QString& Main, bool Gl
     }
     return layout;
 }
+
+} // namespace pivra

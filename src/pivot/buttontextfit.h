@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+namespace pivra {
+
 struct TButtonTextLayout {
     QString Top;    // the top line as drawn (empty: none)
     QString Main;   // the main line as drawn
@@ -35,3 +37,5 @@ QString FirstCharacters(const QString& Text, int Count);
 // first character of the second line, or -1 when there is no break. A non-letter nearest the
 // middle comes first, else a capital that follows a small letter.
 int SplitPoint(const QString& Text);
+
+} // namespace pivra

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+namespace pivra {
+
 TPivotButton::TPivotButton(QWidget* Owner) : QToolButton(Owner), TControl(this) {
     // The button decides itself when a release is a click (not at the end of a drag).
     SetClickOnRelease(false);
@@ -247,3 +249,5 @@ void TPivotButton::keyReleaseEvent(QKeyEvent* Event) {
 void RegisterPivotButtonClass() {
     RegisterControlClass<TPivotButton>();
 }
+
+} // namespace pivra

@@ -27,6 +27,9 @@
 #include <cstdint>
 
 class QCursor;
+
+namespace pivra {
+
 class TQuickMenu;
 
 enum TPivotButtonKind : uint8_t {
@@ -185,3 +188,5 @@ private:
 
 // Registers TPivotButton with the class registry.
 void RegisterPivotButtonClass();
+
+} // namespace pivra

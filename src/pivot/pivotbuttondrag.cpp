@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPointer>
 
+namespace pivra {
+
 namespace {
 
 // A 32 x 32 cursor with its hot spot at the top left corner: an arrow, and below it a box (move)
@@ -183,3 +185,5 @@ void TPivotButton::Drop(const QPoint& Global) {
     EndDrag();
     if (target) target->DropButton(this, target->mapFromGlobal(Global).x());
 }
+
+} // namespace pivra

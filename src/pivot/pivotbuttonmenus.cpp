@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace pivra {
+
 namespace {
 
 // The values a fixed dimension offers, in menu order: for each member, the values of its bin.
@@ -191,3 +193,5 @@ void TPivotButton::ListCommand(int Command) {
     if (!action) return;
     ShowingErrors(action);
 }
+
+} // namespace pivra

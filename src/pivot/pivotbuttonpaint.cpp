@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace pivra {
+
 namespace {
 
 // A 16 x 16 icon of a table whose rows (or columns) are marked: a frame, a header band and three
@@ -151,3 +153,5 @@ void TPivotButton::paintEvent(QPaintEvent* Event) {
     if (layout.Glyph)
         DrawDownTriangle(painter, layout.GlyphX, layout.MainY, glyphWidth, lineHeight, color);
 }
+
+} // namespace pivra

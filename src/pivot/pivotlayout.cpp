@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 namespace {
 
 constexpr int kOutOfSight = 10000;
@@ -154,3 +156,5 @@ void TPivraPivot::LayoutButtons() {
             button->UpdateFromSource();
         }
 }
+
+} // namespace pivra

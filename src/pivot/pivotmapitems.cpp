@@ -7,6 +7,8 @@
 #include "platform/exceptions.h"
 #include "source/pivrasource.h"
 
+namespace pivra {
+
 TPivraCube* SourceCube(const TPivraSource* Source) {
     return Source ? Source->PivraCube() : nullptr;
 }
@@ -66,3 +68,5 @@ void AskToLoad(TCubeDims& Copy, int Index) {
         static_cast<TDimensionItem&>(*Copy.Items(count)).SetActive(true);
     }
 }
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+namespace pivra {
+
 class TCubeDim;
 class TCubeDims;
 class TPivraCube;
@@ -35,3 +37,5 @@ void ApplyMapOrExplain(TPivraCube& Cube, TCubeDims& Map);
 // or a plain summary itself; a derived summary (an average) through its sum and its count, when
 // both exist.
 void AskToLoad(TCubeDims& Copy, int Index);
+
+} // namespace pivra

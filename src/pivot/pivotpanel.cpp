@@ -13,6 +13,8 @@
 #include <QChildEvent>
 #include <algorithm>
 
+namespace pivra {
+
 // ---- TPivotDataLink
 
 void TPivotDataLink::Notify(TPivraNotifyKind Kind) {
@@ -285,3 +287,5 @@ void RegisterPivotClasses() {
     RegisterControlClass<TPivraPivot>();
     RegisterPivotButtonClass();
 }
+
+} // namespace pivra

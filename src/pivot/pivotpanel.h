@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 namespace PivraPivotEnums {
 Q_NAMESPACE
 // How the groups are arranged: side by side in one row, one under another in one column, or the
@@ -65,7 +67,7 @@ class TPivraPivot : public TCustomPanel {
     Q_PROPERTY(TPivraSource* PivraSource READ PivraSource WRITE SetPivraSource)
     Q_PROPERTY(
         PivraPivotEnums::TPivraButtonPosition GroupLayout READ GroupLayout WRITE SetGroupLayout)
-    Q_PROPERTY(PivraPivotEnums::TPivraPivotOptions Groups READ Groups WRITE SetGroups)
+    Q_PROPERTY(pivra::PivraPivotEnums::TPivraPivotOptions Groups READ Groups WRITE SetGroups)
     Q_PROPERTY(int ButtonSpacing READ ButtonSpacing WRITE SetButtonSpacing)
     Q_PROPERTY(int ButtonWidth READ ButtonWidth WRITE SetButtonWidth)
     Q_PROPERTY(int ButtonHeight READ ButtonHeight WRITE SetButtonHeight)
@@ -165,3 +167,5 @@ private:
 
 // Registers TPivraPivot and TPivotButton with the class registry.
 void RegisterPivotClasses();
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
 
+namespace pivra {
+
 template <typename F>
 void ShowingErrors(F&& Action) {
     try {
@@ -13,3 +15,5 @@ void ShowingErrors(F&& Action) {
         UiService<TMessageService>().ShowMessage(Error.Message());
     }
 }
+
+} // namespace pivra

@@ -1,8 +1,11 @@
 #include "platform/classregistry.h"
 
+#include "platform/classname.h"
 #include "platform/exceptions.h"
 
 #include <map>
+
+namespace pivra {
 
 namespace {
 
@@ -19,7 +22,7 @@ std::map<QString, TRegisteredClass>& Registry() {
 }
 
 QString ClassNameOf(const QMetaObject* Class) {
-    return QString::fromLatin1(Class->className());
+    return QString::fromLatin1(ShortClassName(Class));
 }
 
 const TRegisteredClass& FindRegistered(const QString& Name) {
@@ -57,3 +60,5 @@ const QMetaObject* FindClass(const QString& Name) {
 QObject* CreateComponent(const QString& ClassName, QObject* Owner) {
     return FindRegistered(ClassName).Factory(Owner);
 }
+
+} // namespace pivra

@@ -11,6 +11,8 @@
 #include <functional>
 #include <type_traits>
 
+namespace pivra {
+
 // Creates a component owned by (a QObject child of) Owner.
 using TComponentFactory = std::function<QObject*(QObject* Owner)>;
 
@@ -36,3 +38,5 @@ const QMetaObject* FindClass(const QString& Name);
 // Creates a component of the registered class named ClassName owned by Owner; raises
 // EClassNotFound as FindClass does.
 QObject* CreateComponent(const QString& ClassName, QObject* Owner);
+
+} // namespace pivra

@@ -1,8 +1,11 @@
 #include "platform/collection.h"
 
+#include "platform/classname.h"
 #include "platform/exceptions.h"
 
 #include <algorithm>
+
+namespace pivra {
 
 namespace {
 
@@ -58,7 +61,7 @@ void TCollectionItem::SetCollection(TCollection* Value) {
 }
 
 QString TCollectionItem::ClassName() const {
-    return QString::fromLatin1(metaObject()->className());
+    return QString::fromLatin1(ShortClassName(metaObject()));
 }
 
 QString TCollectionItem::DisplayName() const {
@@ -134,7 +137,7 @@ void TCollection::Assign(const TPersistent* Source) {
 }
 
 QString TCollection::ClassName() const {
-    return QString::fromLatin1(metaObject()->className());
+    return QString::fromLatin1(ShortClassName(metaObject()));
 }
 
 void TCollection::BeginUpdate() {
@@ -177,3 +180,5 @@ void TCollection::MoveItem(int From, int To) {
     else
         std::rotate(to, from, from + 1);
 }
+
+} // namespace pivra

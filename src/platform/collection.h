@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+namespace pivra {
+
 class TCollection;
 class TFiler;
 
@@ -99,3 +101,5 @@ private:
     int FNextID = 0;
     int FUpdateCount = 0;
 };
+
+} // namespace pivra

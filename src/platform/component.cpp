@@ -1,8 +1,11 @@
 #include "platform/component.h"
 
+#include "platform/classname.h"
 #include "platform/exceptions.h"
 
 #include <QObject>
+
+namespace pivra {
 
 TComponent::~TComponent() {
     // The QObject side outlives this part by a moment and deletes its children afterwards; a
@@ -91,7 +94,8 @@ QMetaMethod TComponent::RequireFormMethod(const QObject* Root, const QString& Me
     if (!method.isValid())
         throw EReadError(FormatMessage(
             QStringLiteral("method '%s' does not exist in %s"),
-            {MethodName, Root ? Root->metaObject()->className() : QStringLiteral("nil")}));
+            {MethodName, Root ? QString::fromLatin1(ShortClassName(Root->metaObject()))
+                              : QStringLiteral("nil")}));
     return method;
 }
 
@@ -108,3 +112,5 @@ TComponent* AsComponent(QObject* Object) {
 const TComponent* AsComponent(const QObject* Object) {
     return dynamic_cast<const TComponent*>(Object);
 }
+
+} // namespace pivra

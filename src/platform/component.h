@@ -17,6 +17,9 @@
 #include <map>
 
 class QObject;
+
+namespace pivra {
+
 class TFiler;
 class TReader;
 class TWriter;
@@ -133,3 +136,5 @@ private:
 // The component that Object carries, or nullptr when Object is no component.
 TComponent* AsComponent(QObject* Object);
 const TComponent* AsComponent(const QObject* Object);
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 TDataSet::TDataSet(QObject* Owner) : QObject(Owner) {}
 
 TDataSet::~TDataSet() {
@@ -248,3 +250,5 @@ void TDataSet::CalculateFields() {
         if (field->FieldKind() == TField::fkCalculated) field->FCalcValue = Variant::Null();
     OnCalcFields(this);
 }
+
+} // namespace pivra

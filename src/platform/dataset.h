@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TDataSource;
 class TField;
 
@@ -160,3 +162,5 @@ private:
     std::vector<std::unique_ptr<TField>> FAutomaticFields; // owned fields made from the columns
     std::vector<TDataSource*> FDataSources;                // data sources whose DataSet this is
 };
+
+} // namespace pivra

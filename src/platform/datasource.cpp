@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 TDataSource::TDataSource(QObject* Owner) : QObject(Owner) {}
 
 TDataSource::~TDataSource() {
@@ -66,3 +68,5 @@ void TDataLink::UpdateActive() {
     FActive = active;
     ActiveChanged();
 }
+
+} // namespace pivra

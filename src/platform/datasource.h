@@ -9,6 +9,8 @@
 #include <QObject>
 #include <vector>
 
+namespace pivra {
+
 class TDataSet;
 class TDataLink;
 
@@ -60,3 +62,5 @@ private:
     TDataSource* FDataSource = nullptr; // the source the link is bound to
     bool FActive = false;               // the Active state last told
 };
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 
 #include <QStringView>
 
+namespace pivra {
+
 namespace {
 
 // ---- Writing
@@ -463,3 +465,5 @@ TDateTime StrToDateTime(const QString& S, const TFormatSettings& Settings) {
 TDateTime StrToDateTime(const QString& S) {
     return StrToDateTime(S, FormatSettings());
 }
+
+} // namespace pivra

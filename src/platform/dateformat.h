@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 // Value formatted by a pattern. Letters are case-insensitive; a run of the same letter counts:
 //   c       short date, then the long time unless the time of day is zero
 //   d dd    day (1..31, 01..31)        ddd dddd   short, long day name
@@ -57,3 +59,5 @@ bool TryStrToDateTime(const QString& S, TDateTime& Value, const TFormatSettings&
 bool TryStrToDateTime(const QString& S, TDateTime& Value);
 TDateTime StrToDateTime(const QString& S, const TFormatSettings& Settings);
 TDateTime StrToDateTime(const QString& S);
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <cmath>
 
+namespace pivra {
+
 namespace {
 
 // Day 1 is 1 January 0001; the date-time number 0 (30 December 1899) is day 693594.
@@ -161,3 +163,5 @@ TDateTime Now() {
     return EncodeDate(d.year(), d.month(), d.day()) +
            EncodeTime(t.hour(), t.minute(), t.second(), t.msec());
 }
+
+} // namespace pivra

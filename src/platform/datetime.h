@@ -6,6 +6,8 @@
 
 #include "platform/variant.h" // TDateTime
 
+namespace pivra {
+
 // Milliseconds in a day, the resolution at which a date-time number is decoded.
 constexpr int64_t MSecsPerDay = 86400000;
 
@@ -42,3 +44,5 @@ int DayOfWeek(TDateTime Value);
 // Today at midnight, and the current date and time, in local time.
 TDateTime Date();
 TDateTime Now();
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QObject>
 
+namespace pivra {
+
 namespace {
 // One designer per designed form root. Entries go when their root is destroyed.
 QHash<const QObject*, TFormDesigner*>& Designers() {
@@ -39,3 +41,5 @@ void NotifyDesigner(QObject* Component) {
         }
     }
 }
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 
 class QObject;
 
+namespace pivra {
+
 class TFormDesigner {
 public:
     virtual ~TFormDesigner() = default;
@@ -23,3 +25,5 @@ TFormDesigner* FormDesigner(const QObject* Root);
 // first, and tells the first one that has a designer that its form was modified. Nothing for a
 // component that is not being designed, or nullptr.
 void NotifyDesigner(QObject* Component);
+
+} // namespace pivra

@@ -1,5 +1,7 @@
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 Exception::Exception(const QString& message) : FMessage(message), FUtf8(message.toUtf8()) {}
 
 QString FormatMessage(const QString& pattern, const QStringList& args) {
@@ -26,3 +28,5 @@ QString FormatMessage(const QString& pattern, const QStringList& args) {
     }
     return out;
 }
+
+} // namespace pivra

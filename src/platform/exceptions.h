@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <exception>
 
+namespace pivra {
+
 // Base of every exception the suite raises. Holds the message as the user sees it.
 class Exception : public std::exception {
 public:
@@ -15,8 +17,8 @@ public:
     const char* what() const noexcept override { return FUtf8.constData(); }
 
 private:
-    QString FMessage;   // the user-visible text
-    QByteArray FUtf8;   // the same text for what()
+    QString FMessage; // the user-visible text
+    QByteArray FUtf8; // the same text for what()
 };
 
 // Fills a message pattern: each "%s", "%d" (or other "%<letter>") takes the next argument in
@@ -30,17 +32,17 @@ QString FormatMessage(const QString& pattern, const QStringList& args);
     };
 
 // ---- Platform errors
-PIVRA_EXCEPTION(EConvertError, Exception)         // a text, date or assignment conversion failed
-PIVRA_EXCEPTION(EVariantError, Exception)         // a Variant operation failed
+PIVRA_EXCEPTION(EConvertError, Exception) // a text, date or assignment conversion failed
+PIVRA_EXCEPTION(EVariantError, Exception) // a Variant operation failed
 PIVRA_EXCEPTION(EVariantTypeCastError, EVariantError) // a Variant could not be converted
-PIVRA_EXCEPTION(EZeroDivide, Exception)           // division by zero
-PIVRA_EXCEPTION(ERangeError, Exception)           // an index or a value out of its range
-PIVRA_EXCEPTION(EListError, Exception)            // a list or collection index out of bounds
-PIVRA_EXCEPTION(EFilerError, Exception)           // form streaming failed
-PIVRA_EXCEPTION(EReadError, EFilerError)          // a form text could not be read
-PIVRA_EXCEPTION(EWriteError, EFilerError)         // a form could not be written
-PIVRA_EXCEPTION(EClassNotFound, EFilerError)      // a form names a class nobody registered
-PIVRA_EXCEPTION(EDatabaseError, Exception)        // a database, table, query or field failed
+PIVRA_EXCEPTION(EZeroDivide, Exception)               // division by zero
+PIVRA_EXCEPTION(ERangeError, Exception)               // an index or a value out of its range
+PIVRA_EXCEPTION(EListError, Exception)                // a list or collection index out of bounds
+PIVRA_EXCEPTION(EFilerError, Exception)               // form streaming failed
+PIVRA_EXCEPTION(EReadError, EFilerError)              // a form text could not be read
+PIVRA_EXCEPTION(EWriteError, EFilerError)             // a form could not be written
+PIVRA_EXCEPTION(EClassNotFound, EFilerError)          // a form names a class nobody registered
+PIVRA_EXCEPTION(EDatabaseError, Exception)            // a database, table, query or field failed
 
 // ---- Suite errors
 PIVRA_EXCEPTION(EArrayError, Exception)           // storage array misuse
@@ -54,3 +56,5 @@ PIVRA_EXCEPTION(ECubeDesignError, Exception)      // cube editor validation
 PIVRA_EXCEPTION(EQParseException, Exception)      // query analysis
 
 #undef PIVRA_EXCEPTION
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <QMetaEnum>
 #include <cmath>
 
+namespace pivra {
+
 namespace {
 
 enum class TTypeClass { Number, Date, Text, Boolean, Other };
@@ -399,3 +401,5 @@ void RegisterDataSetClasses() {
     RegisterClass<TDataSource>();
     RegisterClass<TMemoryDataSet>();
 }
+
+} // namespace pivra

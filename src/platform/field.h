@@ -23,6 +23,8 @@
 #include <QString>
 #include <functional>
 
+namespace pivra {
+
 class TField : public QObject, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
@@ -392,3 +394,5 @@ QString FieldTypeName(TFieldType DataType);
 // Registers the persistent field classes (and the memory dataset and data source) with the
 // class registry, so that forms can declare them.
 void RegisterDataSetClasses();
+
+} // namespace pivra

@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+namespace pivra {
+
 namespace PivraFieldTypes {
 Q_NAMESPACE
 
@@ -52,3 +54,5 @@ Q_ENUM_NS(TFieldType)
 
 using PivraFieldTypes::TFieldType;
 using enum PivraFieldTypes::TFieldType;
+
+} // namespace pivra

@@ -8,25 +8,27 @@
 #include <cstdint>
 #include <functional>
 
+namespace pivra {
+
 class TReader;
 class TWriter;
 
 // Kind of the next value in a stream.
 enum TValueType {
-    vaNull,        // end of a list or nothing
-    vaList,        // ( ... )
+    vaNull, // end of a list or nothing
+    vaList, // ( ... )
     vaInt8,
     vaInt16,
     vaInt32,
-    vaExtended,    // a floating-point literal
-    vaString,      // a quoted string
-    vaIdent,       // an identifier (enumeration values, references)
+    vaExtended, // a floating-point literal
+    vaString,   // a quoted string
+    vaIdent,    // an identifier (enumeration values, references)
     vaFalse,
     vaTrue,
-    vaBinary,      // { hex }
-    vaSet,         // [ a, b ]
+    vaBinary, // { hex }
+    vaSet,    // [ a, b ]
     vaNil,
-    vaCollection,  // < item ... end >
+    vaCollection, // < item ... end >
     vaInt64,
 };
 
@@ -46,13 +48,13 @@ public:
 class TValueReader {
 public:
     virtual ~TValueReader() = default;
-    virtual TValueType NextValue() = 0;  // peek, without consuming
-    virtual int64_t ReadInteger() = 0;   // vaInt8 .. vaInt64
-    virtual double ReadFloat() = 0;      // vaExtended or any integer
-    virtual QString ReadString() = 0;    // vaString
-    virtual bool ReadBoolean() = 0;      // vaFalse / vaTrue
-    virtual QString ReadIdent() = 0;     // vaIdent (also True/False/nil as their words)
-    virtual void SkipValue() = 0;        // any value
+    virtual TValueType NextValue() = 0; // peek, without consuming
+    virtual int64_t ReadInteger() = 0;  // vaInt8 .. vaInt64
+    virtual double ReadFloat() = 0;     // vaExtended or any integer
+    virtual QString ReadString() = 0;   // vaString
+    virtual bool ReadBoolean() = 0;     // vaFalse / vaTrue
+    virtual QString ReadIdent() = 0;    // vaIdent (also True/False/nil as their words)
+    virtual void SkipValue() = 0;       // any value
 };
 
 class TValueWriter {
@@ -64,3 +66,5 @@ public:
     virtual void WriteBoolean(bool Value) = 0;
     virtual void WriteIdent(const QString& Value) = 0;
 };
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace pivra {
+
 namespace {
 
 const char* const EnglishShortMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -248,3 +250,5 @@ const TFormatSettings& FormatSettings() {
 void SetFormatSettings(const TFormatSettings& settings) {
     ProcessSettings() = settings;
 }
+
+} // namespace pivra

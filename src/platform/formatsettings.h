@@ -9,6 +9,8 @@
 
 class QLocale;
 
+namespace pivra {
+
 struct TFormatSettings {
     QString CurrencyString;      // currency symbol, e.g. "$" or "€"
     int CurrencyFormat = 0;      // placement of a positive amount: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
@@ -48,3 +50,5 @@ const char* CurrencyLayout(bool Negative, int Format);
 const TFormatSettings& FormatSettings();
 // Replaces the process-wide settings.
 void SetFormatSettings(const TFormatSettings& settings);
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace pivra {
+
 namespace {
 
 bool IsSymbolStart(QChar C) {
@@ -277,3 +279,5 @@ bool IsFormIdentifier(const QString& Name) {
         if (!IsSymbolPart(c)) return false;
     return true;
 }
+
+} // namespace pivra

@@ -18,6 +18,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace pivra {
+
 enum class TFormTokenKind { Symbol, Integer, Float, String, Binary, Char, End };
 
 struct TFormToken {
@@ -80,3 +82,5 @@ QString FormTextString(const QString& Value);
 QString FormTextFloat(double Value);
 // Whether Name can be written as a symbol (a component name or an identifier value).
 bool IsFormIdentifier(const QString& Name);
+
+} // namespace pivra

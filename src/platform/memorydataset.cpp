@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace pivra {
+
 namespace {
 
 bool IsDateType(TFieldType type) {
@@ -280,3 +282,5 @@ PIVRA_MEMORY_READ(ReadDateTime, TDateTime, ColumnAsDateTime)
 PIVRA_MEMORY_READ(ReadBoolean, bool, ColumnAsBoolean)
 PIVRA_MEMORY_READ(ReadString, QString, ColumnAsString)
 #undef PIVRA_MEMORY_READ
+
+} // namespace pivra

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace pivra {
+
 class TMemoryDataSet : public TDataSet, private TRecordReader {
     Q_OBJECT
 public:
@@ -109,3 +111,5 @@ private:
     int64_t FRecordCount = 0;      // records stored
     int64_t FRecord = -1;          // the current record; -1 when none
 };
+
+} // namespace pivra

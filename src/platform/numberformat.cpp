@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 // ---- Decimal digits of a value
@@ -707,3 +709,5 @@ int64_t StrToInt64(const QString& S) {
     if (!TryStrToInt64(S, value)) ThrowInvalidInteger(S);
     return value;
 }
+
+} // namespace pivra

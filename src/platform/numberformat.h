@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace pivra {
+
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 
 // Value formatted by a pattern: '0' a digit (a zero where the value has none), '#' a digit where
@@ -16,7 +18,8 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // '...' and "..." literal text, any other character literal. Up to three sections separated by
 // ';' are for positive, negative and zero values; a missing or empty section falls back to the
 // first (a negative value then gets a leading '-'); a value that rounds to zero takes the zero
-// section, or the first without one. Digits round half away from zero. An empty pattern gives FloatToStr's text.
+// section, or the first without one. Digits round half away from zero. An empty pattern gives
+// FloatToStr's text.
 QString FormatFloat(const QString& Format, double Value, const TFormatSettings& Settings);
 QString FormatFloat(const QString& Format, double Value);
 // The same for a currency amount in ten-thousandths, with its exact decimal digits.
@@ -72,3 +75,5 @@ bool TryStrToInt(const QString& S, int32_t& Value);
 int32_t StrToInt(const QString& S);
 bool TryStrToInt64(const QString& S, int64_t& Value);
 int64_t StrToInt64(const QString& S);
+
+} // namespace pivra

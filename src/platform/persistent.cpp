@@ -1,11 +1,14 @@
 #include "platform/persistent.h"
+#include "platform/classname.h"
 
 #include "platform/exceptions.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
+
+namespace pivra {
 
 void TPersistent::Assign(const TPersistent* Source) {
     if (Source) {
@@ -18,15 +21,19 @@ void TPersistent::Assign(const TPersistent* Source) {
 QString TPersistent::ClassName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                               std::free);
-    return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(ShortClassName(status == 0 && name ? name.get() : mangled));
 }
 
-void TPersistent::AssignTo(TPersistent* Dest) const { Dest->AssignError(this); }
+void TPersistent::AssignTo(TPersistent* Dest) const {
+    Dest->AssignError(this);
+}
 
 void TPersistent::AssignError(const TPersistent* Source) const {
     const QString sourceName = Source ? Source->ClassName() : QStringLiteral("nil");
-    throw EConvertError(FormatMessage(QStringLiteral("Cannot assign a %s to a %s"),
-                                      {sourceName, ClassName()}));
+    throw EConvertError(
+        FormatMessage(QStringLiteral("Cannot assign a %s to a %s"), {sourceName, ClassName()}));
 }
+
+} // namespace pivra

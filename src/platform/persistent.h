@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 class TPersistent {
 public:
     virtual ~TPersistent() = default;
@@ -20,3 +22,5 @@ protected:
     // Raises the assignment error for Source into this object.
     [[noreturn]] void AssignError(const TPersistent* Source) const;
 };
+
+} // namespace pivra

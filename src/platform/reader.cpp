@@ -1,5 +1,6 @@
 #include "platform/reader.h"
 
+#include "platform/classname.h"
 #include "platform/classregistry.h"
 #include "platform/collection.h"
 #include "platform/component.h"
@@ -7,6 +8,8 @@
 #include "platform/streamedproperties.h"
 
 #include <QObject>
+
+namespace pivra {
 
 namespace {
 
@@ -31,7 +34,7 @@ private:
 // Whether Class is the class named Name or derives from it.
 bool IsClassOrDerived(const QMetaObject* Class, const QString& Name) {
     for (const QMetaObject* c = Class; c; c = c->superClass())
-        if (QLatin1String(c->className()) == Name) return true;
+        if (QLatin1String(ShortClassName(c)) == Name) return true;
     return false;
 }
 
@@ -76,10 +79,10 @@ QObject* TReader::ReadBlock(QObject* Root, QObject* Owner, const QMetaObject* Ex
         ReadHeader(name, className, classLine);
         if (!Root) {
             RequireClass(className, classLine);
-            if (Expected && !IsClassOrDerived(GetClass(className), Expected->className()))
+            if (Expected && !IsClassOrDerived(GetClass(className), ShortClassName(Expected)))
                 RaiseReadError(classLine,
                                FormatMessage(QStringLiteral("expected '%s' but found '%s'"),
-                                             {Expected->className(), className}));
+                                             {ShortClassName(Expected), className}));
             Root = CreateComponent(className, Owner);
             FCreated.emplace_back(Root);
         } else if (!IsClassOrDerived(Root->metaObject(), className)) {
@@ -173,10 +176,10 @@ void TReader::FixupReferences() {
                                                      {fixup.Name}));
         QVariant value = QVariant::fromValue(target);
         if (!value.convert(fixup.Property.metaType()))
-            RaiseReadError(
-                fixup.Line,
-                FormatMessage(QStringLiteral("reference '%s' is not a %s"),
-                              {fixup.Name, fixup.Property.metaType().metaObject()->className()}));
+            RaiseReadError(fixup.Line,
+                           FormatMessage(QStringLiteral("reference '%s' is not a %s"),
+                                         {fixup.Name,
+                                          ShortClassName(fixup.Property.metaType().metaObject())}));
         fixup.Property.write(fixup.Object, value);
     }
     FFixups.clear();
@@ -393,3 +396,5 @@ void TReader::Expected(const QString& What) {
 void TReader::Error(const QString& Message) {
     RaiseReadError(Peek().Line, Message);
 }
+
+} // namespace pivra

@@ -56,6 +56,9 @@
 #include <vector>
 
 class QObject;
+
+namespace pivra {
+
 class TCollection;
 
 void ReadComponentFromText(const QString& Text, QObject* Root);
@@ -131,3 +134,5 @@ private:
     QString FDefinedName;                    // the name DefineProperty is asked about
     bool FDefinedRead = false;               // DefineProperty found and read it
 };
+
+} // namespace pivra

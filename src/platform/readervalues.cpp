@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+namespace pivra {
+
 namespace {
 
 template <typename T>
@@ -279,3 +281,5 @@ QVariant TReader::ReadSimpleValue(QObject* Object, const QMetaProperty& Property
                                                       "cannot hold"),
                                        {Property.name(), StreamClassName(Object)}));
 }
+
+} // namespace pivra

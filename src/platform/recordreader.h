@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pivra {
+
 class TRecordReader {
 public:
     virtual ~TRecordReader() = default;
@@ -161,3 +163,5 @@ inline bool TakeRecord(const TRecordReader& Reader, TRecordBlock& Block) {
     ++Block.Filled;
     return true;
 }
+
+} // namespace pivra

@@ -1,5 +1,6 @@
 #include "platform/streamedproperties.h"
 
+#include "platform/classname.h"
 #include "platform/collection.h"
 
 #include <QByteArray>
@@ -8,10 +9,12 @@
 #include <limits>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 bool IsToolkitClass(const QMetaObject* Class) {
-    return Class->className()[0] == 'Q';
+    return ShortClassName(Class)[0] == 'Q';
 }
 
 } // namespace
@@ -192,5 +195,7 @@ std::optional<QString> DeclaredDefault(const QObject* Object, const QMetaPropert
 }
 
 QString StreamClassName(const QObject* Object) {
-    return QString::fromLatin1(Object->metaObject()->className());
+    return QString::fromLatin1(ShortClassName(Object->metaObject()));
 }
+
+} // namespace pivra

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace pivra {
+
 enum class TPropertyKind {
     Integer,     // any integer type
     Float,       // double or float
@@ -63,3 +65,5 @@ std::optional<QString> DeclaredDefault(const QObject* Object, const QMetaPropert
 
 // The class name messages use for Object ("TPivraCube").
 QString StreamClassName(const QObject* Object);
+
+} // namespace pivra

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace pivra {
+
 TUiService::~TUiService() = default;
 
 // ---- Messages and confirmation
@@ -94,3 +96,5 @@ TProgressWindowService::CreateProgressWindow(TProgressWindowClient& Client) {
 // ---- The cube editor
 
 void TCubeEditorService::ShowCubeEditor(QObject*) {}
+
+} // namespace pivra

@@ -25,6 +25,8 @@
 
 class QObject;
 
+namespace pivra {
+
 // Base of every UI service, so that only service classes can be installed.
 class TUiService {
 public:
@@ -225,3 +227,5 @@ public:
 private:
     Service* FPrevious; // installed before this scope; nullptr for the headless default
 };
+
+} // namespace pivra

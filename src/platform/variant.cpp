@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace pivra {
+
 namespace {
 
 // ---- Type groups
@@ -614,3 +616,5 @@ QString VarTypeAsText(uint16_t varType) {
     if (varType & varByRef) name.prepend(QStringLiteral("ByRef "));
     return name;
 }
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 // Date-time number: days since 30 December 1899; the fraction is the time of day.
 using TDateTime = double;
 
@@ -158,3 +160,5 @@ private:
 
 // The name of a type code as the conversion messages show it ("Integer", "Double", "String").
 QString VarTypeAsText(uint16_t varType);
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QRegularExpression>
 
+namespace pivra {
+
 namespace {
 
 [[noreturn]] void RaiseWriteError(const QString& Pattern, const QStringList& Args) {
@@ -388,3 +390,5 @@ void TWriter::Line(const QString& Text) {
 QString TWriter::Indent(int Extra) const {
     return QString(FIndent + Extra, u' ');
 }
+
+} // namespace pivra

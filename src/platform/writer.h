@@ -60,6 +60,9 @@
 #include <QStringList>
 
 class QObject;
+
+namespace pivra {
+
 class TCollection;
 
 QString WriteComponentToText(QObject* Root);
@@ -110,3 +113,5 @@ private:
     int FListDepth = 0;       // open ( ... ) lists of the current property
     int FValues = 0;          // complete top-level values written for the current property
 };
+
+} // namespace pivra

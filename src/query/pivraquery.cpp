@@ -2,6 +2,8 @@
 
 #include "platform/classregistry.h"
 
+namespace pivra {
+
 TPivraQuery::TPivraQuery(QObject* Owner) : TQuery(Owner) {}
 
 TPivraQuery::~TPivraQuery() = default;
@@ -9,3 +11,5 @@ TPivraQuery::~TPivraQuery() = default;
 void RegisterQueryClasses() {
     RegisterClass<TPivraQuery>();
 }
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 
 #include "engine/query.h"
 
+namespace pivra {
+
 class TPivraQuery : public TQuery {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ public:
 
 // Registers TPivraQuery with the class registry, so that forms can declare it.
 void RegisterQueryClasses();
+
+} // namespace pivra

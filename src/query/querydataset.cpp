@@ -4,6 +4,8 @@
 #include "engine/engineinterface.h"
 #include "query/xtabquery.h"
 
+namespace pivra {
+
 std::unique_ptr<TQueryAnalysis> AnalyzeQueryDataSet(TDataSet& DataSet) {
     TDBDataSet* query = EngineDataSet(&DataSet);
     if (!query || !query->IsSQLQuery()) return nullptr;
@@ -13,3 +15,5 @@ std::unique_ptr<TQueryAnalysis> AnalyzeQueryDataSet(TDataSet& DataSet) {
     analyser->Analyze(query->StatementText());
     return analyser;
 }
+
+} // namespace pivra

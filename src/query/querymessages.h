@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 namespace QueryMessages {
 
 inline QString ExpressionAsGroupingField() {
@@ -25,3 +27,5 @@ inline QString ListIndexOutOfBounds() {
 }
 
 } // namespace QueryMessages
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 // Failure notes:
 // - A statement the parser refuses raises the parser's EDatabaseError; the lists keep what they
 //   held before (empty for a new analyser), the statement is released.
@@ -222,3 +224,5 @@ void TXtabQuery::GetProjectorInfo(int Index, recProjectorInfo& Info) const {
             FormatMessage(QueryMessages::ListIndexOutOfBounds(), {QString::number(Index)}));
     Info = *FProjectors[size_t(Index)];
 }
+
+} // namespace pivra

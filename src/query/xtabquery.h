@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TXtabQuery : public TQueryAnalysis {
 public:
     TXtabQuery();
@@ -64,3 +66,5 @@ private:
     bool FRemoveUntabulated = false;
     bool FParsed = false;
 };
+
+} // namespace pivra

@@ -17,6 +17,8 @@
 #include <sqlite3.h>
 #include <string>
 
+namespace pivra {
+
 namespace {
 
 TDateTime FirstOfJanuary(int year) {
@@ -217,3 +219,5 @@ QString EnsureBenchOrders(const QString& folder, int64_t orderCount) {
     WriteSampleOrdersSqlite(path, options); // written beside and renamed: never half a file
     return path;
 }
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace pivra {
+
 struct TSampleOrderOptions {
     int64_t OrderCount = 5000; // rows; the demo's default, up to 10 million for benchmarks
     int CustomerCount = 60;    // distinct customer numbers
@@ -64,3 +66,5 @@ QString EnsureDemoOrders(const QString& folder);
 // over ten years, written (with a line on standard output) when it is missing, so that every
 // benchmark reads the same rows and a large file is made once. Returns the file's absolute path.
 QString EnsureBenchOrders(const QString& folder, int64_t orderCount);
+
+} // namespace pivra

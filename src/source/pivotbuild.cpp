@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 bool ClosedOrOpen(TDimState State) {
@@ -201,3 +203,5 @@ void TPivraSource::ApplyState(const TPivotState& State) {
     FState.DimensionCount = infos.Count();
     BuildDimensionInfo();
 }
+
+} // namespace pivra

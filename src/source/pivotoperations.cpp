@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace pivra {
+
 using PivotSource::RaiseOutOfRange;
 
 void TPivraSource::ToggleDimension(TDimGroup Group, int32_t Index, bool ByLevel) {
@@ -142,3 +144,5 @@ void TPivraSource::SetCurrentSummary(int32_t Summary) {
     FState.CurrentSummary = Summary;
     NotifyLinks(nkSummaryChange);
 }
+
+} // namespace pivra

@@ -1,6 +1,8 @@
 // The state records and the small integer array that serves them.
 #include "source/pivotstate.h"
 
+namespace pivra {
+
 namespace {
 
 // The largest place GroupList writes: a stored state may carry any position, and the list must
@@ -138,3 +140,5 @@ void TPivotState::Assign(const TPivotState& Source) {
     if (!DimInfo) DimInfo = std::make_unique<TDimInfoArray>(0);
     DimInfo->Assign(*Source.DimInfo);
 }
+
+} // namespace pivra

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 // The pivot source's own range error ("超出範圍"): distinct from the storage arrays' EArrayError,
 // so that a handler of one never catches the other.
 namespace PivotSource {
@@ -135,3 +137,5 @@ public:
     // Copies the seven scalars, then DimInfo.
     void Assign(const TPivotState& Source);
 };
+
+} // namespace pivra

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace pivra {
+
 // ---- TPivraDataLink
 
 TPivraDataLink::~TPivraDataLink() {
@@ -247,3 +249,5 @@ int32_t TPivraSource::GetGroupDimCount(TDimGroup Group, bool OpenOnly) const {
 int32_t TPivraSource::FindDimension(TDimGroup Group, int32_t Index, bool ByLevel) const {
     return FState.DimInfo->FindByIndex(Group, Index, ByLevel);
 }
+
+} // namespace pivra

@@ -28,6 +28,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 class TPivraSource;
 
 // What changed, as told to every link.
@@ -257,3 +259,5 @@ private:
     bool FAttaching = false;   // SetPivraCube or destruction is moving the source between cubes
     TSmallIntArray FCellCoord; // scratch coordinate of the cell reads, one entry per dimension
 };
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+namespace pivra {
+
 const QString TPivraTableModel::kTotalLabel = QStringLiteral("小計/總計");
 const QString TPivraTableModel::kLevelSeparator = QStringLiteral(" / ");
 
@@ -240,3 +242,5 @@ QVariant TPivraTableModel::headerData(int Section, Qt::Orientation Orientation, 
     if (levels == 0) return kTotalLabel;
     return (shown < 0 ? labels : labels.mid(0, shown)).join(kLevelSeparator);
 }
+
+} // namespace pivra

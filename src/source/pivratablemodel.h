@@ -29,6 +29,8 @@
 #include <QVariant>
 #include <memory>
 
+namespace pivra {
+
 // No record contributes to the cell at view row Row, column Col of the current summary: GetValue
 // gives the summary type's 0 there and GetValueText an empty text. True as well where the source
 // has no values to give (no cube, or a cube loaded without totals).
@@ -73,3 +75,5 @@ private:
     // columnCount() keep answering the old shape until the model announces the new one.
     int FRowCount = 0, FColCount = 0;
 };
+
+} // namespace pivra

@@ -17,6 +17,8 @@
 #include <limits>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 constexpr int32_t kIntegersPerDimension = 5;
@@ -177,3 +179,5 @@ void TPivraSource::ReadDimensionInfo(TReader& Reader) {
 void RegisterSourceClasses() {
     RegisterClass<TPivraSource>();
 }
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 
+namespace pivra {
+
 namespace {
 
 // The member count a preview assumes for dimension indexes 0 to 4; later ones take 2.
@@ -277,3 +279,5 @@ void TPivraSource::GetMemberValue(int32_t Dim, int32_t Member, Variant& Value) c
     else
         Value = Variant(QString());
 }
+
+} // namespace pivra

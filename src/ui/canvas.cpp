@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <algorithm>
 
+namespace pivra {
+
 TCanvas::TCanvas() = default;
 
 void TCanvas::Begin(QPainter* Painter) {
@@ -127,3 +129,5 @@ void TCanvas::DrawText(const QRect& Rect, const QString& Text, int Flags) {
     FPainter->drawText(Rect, Flags, Text);
     FPainter->restore();
 }
+
+} // namespace pivra

@@ -18,6 +18,8 @@
 class QPainter;
 class QPixmap;
 
+namespace pivra {
+
 struct TPen {
     TColor Color = clBlack;
     int Width = 1; // pixels; 0 or less draws nothing
@@ -75,3 +77,5 @@ private:
     TBrush FBrush;
     QPoint FPenPos;
 };
+
+} // namespace pivra

@@ -4,6 +4,8 @@
 #include <QMetaEnum>
 #include <array>
 
+namespace pivra {
+
 namespace {
 
 constexpr uint32_t SystemColorFlag = 0xFF000000u;
@@ -108,3 +110,5 @@ std::optional<TColor> IdentToColor(const QString& Ident) {
             return TColor(colors.value(i));
     return std::nullopt;
 }
+
+} // namespace pivra

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace pivra {
+
 namespace PivraColors {
 Q_NAMESPACE
 // Only some colours have a name; the form streaming writes and reads the others as integers.
@@ -119,3 +121,5 @@ struct TColorRole {
     QPalette::ColorRole Role;
 };
 std::optional<TColorRole> SystemColorRole(TColor Color);
+
+} // namespace pivra

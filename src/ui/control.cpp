@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace pivra {
+
 // ---- TSizeConstraints
 
 TSizeConstraints::TSizeConstraints(QWidget* Control) : QObject(Control), FControl(Control) {}
@@ -348,3 +350,5 @@ void TControl::KeyPress(QChar& Key) {
 void TControl::KeyUp(int& Key, TShiftState Shift) {
     if (OnKeyUp) OnKeyUp(FWidget, Key, Shift);
 }
+
+} // namespace pivra

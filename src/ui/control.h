@@ -47,6 +47,8 @@ class QKeyEvent;
 class QMouseEvent;
 class QWidget;
 
+namespace pivra {
+
 using TMouseEvent =
     std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -302,3 +304,5 @@ void RegisterControlClass() {
         return control;
     });
 }
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 #include <QFlags>
 #include <QObject>
 
+namespace pivra {
+
 namespace PivraControls {
 Q_NAMESPACE
 
@@ -78,3 +80,5 @@ using enum PivraControls::TShiftStateFlag;
 
 // The platform's drag cursor number, the default DragCursor of every control.
 inline constexpr int crDrag = -12;
+
+} // namespace pivra

@@ -1,6 +1,7 @@
 // TControl, the event side: Qt's events turned into the control's hooks, the layout of aligned
 // children, and the binding of events to a form's methods.
 
+#include "platform/classname.h"
 #include "platform/exceptions.h"
 #include "ui/control.h"
 
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <optional>
 #include <vector>
+
+namespace pivra {
 
 namespace {
 
@@ -253,9 +256,9 @@ bool TControl::ReadEventProperty(const QString& Name, const QString& MethodName,
     if (!slot) {
         for (const char* codeOnly : CodeOnlyEvents)
             if (Name == QLatin1String(codeOnly))
-                throw EReadError(
-                    FormatMessage(QStringLiteral("event '%s' of %s cannot be bound in a form"),
-                                  {Name, QString::fromLatin1(FWidget->metaObject()->className())}));
+                throw EReadError(FormatMessage(
+                    QStringLiteral("event '%s' of %s cannot be bound in a form"),
+                    {Name, QString::fromLatin1(ShortClassName(FWidget->metaObject()))}));
         return TComponent::ReadEventProperty(Name, MethodName, Root);
     }
     const QMetaMethod method = RequireFormMethod(Root, MethodName);
@@ -309,3 +312,5 @@ QList<TEventBinding> TControl::EventBindings() const {
     }
     return bindings;
 }
+
+} // namespace pivra

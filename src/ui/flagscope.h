@@ -2,6 +2,8 @@
 // Sets a flag for the life of a scope and puts back the value it had, also when the scope is
 // left by an exception.
 
+namespace pivra {
+
 class TFlagScope {
 public:
     explicit TFlagScope(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
@@ -13,3 +15,5 @@ private:
     bool& FFlag;
     bool FOld; // the value to put back
 };
+
+} // namespace pivra

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <cmath>
 
+namespace pivra {
+
 TFont::TFont(QObject* Owner) : QObject(Owner) {}
 
 void TFont::Changed() {
@@ -95,3 +97,5 @@ QColor TFont::TextColor() const {
     const QColor color = ColorToQColor(FColor);
     return color.isValid() ? color : QColor(Qt::black);
 }
+
+} // namespace pivra

@@ -25,6 +25,8 @@
 #include <QString>
 #include <functional>
 
+namespace pivra {
+
 namespace PivraFonts {
 Q_NAMESPACE
 
@@ -82,13 +84,13 @@ inline constexpr int FormPixelsPerInch = 96;
 class TFont : public QObject, public TPersistent {
     Q_OBJECT
     Q_CLASSINFO("default:Pitch", "fpDefault")
-    Q_PROPERTY(PivraFonts::TFontCharset Charset READ Charset WRITE SetCharset)
-    Q_PROPERTY(PivraColors::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(pivra::PivraFonts::TFontCharset Charset READ Charset WRITE SetCharset)
+    Q_PROPERTY(pivra::PivraColors::TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(QString Name READ Name WRITE SetName)
-    Q_PROPERTY(PivraFonts::TFontPitch Pitch READ Pitch WRITE SetPitch)
+    Q_PROPERTY(pivra::PivraFonts::TFontPitch Pitch READ Pitch WRITE SetPitch)
     Q_PROPERTY(int Size READ Size WRITE SetSize STORED false)
-    Q_PROPERTY(PivraFonts::TFontStyles Style READ Style WRITE SetStyle)
+    Q_PROPERTY(pivra::PivraFonts::TFontStyles Style READ Style WRITE SetStyle)
 
 public:
     // The platform's default font: "MS Sans Serif", Height -11, clWindowText, DEFAULT_CHARSET.
@@ -134,3 +136,5 @@ private:
     TFontPitch FPitch = fpDefault;
     TFontStyles FStyle;
 };
+
+} // namespace pivra

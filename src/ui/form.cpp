@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPointer>
 
+namespace pivra {
+
 TForm::TForm(QWidget* Parent) : QWidget(Parent, Qt::Window), TControl(this) {
     SetColor(clBtnFace);
     ApplyGeometry();
@@ -126,3 +128,5 @@ void TForm::paintEvent(QPaintEvent*) {
 void RegisterFormClasses() {
     RegisterControlClass<TForm>();
 }
+
+} // namespace pivra

@@ -24,6 +24,8 @@
 
 class QMenuBar;
 
+namespace pivra {
+
 class TForm : public QWidget, public TControl {
     Q_OBJECT
     Q_CLASSINFO("default:Color", "clBtnFace")
@@ -32,7 +34,7 @@ class TForm : public QWidget, public TControl {
     Q_PROPERTY(int Width READ FormWidth WRITE SetFormWidth)
     Q_PROPERTY(int Height READ FormHeight WRITE SetFormHeight)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(PivraColors::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(pivra::PivraColors::TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TFont* Font READ Font)
 
 public:
@@ -92,3 +94,5 @@ private:
 
 // Registers TForm with the class registry.
 void RegisterFormClasses();
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+namespace pivra {
+
 TCustomGrid::TCustomGrid(QWidget* Owner) : QAbstractScrollArea(Owner), TControl(this) {
     FOptions = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
     FCols.SetDefaultSize(64);
@@ -456,3 +458,5 @@ void TCustomGrid::resizeEvent(QResizeEvent* Event) {
     QAbstractScrollArea::resizeEvent(Event);
     UpdateScrollRange();
 }
+
+} // namespace pivra

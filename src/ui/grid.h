@@ -36,6 +36,8 @@
 #include <QRect>
 #include <vector>
 
+namespace pivra {
+
 namespace PivraGrids {
 Q_NAMESPACE
 
@@ -130,22 +132,22 @@ class TCustomGrid : public QAbstractScrollArea, public TControl {
     Q_PROPERTY(int Top READ Top WRITE SetTop)
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
-    Q_PROPERTY(PivraControls::TAlign Align READ Align WRITE SetAlign)
-    Q_PROPERTY(PivraControls::TAnchors Anchors READ Anchors WRITE SetAnchors)
-    Q_PROPERTY(PivraControls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
-    Q_PROPERTY(PivraColors::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(pivra::PivraControls::TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(pivra::PivraControls::TAnchors Anchors READ Anchors WRITE SetAnchors)
+    Q_PROPERTY(pivra::PivraControls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(pivra::PivraColors::TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TSizeConstraints* Constraints READ Constraints)
     Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)
     Q_PROPERTY(bool DefaultDrawing READ DefaultDrawing WRITE SetDefaultDrawing)
     Q_PROPERTY(int DragCursor READ DragCursor WRITE SetDragCursor)
-    Q_PROPERTY(PivraControls::TDragMode DragMode READ DragMode WRITE SetDragMode)
+    Q_PROPERTY(pivra::PivraControls::TDragMode DragMode READ DragMode WRITE SetDragMode)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
     Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor)
     Q_PROPERTY(bool ParentCtl3D READ ParentCtl3D WRITE SetParentCtl3D)
     Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
     Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
     Q_PROPERTY(TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
-    Q_PROPERTY(PivraControls::TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
+    Q_PROPERTY(pivra::PivraControls::TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
     Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
     Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
@@ -349,3 +351,5 @@ private:
     bool FDesignerHasMouse = false;   // at design time: a press the grid did not take
     TCanvas FCanvas;
 };
+
+} // namespace pivra

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace pivra {
+
 namespace {
 
 int64_t SpanOfSize(int Size, int LineWidth) {
@@ -215,3 +217,5 @@ bool TGridAxis::CheckConsistency() const {
             return false;
     return true;
 }
+
+} // namespace pivra

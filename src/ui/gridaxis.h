@@ -24,6 +24,8 @@
 #include <functional>
 #include <map>
 
+namespace pivra {
+
 class TGridAxis {
 public:
     int Count() const { return FCount; }
@@ -106,3 +108,5 @@ private:
                                // (or that the rule would hide)
     THiddenRule FRule;         // hides cells without a stored size; empty: none
 };
+
+} // namespace pivra

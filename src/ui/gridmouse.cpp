@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+namespace pivra {
+
 namespace {
 
 // The border of a shown scrolled cell of Axis under Pos, as (index, border position), or
@@ -174,3 +176,5 @@ void TCustomGrid::mouseDoubleClickEvent(QMouseEvent* Event) {
     if (FDesignerHasMouse) return;
     DispatchMouseDoubleClick(Event);
 }
+
+} // namespace pivra

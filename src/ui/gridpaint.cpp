@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 struct TShownCell {
@@ -127,3 +129,5 @@ void TCustomGrid::DrawSizingLine() {
                                : QRect(0, FSizing.Position, ClientWidth(), width);
     painter->fillRect(line, QBrush(ColorToQColor(clWindowText), Qt::Dense4Pattern));
 }
+
+} // namespace pivra

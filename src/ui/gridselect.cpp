@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+namespace pivra {
+
 // ---- Current cell and selection
 
 bool TCustomGrid::SelectCell(int, int) {
@@ -209,3 +211,5 @@ void TCustomGrid::focusOutEvent(QFocusEvent* Event) {
     QAbstractScrollArea::focusOutEvent(Event);
     InvalidateCell(Col(), Row());
 }
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace pivra {
+
 TCustomPanel::TCustomPanel(QWidget* Owner) : QWidget(Owner), TControl(this) {
     resize(185, 41);
     SetColor(clBtnFace);
@@ -188,3 +190,5 @@ void TCustomPanel::keyReleaseEvent(QKeyEvent* Event) {
 void RegisterPanelClasses() {
     RegisterControlClass<TPanel>();
 }
+
+} // namespace pivra

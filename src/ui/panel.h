@@ -22,6 +22,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace pivra {
+
 class TCustomPanel : public QWidget, public TControl {
     Q_OBJECT
     Q_CLASSINFO("default:Align", "alNone")
@@ -48,20 +50,20 @@ class TCustomPanel : public QWidget, public TControl {
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
-    Q_PROPERTY(PivraControls::TAlign Align READ Align WRITE SetAlign)
-    Q_PROPERTY(PivraControls::TAlignment Alignment READ Alignment WRITE SetAlignment)
-    Q_PROPERTY(PivraControls::TAnchors Anchors READ Anchors WRITE SetAnchors)
-    Q_PROPERTY(PivraControls::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner)
-    Q_PROPERTY(PivraControls::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
+    Q_PROPERTY(pivra::PivraControls::TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(pivra::PivraControls::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(pivra::PivraControls::TAnchors Anchors READ Anchors WRITE SetAnchors)
+    Q_PROPERTY(pivra::PivraControls::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner)
+    Q_PROPERTY(pivra::PivraControls::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
     Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
     Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
-    Q_PROPERTY(PivraControls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(pivra::PivraControls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(PivraColors::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(pivra::PivraColors::TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TSizeConstraints* Constraints READ Constraints)
     Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)
     Q_PROPERTY(int DragCursor READ DragCursor WRITE SetDragCursor)
-    Q_PROPERTY(PivraControls::TDragMode DragMode READ DragMode WRITE SetDragMode)
+    Q_PROPERTY(pivra::PivraControls::TDragMode DragMode READ DragMode WRITE SetDragMode)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
     Q_PROPERTY(bool FullRepaint READ FullRepaint WRITE SetFullRepaint)
     Q_PROPERTY(TFont* Font READ Font)
@@ -146,3 +148,5 @@ public:
 
 // Registers TPanel with the class registry, so that form files can create panels.
 void RegisterPanelClasses();
+
+} // namespace pivra

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace pivra {
+
 QList<TPivotButtonClient*> ChildPivotButtons(const QWidget* Parent) {
     QList<TPivotButtonClient*> buttons;
     if (!Parent) return buttons;
@@ -9,3 +11,5 @@ QList<TPivotButtonClient*> ChildPivotButtons(const QWidget* Parent) {
         if (auto* button = dynamic_cast<TPivotButtonClient*>(child)) buttons << button;
     return buttons;
 }
+
+} // namespace pivra

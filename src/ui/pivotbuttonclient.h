@@ -6,6 +6,9 @@
 #include <QList>
 
 class QWidget;
+
+namespace pivra {
+
 class TPivraSource;
 
 class TPivotButtonClient {
@@ -19,3 +22,5 @@ public:
 
 // The direct child widgets of Parent that are pivot buttons, in child order.
 QList<TPivotButtonClient*> ChildPivotButtons(const QWidget* Parent);
+
+} // namespace pivra

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace pivra {
+
 namespace {
 
 // The form's client size and its controls' places, in pixels at 96 dots per inch.
@@ -132,3 +134,5 @@ std::unique_ptr<TProgressWindow>
 TQtProgressWindowService::CreateProgressWindow(TProgressWindowClient& Client) {
     return std::make_unique<TQtProgressWindow>(Client);
 }
+
+} // namespace pivra

@@ -19,6 +19,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace pivra {
+
 // The form itself, named "ProgressDialog".
 class TProgressForm : public QDialog {
     Q_OBJECT
@@ -77,3 +79,5 @@ class TQtProgressWindowService : public TProgressWindowService {
 public:
     std::unique_ptr<TProgressWindow> CreateProgressWindow(TProgressWindowClient& Client) override;
 };
+
+} // namespace pivra

@@ -12,6 +12,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+namespace pivra {
+
 namespace {
 
 QString ApplicationTitle() {
@@ -94,3 +96,5 @@ void InstallQtUiServices() {
     InstallUiService<TEventService>(&events);
     InstallUiService<TProgressWindowService>(&progress);
 }
+
+} // namespace pivra

@@ -13,6 +13,8 @@
 
 class QWidget;
 
+namespace pivra {
+
 class TQtMessageService : public TMessageService {
 public:
     // A message box over the active window.
@@ -50,3 +52,5 @@ public:
 // Installs the Qt message, cursor, help, event queue and progress window services for the rest
 // of the program. Needs a QApplication; a second call changes nothing.
 void InstallQtUiServices();
+
+} // namespace pivra

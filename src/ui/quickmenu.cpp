@@ -6,6 +6,8 @@
 #include <QActionGroup>
 #include <QtGlobal>
 
+namespace pivra {
+
 // ---- TMenuItem
 
 TMenuItem::TMenuItem(QObject* Owner) : QAction(Owner) {
@@ -181,3 +183,5 @@ void RegisterMenuClasses() {
     RegisterMenuClass<TPopupMenu>();
     RegisterMenuClass<TQuickMenu>();
 }
+
+} // namespace pivra

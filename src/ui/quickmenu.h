@@ -24,6 +24,8 @@
 #include <functional>
 #include <vector>
 
+namespace pivra {
+
 class TPopupMenu;
 
 // One item of a popup menu. A caption of "-" makes the item a separator line.
@@ -156,3 +158,5 @@ private:
 // Registers TPopupMenu and TQuickMenu with the class registry, so that form files can create
 // them (owned by the widget of the block around them).
 void RegisterMenuClasses();
+
+} // namespace pivra

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace pivra {
+
 Qt::CursorShape CursorShapeOf(TControlCursor Cursor) {
     namespace c = PivraCursors;
     switch (Cursor) {
@@ -231,3 +233,5 @@ void RegisterStdControlClasses() {
     RegisterControlClass<TSplitter>();
     RegisterControlClass<TRadioGroup>();
 }
+
+} // namespace pivra

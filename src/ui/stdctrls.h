@@ -14,6 +14,8 @@
 
 class QRadioButton;
 
+namespace pivra {
+
 namespace PivraCursors {
 Q_NAMESPACE
 // The screen cursors a control may show over itself, with the platform's cursor numbers.
@@ -48,8 +50,8 @@ class TSplitter : public QWidget, public TControl {
     Q_PROPERTY(int Top READ Top WRITE SetTop)
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
-    Q_PROPERTY(PivraCursors::TControlCursor Cursor READ Cursor WRITE SetCursor)
-    Q_PROPERTY(PivraControls::TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(pivra::PivraCursors::TControlCursor Cursor READ Cursor WRITE SetCursor)
+    Q_PROPERTY(pivra::PivraControls::TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(int MinSize READ MinSize WRITE SetMinSize)
 
 public:
@@ -95,7 +97,7 @@ class TRadioGroup : public QGroupBox, public TControl {
     Q_PROPERTY(int Top READ Top WRITE SetTop)
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
-    Q_PROPERTY(PivraControls::TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(pivra::PivraControls::TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
@@ -140,3 +142,5 @@ private:
 
 // Registers TSplitter and TRadioGroup with the class registry.
 void RegisterStdControlClasses();
+
+} // namespace pivra

@@ -13,6 +13,8 @@
 #include <ostream>
 #include <vector>
 
+namespace pivra {
+
 // Succeeds when F raises exactly an E (or a kind of it) whose message is Message.
 template <class E, class F>
 ::testing::AssertionResult Raises(F&& f, const QString& Message) {
@@ -74,3 +76,5 @@ public:
     TScopedMemoryLimit(const TScopedMemoryLimit&) = delete;
     TScopedMemoryLimit& operator=(const TScopedMemoryLimit&) = delete;
 };
+
+} // namespace pivra

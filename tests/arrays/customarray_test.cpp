@@ -4,6 +4,8 @@
 #include "arrays/arraytesting.h"
 #include "arrays/customarray.h"
 
+namespace pivra {
+
 namespace {
 
 const QString kSortedInsert = QStringLiteral("Operation not allowed on sorted string list.");
@@ -445,3 +447,5 @@ TEST(CustomArray, MemoryUsageFollowsTheStorageCapacity) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace pivra {
+
 namespace {
 
 std::unique_ptr<TSmallIntArray> Key(std::initializer_list<int16_t> Entries) {
@@ -143,3 +145,5 @@ TEST(IndexArray, ManyArraysCreatedGrownAndDestroyedLeaveMemoryInUseWhereItWas) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+namespace pivra {
+
 namespace {
 
 constexpr int64_t MiB = 1 << 20;
@@ -140,3 +142,5 @@ TEST(MemoryGuard, TheLimitIsComparedWithTheWholeNewBlock) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 // ---- Behaviour shared by all six numeric members
@@ -432,3 +434,5 @@ TEST(NumericComparers, SortedSmallIntAndCurrencyArraysHandleTheirExtremes) {
 }
 
 } // namespace
+
+} // namespace pivra

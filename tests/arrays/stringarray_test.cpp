@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <random>
 
+namespace pivra {
+
 namespace {
 
 const QString kStringDuplicates = QStringLiteral("String list does not allow duplicates.");
@@ -273,3 +275,5 @@ TEST(StringArray, TheBlockIsCountedAtEightBytesAnElement) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 TEST(ThreadCustomArray, AddUniqueAddsOnlyNewValues) {
@@ -89,3 +91,5 @@ TEST(MemoryGuard, ArraysGrowingOnManyThreadsKeepTheCountBalanced) {
 }
 
 } // namespace
+
+} // namespace pivra

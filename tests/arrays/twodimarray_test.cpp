@@ -4,6 +4,8 @@
 #include "arrays/arraytesting.h"
 #include "arrays/twodimarray.h"
 
+namespace pivra {
+
 namespace {
 
 QString RowError(int32_t Row) {
@@ -135,3 +137,5 @@ TEST(TwoDimArray, ManyGridsCreatedAndDestroyedLeaveMemoryInUseWhereItWas) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -18,6 +18,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 const QStringList Years{"2001", "2002", "2003"};
@@ -591,3 +593,5 @@ TEST(ChartRefresh, TheViewShowsTheBuiltChartFromItsNextPaint) {
 }
 
 } // namespace
+
+} // namespace pivra

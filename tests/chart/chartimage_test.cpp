@@ -13,6 +13,8 @@
 #include <QtCharts/QValueAxis>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 // Where the pictures of this test go when PIVRA_CHART_PICTURES names a folder, to be looked at.
@@ -154,3 +156,5 @@ TEST(ChartImage, AGrabAfterARefreshShowsTheNewAxesAndLegend) {
 }
 
 } // namespace
+
+} // namespace pivra

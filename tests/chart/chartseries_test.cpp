@@ -1,12 +1,15 @@
 // The series model of the chart kit: points, colours, marks, Assign, linked series, the series
 // list of a chart and the series factory. Nothing here looks at the drawing (chartbuild_test).
 
-#include "platform/classregistry.h"
-#include "platform/exceptions.h"
 #include "chart/chartpalette.h"
 #include "chart/charttesting.h"
+#include "platform/classname.h"
+#include "platform/classregistry.h"
+#include "platform/exceptions.h"
 
 #include <gtest/gtest.h>
+
+namespace pivra {
 
 namespace {
 
@@ -416,7 +419,7 @@ TEST(ChartSeriesFactory, CreatesARegisteredSeriesOfTheClassWithAFreshName) {
     for (const TSeriesClassCase& c : SeriesClassCases()) {
         TChartSeries* series = CreateNewSeries(f.Owner(), f.Chart(), c.Class);
         ASSERT_NE(series, nullptr) << c.ClassName;
-        EXPECT_STREQ(series->metaObject()->className(), c.ClassName);
+        EXPECT_STREQ(ShortClassName(series->metaObject()), c.ClassName);
         EXPECT_EQ(series->parent(), f.Owner());
         EXPECT_EQ(series->ParentChart(), f.Chart());
         EXPECT_EQ(f.Chart()->SeriesList().last(), series);
@@ -445,8 +448,8 @@ TEST(ChartSeriesFactory, RegistersTheChartAndTheSevenClassesInTheDemoOrder) {
     RegisterChartClasses();
     QStringList names;
     for (TChartSeriesClass c : StandardSeriesClasses()) {
-        names << QLatin1String(c->className());
-        EXPECT_EQ(GetClass(QLatin1String(c->className())), c);
+        names << QLatin1String(ShortClassName(c));
+        EXPECT_EQ(GetClass(QLatin1String(ShortClassName(c))), c);
         EXPECT_TRUE(IsSeriesClass(c));
     }
     EXPECT_EQ(names, (QStringList{"TBarSeries", "TPieSeries", "THorizBarSeries", "TAreaSeries",
@@ -472,3 +475,5 @@ TEST(ChartSeriesSettings, OutOfRangeClassSettingsAreRefused) {
 }
 
 } // namespace
+
+} // namespace pivra

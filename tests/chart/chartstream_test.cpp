@@ -1,13 +1,15 @@
 // The chart kit in form files: a chart and its series declared in a form, series templates with
 // their class, ParentChart, Identifier and Style, and what the writer makes of them.
 
+#include "chart/charttesting.h"
 #include "platform/exceptions.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
-#include "chart/charttesting.h"
 #include "ui/panel.h"
 
 #include <gtest/gtest.h>
+
+namespace pivra {
 
 namespace {
 
@@ -187,3 +189,5 @@ TEST_F(ChartStream, AnUnknownSeriesClassOrChartIsAReadError) {
 }
 
 } // namespace
+
+} // namespace pivra

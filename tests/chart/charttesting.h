@@ -2,11 +2,11 @@
 // Helpers of the chart kit tests: a chart with series of any of the seven classes, and ways to
 // look at the QChart it built.
 
-#include "support/qstringprinter.h"
 #include "chart/chart.h"
 #include "chart/chartfactory.h"
 #include "chart/chartoverlay.h"
 #include "chart/seriesclasses.h"
+#include "support/qstringprinter.h"
 
 #include <QGraphicsSimpleTextItem>
 #include <QList>
@@ -26,6 +26,8 @@
 #include <QtCharts/QXYSeries>
 #include <QtGlobal>
 #include <memory>
+
+namespace pivra {
 
 // One of the seven series classes, with what the tests expect of its drawing.
 struct TSeriesClassCase {
@@ -168,3 +170,5 @@ private:
     std::unique_ptr<QWidget> FOwner;
     TCustomChart* FChart; // owned by FOwner
 };
+
+} // namespace pivra

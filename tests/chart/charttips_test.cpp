@@ -15,6 +15,8 @@
 #include <QtCharts/QXYSeries>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 const QStringList Years{"2001", "2002", "2003"};
@@ -87,3 +89,5 @@ TEST(ChartTipsOf, TheTextNamesTheSeriesByTitleElseByName) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace pivra {
+
 struct TRun {
     int Code = 0;
     QString Out, Err;
@@ -39,3 +41,5 @@ public:
     }
     TEngineTestDatabase Db{TTestEngine::SQLite};
 };
+
+} // namespace pivra

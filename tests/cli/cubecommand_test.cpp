@@ -15,6 +15,8 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 class CubeCommand : public ::testing::Test {
@@ -239,3 +241,5 @@ TEST(TerminalProgress, TheBuildsStagesShowOnOneLineThatIsClearedAtTheEnd) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace pivra {
+
 namespace {
 
 class ViewCommand : public ::testing::Test {
@@ -312,3 +314,5 @@ TEST(ViewDemoOrders, ABinnedDateIsFoundByItsYearNameItsFieldAndItsDisplayName) {
 }
 
 } // namespace
+
+} // namespace pivra

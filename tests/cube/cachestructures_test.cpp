@@ -8,6 +8,8 @@
 #include "platform/field.h"
 #include "platform/memorydataset.h"
 
+namespace pivra {
+
 namespace {
 
 TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TFieldType FieldType, TDimFlags Kind,
@@ -308,3 +310,5 @@ TEST(ResolveAverage, FindsTheSumAndTheCountOfTheBaseField) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 
 #include "arrays/memoryguard.h"
 
+namespace pivra {
+
 namespace {
 
 // A cache of integer dimensions and one integer sum, from rows of value indexes.
@@ -413,3 +415,5 @@ TEST(IndexBuildRefusals, ACancelInTheProgressDialogStopsTheBuild) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 
 #include "arrays/memoryguard.h"
 
+namespace pivra {
+
 namespace {
 
 // ---- Cell keys
@@ -185,3 +187,5 @@ TEST(IndexInfo, ARefusedCapacityChangesNothing) {
 }
 
 } // namespace
+
+} // namespace pivra

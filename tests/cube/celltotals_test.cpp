@@ -6,6 +6,8 @@
 
 #include "platform/datetime.h"
 
+namespace pivra {
+
 namespace {
 
 // One dimension of values 0 .. n - 1, one row per value, one summary of the given kind and type.
@@ -214,3 +216,5 @@ TEST_F(CountsAndAverages, AnAverageWithoutASumOrACountIsEmpty) {
 }
 
 } // namespace
+
+} // namespace pivra

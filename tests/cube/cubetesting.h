@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace pivra {
+
 inline const QString kTooMuchData = QStringLiteral("資料量太大,請先設定過濾條件. ");
 inline const QString kCannotBuildSummary = QStringLiteral("無法建置統計資料.");
 inline const QString kUserCanceled = QStringLiteral("你放棄了資料統計.");
@@ -252,3 +254,5 @@ protected:
 private:
     TFormatSettings FSaved;
 };
+
+} // namespace pivra

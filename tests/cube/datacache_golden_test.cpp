@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+namespace pivra {
+
 namespace {
 
 // Source rows, one per combination, in coordinate order (North 2001 and West 2002 have none):
@@ -244,3 +246,5 @@ TEST_F(GoldenCube, DimensionValuesAreSortedDistinctAndShownByTheirDefinitions) {
 }
 
 } // namespace
+
+} // namespace pivra

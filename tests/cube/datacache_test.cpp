@@ -6,6 +6,8 @@
 #include "arrays/memoryguard.h"
 #include "platform/datetime.h"
 
+namespace pivra {
+
 namespace {
 
 // ---- Lifecycle and lists
@@ -322,3 +324,5 @@ TEST(DataCacheMemory, MemoryUsedCountsItemsAndIsAtLeastTheHeap) {
 }
 
 } // namespace
+
+} // namespace pivra

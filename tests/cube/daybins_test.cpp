@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 // What the item's bin function makes of a date: its date, "null", or "error: <message>".
@@ -103,3 +105,5 @@ TEST(DayBins, AppliesToDateBinsOfDateFieldsOnly) {
 }
 
 } // namespace
+
+} // namespace pivra

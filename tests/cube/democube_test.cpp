@@ -3,8 +3,8 @@
 
 #include "cubetesting.h"
 
-#include "engine/enginetestdatabase.h"
 #include "cube/pivracube.h"
+#include "engine/enginetestdatabase.h"
 #include "engine/query.h"
 #include "engine/table.h"
 #include "platform/field.h"
@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <map>
 #include <utility>
+
+namespace pivra {
 
 namespace {
 
@@ -184,3 +186,5 @@ TEST(DemoCube, PostgresByGroupingAndByAGroupedQueryGiveTheSameCells) {
 }
 
 } // namespace
+
+} // namespace pivra

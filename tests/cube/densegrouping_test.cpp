@@ -21,6 +21,8 @@
 #include <limits>
 #include <string>
 
+namespace pivra {
+
 namespace {
 
 const Variant kNull = Variant::Null();
@@ -476,3 +478,5 @@ TEST_F(DenseGroupingStore, CalculatedFieldsAndAProgressDialogKeepTheRecordLoop) 
 }
 
 } // namespace
+
+} // namespace pivra

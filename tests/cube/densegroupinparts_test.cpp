@@ -17,6 +17,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 // More records than two parts of the least size need.
@@ -117,3 +119,5 @@ TEST(DenseGroupingInParts, ManyRecordsGroupIntoTheRowsOfOnePass) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -9,8 +9,8 @@
 #include "densetesting.h"
 #include "support/messageof.h"
 
-#include "engine/enginetestdatabase.h"
 #include "dimmap/cubedim.h"
+#include "engine/enginetestdatabase.h"
 #include "engine/groupingstore.h"
 #include "engine/query.h"
 #include "engine/valuetext.h"
@@ -18,6 +18,8 @@
 #include "platform/field.h"
 
 #include <gtest/gtest.h>
+
+namespace pivra {
 
 namespace {
 
@@ -134,3 +136,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TKeyCase>& Case) { return std::string(Case.param.Name); });
 
 } // namespace
+
+} // namespace pivra

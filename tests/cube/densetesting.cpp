@@ -5,6 +5,8 @@
 #include "platform/dataset.h"
 #include "platform/field.h"
 
+namespace pivra {
+
 void PostRecord(const std::vector<TDenseKey>& Keys, const std::vector<TDenseSum>& Sums,
                 TGroupingStore& Store) {
     {
@@ -85,3 +87,5 @@ bool GroupByRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
         });
     return applies;
 }
+
+} // namespace pivra

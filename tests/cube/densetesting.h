@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace pivra {
+
 class TDataSet;
 class TGroupingStore;
 
@@ -24,3 +26,5 @@ bool GroupByRecords(TDataSet& Data, const std::vector<TDenseKey>& Keys,
                     size_t* Passed = nullptr);
 // The rows of Store after its sort: keys and sums as text.
 std::string StoreRows(TGroupingStore& Store);
+
+} // namespace pivra

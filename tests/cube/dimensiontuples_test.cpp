@@ -5,6 +5,8 @@
 
 #include "arrays/memoryguard.h"
 
+namespace pivra {
+
 namespace {
 
 using TTuple = std::vector<int16_t>;
@@ -156,3 +158,5 @@ TEST_F(Tuples, ABadLevelIsRefused) {
 }
 
 } // namespace
+
+} // namespace pivra

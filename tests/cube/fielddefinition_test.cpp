@@ -7,6 +7,8 @@
 #include "cube/fielddefinition.h"
 #include "platform/datetime.h"
 
+namespace pivra {
+
 namespace {
 
 TEST(FormatKind, FollowsTheDataType) {
@@ -113,3 +115,5 @@ TEST(AggDefinition, TheAverageDividesAndADivisionByZeroGivesZero) {
 }
 
 } // namespace
+
+} // namespace pivra

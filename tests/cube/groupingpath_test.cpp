@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace pivra {
+
 namespace {
 
 TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TFieldType FieldType, TDimFlags Kind,
@@ -229,3 +231,5 @@ TEST(GroupingStoreRules, MinimaAndMaximaOfIntegersAndCurrency) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -12,6 +12,8 @@
 #include <map>
 #include <optional>
 
+namespace pivra {
+
 namespace {
 
 const QString kDataSetHint = QStringLiteral(
@@ -738,3 +740,5 @@ TEST_F(CubeTest, ADimensionInUseStaysLoadedWhenTheNewMapUnloadsIt) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -552,3 +554,5 @@ TEST(RunWithProgress, WaitCursorWithoutTheDialogAndTheCursorAlwaysRestored) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include "platform/field.h"
 #include "platform/memorydataset.h"
 
+namespace pivra {
+
 namespace {
 
 TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TFieldType FieldType, TDimFlags Kind,
@@ -277,3 +279,5 @@ TEST_F(RecordScan, ARefusedCopyFollowsTheLowCapacityProtocol) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -3,6 +3,8 @@
 
 #include "cubetesting.h"
 
+namespace pivra {
+
 namespace {
 
 TEST(SummaryRows, TheTotalRuleFollowsTheKind) {
@@ -120,3 +122,5 @@ TEST(SummaryRows, AnUnsupportedTypeIsRefused) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 QByteArray Bytes(const QString& Path) {
@@ -168,3 +170,5 @@ TEST(DesignFormWrite, AFileThatCannotBeWrittenIsNamed) {
 }
 
 } // namespace
+
+} // namespace pivra

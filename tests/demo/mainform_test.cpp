@@ -2,6 +2,7 @@
 // written back to the same text), one build inside the progress window, the chart that each
 // radio item gives, an unreadable table, and the sample table written when missing.
 
+#include "chart/seriesclasses.h"
 #include "cube/pivracube.h"
 #include "cube/progressdialog.h"
 #include "demo/demostart.h"
@@ -19,7 +20,6 @@
 #include "ui/panel.h"
 #include "ui/progresswindow.h"
 #include "ui/qtuiservices.h"
-#include "chart/seriesclasses.h"
 #include "ui/stdctrls.h"
 
 #include <QApplication>
@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace pivra {
 
 namespace {
 
@@ -266,3 +268,5 @@ TEST_F(DemoTest, AFormFileThatCannotBeReadNamesTheFile) {
 }
 
 } // namespace
+
+} // namespace pivra

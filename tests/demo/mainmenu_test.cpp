@@ -25,6 +25,8 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 class TRecordingEditor : public TCubeEditorService {
@@ -128,3 +130,5 @@ TEST_F(DemoMenuTest, TheGeometryAndTheGridHeightAreRememberedForTheNextRun) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -38,6 +38,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+namespace pivra {
+
 namespace {
 
 // ---- Passwords
@@ -416,3 +418,5 @@ TEST_F(OpenTableTest, TheFileMenuOffersOpenTable) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace pivra {
+
 namespace {
 
 const QString OtherValues = QStringLiteral("其他值");
@@ -212,3 +214,5 @@ TEST(BinData, MaxNameLengthCoversTheOtherValuesName) {
     bins.SetOtherBinName("Everything else");
     EXPECT_EQ(bins.MaxNameLength(), 15);
 }
+
+} // namespace pivra

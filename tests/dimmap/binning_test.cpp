@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 class Binning : public FixedFormatTest {
@@ -425,3 +427,5 @@ TEST(FormatVariant, FormatsNumbersCurrencyAndDatesByPatternAndTheRestAsText) {
         EXPECT_EQ(FormatVariant(c.Value, c.Format, TFormatSettings::Fixed()), c.Text)
             << c.Value.DebugText().toStdString() << " with '" << c.Format << "'";
 }
+
+} // namespace pivra

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace pivra {
+
 namespace {
 
 class CubeDim : public FixedFormatTest {
@@ -263,3 +265,5 @@ TEST_F(CubeDim, AssigningAMapCopiesItemsWithTheirBins) {
     EXPECT_EQ(copy.Items(1)->BinData()->TotalValueCount(), 2);
     EXPECT_EQ(copy.Items(1)->Map(), &copy);
 }
+
+} // namespace pivra

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+namespace pivra {
+
 // A component that publishes a dimension map, as a cube does.
 class TMapHost : public QObject, public TComponent {
     Q_OBJECT
@@ -352,5 +354,7 @@ TEST_F(MapStream, MalformedMapTextsFailWithTheirErrors) {
         }
     }
 }
+
+} // namespace pivra
 
 #include "cubedimstream_test.moc"

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 // An item that counts its change notifications.
@@ -433,3 +435,5 @@ TEST(FieldVarType, MapsEachFieldTypeToItsVariantCode) {
     for (const auto& c : cases)
         EXPECT_EQ(FieldVarType(c.Field), c.Code) << c.Field;
 }
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 // Installs TFormatSettings::Fixed() as the process-wide settings for the test, and puts the
 // previous settings back afterwards.
 class FixedFormatTest : public ::testing::Test {
@@ -36,3 +38,5 @@ inline std::string DateText(const Variant& Value) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
     return text;
 }
+
+} // namespace pivra

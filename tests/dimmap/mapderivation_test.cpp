@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 std::string Text(const QString& s) {
@@ -266,3 +268,5 @@ INSTANTIATE_TEST_SUITE_P(
                     6}));
 
 } // namespace
+
+} // namespace pivra

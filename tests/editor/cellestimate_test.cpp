@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace pivra {
+
 namespace {
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
@@ -55,3 +57,5 @@ TEST(CellEstimate, UnknownCountsOfLoadableDimensionsCountAsFifty) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace pivra {
+
 namespace {
 
 const QString kFetchQuestion = QStringLiteral(
@@ -508,3 +510,5 @@ TEST_F(EditorTest, ACubeDestroyedWhileTheDialogIsOpenIsReportedNotUsed) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+namespace pivra {
+
 namespace {
 
 const QString kDateGroupingRefused =
@@ -330,3 +332,5 @@ TEST_F(QueryEditorTest, TheQueryDecidesTheTypesAndTheBaseFields) {
 }
 
 } // namespace
+
+} // namespace pivra

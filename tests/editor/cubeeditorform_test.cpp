@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace pivra {
+
 namespace {
 
 QString CaptionOf(QWidget* W) {
@@ -122,3 +124,5 @@ TEST_F(EditorTest, TheLayoutGrowsWithTheFont) {
 }
 
 } // namespace
+
+} // namespace pivra

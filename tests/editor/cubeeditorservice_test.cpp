@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace pivra {
+
 namespace {
 
 class CubeEditorServiceTest : public EditorTest {
@@ -113,3 +115,5 @@ TEST_F(EditorTest, LoadingAlignsTheWorkingCopyOnly) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -36,6 +36,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 // Records the messages shown and the questions asked; answers the questions from a script
 // (No once the script is used up, as the headless default does).
 class TFakeMessages : public TMessageService {
@@ -204,3 +206,5 @@ protected:
     TUiServiceScope<THelpService> HelpScope{Help};
     std::unique_ptr<TQsxCubeEditor> Editor;
 };
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 TEST(ConnectionString, TellsConnectionStringsFromFiles) {
@@ -40,3 +42,5 @@ TEST(ConnectionString, DescriptionLeavesOutThePassword) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -2,6 +2,7 @@
 
 #include "engine/engineinterface.h"
 #include "enginetestdatabase.h"
+#include "platform/classname.h"
 #include "platform/datasource.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+namespace pivra {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -102,7 +105,7 @@ TEST_P(DataSetTest, FieldsInOrderWithTheirDescriptions) {
         EXPECT_EQ(f->FieldName().compare(QString::fromLatin1(e.Name), Qt::CaseInsensitive), 0)
             << e.Name;
         EXPECT_EQ(f->DataType(), e.Type) << e.Name;
-        EXPECT_STREQ(f->metaObject()->className(), e.Class) << e.Name;
+        EXPECT_STREQ(ShortClassName(f->metaObject()), e.Class) << e.Name;
         EXPECT_EQ(f->Size(), e.Size) << e.Name;
         EXPECT_EQ(f->DisplayWidth(), e.DisplayWidth) << e.Name;
         EXPECT_EQ(f->Precision(), e.Precision) << e.Name;
@@ -426,3 +429,5 @@ TEST(PostgresDataSet, PasswordNeverAppearsInErrors) {
 }
 
 } // namespace
+
+} // namespace pivra

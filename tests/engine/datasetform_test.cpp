@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 const char* const kForm = R"(object Form1: TStreamForm
@@ -82,3 +84,5 @@ TEST_F(DataSetFormTest, ActiveInTheFormOpensWhenLoadedAndWritesBack) {
 }
 
 } // namespace
+
+} // namespace pivra

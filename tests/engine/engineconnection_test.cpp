@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace pivra {
+
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -408,3 +410,5 @@ TEST_F(PostgresConnectionTest, MoneyTimeZonesAndDomains) {
 }
 
 } // namespace
+
+} // namespace pivra

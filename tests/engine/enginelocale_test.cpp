@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 TEST(EngineLocale, BinaryOrderIsCodePointOrder) {
@@ -66,3 +68,5 @@ TEST(EngineLocale, IcuCollations) {
 }
 
 } // namespace
+
+} // namespace pivra

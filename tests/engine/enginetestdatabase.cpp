@@ -7,6 +7,8 @@
 #include <atomic>
 #include <unistd.h>
 
+namespace pivra {
+
 const char* TestEngineName(TTestEngine engine) {
     return engine == TTestEngine::SQLite ? "SQLite" : "PostgreSQL";
 }
@@ -51,3 +53,5 @@ TEngineTestDatabase::~TEngineTestDatabase() {
 TEngineConnection& TEngineTestDatabase::Connection() {
     return *FConnection;
 }
+
+} // namespace pivra

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+namespace pivra {
+
 enum class TTestEngine { SQLite, PostgreSQL };
 
 const char* TestEngineName(TTestEngine engine);
@@ -51,3 +53,5 @@ private:
             GTEST_SKIP() << "PIVRA_PG_CONNINFO is not set: no PostgreSQL server to test against "  \
                             "(scripts/test.sh starts one)";                                        \
     } while (0)
+
+} // namespace pivra

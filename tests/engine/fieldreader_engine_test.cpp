@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 class FieldReaderEngineTest : public ::testing::TestWithParam<TTestEngine> {};
@@ -33,3 +35,5 @@ INSTANTIATE_TEST_SUITE_P(Engines, FieldReaderEngineTest,
                          [](const auto& info) { return std::string(TestEngineName(info.param)); });
 
 } // namespace
+
+} // namespace pivra

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 struct TSqliteCase {
@@ -89,3 +91,5 @@ TEST(FieldTypeMap, PostgresTypes) {
 }
 
 } // namespace
+
+} // namespace pivra

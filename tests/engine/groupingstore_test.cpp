@@ -8,6 +8,8 @@
 #include <map>
 #include <random>
 
+namespace pivra {
+
 namespace {
 
 TEST(GroupingStore, InsertOrAddThenAscendingKeyOrder) {
@@ -249,3 +251,5 @@ TEST(GroupingStore, NoKeyColumnsIsOneTotalRow) {
 }
 
 } // namespace
+
+} // namespace pivra

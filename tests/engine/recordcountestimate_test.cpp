@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 int64_t EstimateOfTable(const TEngineTestDatabase& Db, const char* Name) {
@@ -53,3 +55,5 @@ TEST(RecordCountEstimate, SqliteTablesViewsAndQueries) {
 }
 
 } // namespace
+
+} // namespace pivra

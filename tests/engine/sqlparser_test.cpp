@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 using ::testing::HasSubstr;
 
 namespace {
@@ -455,3 +457,5 @@ TEST(SqlParserTest, AStarWithoutADatabaseStaysOneItem) {
 }
 
 } // namespace
+
+} // namespace pivra

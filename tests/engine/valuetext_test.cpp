@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 struct TDateCase {
@@ -207,3 +209,5 @@ TEST(ValueText, NumbersAndBooleans) {
 }
 
 } // namespace
+
+} // namespace pivra

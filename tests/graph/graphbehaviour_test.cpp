@@ -1,12 +1,15 @@
 // The graph across pivots: closing the last open dimension, a summary change, series the user adds,
 // base names, the series a name finds, and who owns the series the graph creates.
 
+#include "chart/seriesclasses.h"
 #include "graph/graphtesting.h"
 #include "graph/seriesnames.h"
-#include "chart/seriesclasses.h"
+#include "platform/classname.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
+
+namespace pivra {
 
 namespace {
 
@@ -96,7 +99,7 @@ TEST(Graph, EachDimensionGetsOneHiddenTemplateOfTheDefaultClass) {
         templates << series->Identifier();
         EXPECT_FALSE(series->Active());
         EXPECT_EQ(series->Style().toInt(), GraphTemplateStyle | tssIsPersistent);
-        EXPECT_STREQ(series->metaObject()->className(), "TLineSeries");
+        EXPECT_STREQ(ShortClassName(series->metaObject()), "TLineSeries");
     }
     EXPECT_EQ(templates, QStringList({"Template: Region", "Template: Year", "Template: Product"}));
     f.Graph->ResetSeries();
@@ -345,3 +348,5 @@ TEST(Graph, TwoMembersWithEqualTextsGetASeriesEach) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 // A pivot button that records what the graph asks of it.
@@ -101,3 +103,5 @@ TEST(GraphButtons, ASourceThatGoesLeavesTheGraphEmpty) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -3,16 +3,18 @@
 
 #include "graph/graphtesting.h"
 
+#include "chart/chartpalette.h"
 #include "engine/query.h"
 #include "engine/table.h"
 #include "platform/field.h"
 #include "sample/sampleorders.h"
-#include "chart/chartpalette.h"
 #include "widgetsupport/grabcheck.h"
 
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+
+namespace pivra {
 
 namespace {
 
@@ -102,3 +104,5 @@ TEST(GraphOverOrders, TheDemoLayoutShowsOneSeriesOfSqlitesSumPerSaleYear) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -4,6 +4,7 @@
 // categories, axis titles and legend.
 
 #include "graph/graphtesting.h"
+#include "platform/classname.h"
 
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QAreaSeries>
@@ -13,6 +14,8 @@
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QXYSeries>
 #include <gtest/gtest.h>
+
+namespace pivra {
 
 namespace {
 
@@ -78,7 +81,7 @@ TEST_P(GraphSeriesClasses, TwoOpenDimensionsGiveASeriesPerRowMember) {
     const QList<QList<double>> values{{30, 0, 40}, {30, 60, 50}};
     for (int i = 0; i < 2; ++i) {
         TChartSeries& s = *shown[i];
-        EXPECT_STREQ(s.metaObject()->className(), GetParam().ClassName);
+        EXPECT_STREQ(ShortClassName(s.metaObject()), GetParam().ClassName);
         EXPECT_EQ(s.Identifier(), s.Title());
         EXPECT_EQ(s.Style().toInt(), GraphSeriesStyle);
         EXPECT_EQ(s.Labels(), Regions);
@@ -130,7 +133,7 @@ TEST_P(GraphSeriesClasses, OneOpenDimensionGivesOneSeriesColouredPerPoint) {
     const QList<TChartSeries*> shown = ActiveSeries(*f.Graph);
     ASSERT_EQ(shown.size(), 1);
     TChartSeries& single = *shown[0];
-    EXPECT_STREQ(single.metaObject()->className(), GetParam().ClassName);
+    EXPECT_STREQ(ShortClassName(single.metaObject()), GetParam().ClassName);
     EXPECT_EQ(single.Identifier(), "1D Template: Region");
     EXPECT_EQ(single.Title(), "1D Template: Region");
     EXPECT_TRUE(single.ColorEachPoint());
@@ -167,3 +170,5 @@ TEST_P(GraphSeriesClasses, OneOpenDimensionGivesOneSeriesColouredPerPoint) {
 INSTANTIATE_TEST_SUITE_P(AllClasses, GraphSeriesClasses, ::testing::ValuesIn(SeriesClassCases()));
 
 } // namespace
+
+} // namespace pivra

@@ -3,12 +3,14 @@
 
 #include "graph/graphtesting.h"
 
+#include "chart/seriesclasses.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
 #include "ui/panel.h"
-#include "chart/seriesclasses.h"
 
 #include <gtest/gtest.h>
+
+namespace pivra {
 
 namespace {
 
@@ -80,3 +82,5 @@ TEST_F(GraphStream, TheWrittenGraphNamesItsSource) {
 }
 
 } // namespace
+
+} // namespace pivra

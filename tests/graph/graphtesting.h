@@ -11,12 +11,12 @@
 //   2021      30    60     50     140
 //   total     60    60     90     210
 
+#include "chart/chartseries.h"
+#include "chart/charttesting.h"
 #include "graph/pivragraph.h"
 #include "source/pivrasource.h"
 #include "support/qstringprinter.h"
 #include "support/salescube.h"
-#include "chart/chartseries.h"
-#include "chart/charttesting.h"
 
 #include <QList>
 #include <QStringList>
@@ -25,6 +25,8 @@
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <memory>
+
+namespace pivra {
 
 // The series of a chart that are shown.
 inline QList<TChartSeries*> ActiveSeries(const TCustomChart& Chart) {
@@ -88,3 +90,5 @@ public:
     TPivraSource* Source = nullptr; // owned by Form
     TPivraGraph* Graph = nullptr;   // owned by Form
 };
+
+} // namespace pivra

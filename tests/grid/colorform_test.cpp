@@ -2,18 +2,20 @@
 // colours, a font's and a display item's) and a chart with a series, each given an RGB value or a
 // system colour index that no identifier names, written to a form and read back equal.
 
+#include "chart/chart.h"
+#include "chart/chartfactory.h"
+#include "chart/seriesclasses.h"
 #include "grid/pivragrid.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
 #include "support/qstringprinter.h"
-#include "chart/chart.h"
-#include "chart/chartfactory.h"
 #include "ui/font.h"
 #include "ui/panel.h"
-#include "chart/seriesclasses.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+
+namespace pivra {
 
 namespace {
 
@@ -106,3 +108,5 @@ TEST_F(UnnamedColorForm, NamedColorsOfTheSameControlsStayIdentifiers) {
 }
 
 } // namespace
+
+} // namespace pivra

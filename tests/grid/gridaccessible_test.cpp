@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 
+namespace pivra {
+
 namespace {
 
 class PivraGridAccessible : public PivraGridFixture {
@@ -57,3 +59,5 @@ TEST_F(PivraGridAccessible, CellsFollowTheLayoutAndAnEmptyGridHasNone) {
 }
 
 } // namespace
+
+} // namespace pivra

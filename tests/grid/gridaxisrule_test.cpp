@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 // 30 cells of 20 pixels with 1-pixel lines, 2 fixed, scrolled from cell 5; every fourth cell
@@ -65,3 +67,5 @@ TEST(PivraGridAxisRule, AStoredSizeShowsARuleHiddenCellUntilTheDefaultChanges) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 QString PivraCommand() {
@@ -164,3 +166,5 @@ TEST_F(PivraGridDemo, CsvExportWithDefaultSettingsEqualsPivraViewCsv) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+namespace pivra {
+
 namespace {
 
 class PivraGridDraw : public PivraGridFixture {
@@ -249,3 +251,5 @@ TEST_F(PivraGridDraw, NoLinesWithALineWidthOfZeroAndHandlersSeeTheirCellRectangl
 }
 
 } // namespace
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QClipboard>
 
+namespace pivra {
+
 namespace {
 
 class PivraGridExport : public PivraGridFixture {
@@ -81,3 +83,5 @@ TEST_F(PivraGridExport, MenuKeyOpensTheGridMenuBelowTheCurrentCell) {
 }
 
 } // namespace
+
+} // namespace pivra

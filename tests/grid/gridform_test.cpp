@@ -9,6 +9,8 @@
 #include "support/qstringprinter.h"
 #include "ui/panel.h"
 
+namespace pivra {
+
 namespace {
 
 // The demo's grid with the settings of its form, over a source without a cube.
@@ -182,5 +184,7 @@ TEST_F(PivraGridForm, OnTopLeftChangedIsBoundByMethodNameAndWrittenBack) {
 }
 
 } // namespace
+
+} // namespace pivra
 
 #include "gridform_test.moc"

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+namespace pivra {
+
 namespace {
 
 using Lines = QStringList;
@@ -371,3 +373,5 @@ TEST_F(PivraGridLayout, ANotificationDuringTheGridsOwnHandlingIsDropped) {
 }
 
 } // namespace
+
+} // namespace pivra

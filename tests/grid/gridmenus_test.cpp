@@ -5,6 +5,8 @@
 #include "platform/uiservices.h"
 #include "support/qstringprinter.h"
 
+namespace pivra {
+
 namespace {
 
 class PivraGridMenus : public PivraGridFixture {
@@ -199,3 +201,5 @@ TEST_F(PivraGridMenus, ACommandWhosePressedLabelHasGoneDoesNothing) {
 }
 
 } // namespace
+
+} // namespace pivra

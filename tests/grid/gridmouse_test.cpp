@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <functional>
 
+namespace pivra {
+
 namespace {
 
 class PivraGridMouse : public PivraGridFixture {
@@ -371,3 +373,5 @@ TEST_F(PivraGridMouse, DesignerPassesPressesOnCaptionsLabelsAndButtons) {
 }
 
 } // namespace
+
+} // namespace pivra

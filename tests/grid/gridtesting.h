@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace pivra {
+
 // One letter per cell kind: D data, R row caption, C column caption, r row label, c column
 // label, O column outliner, o row outliner, | outliner, _ blank.
 inline QChar KindLetter(TPivraCellKind Kind) {
@@ -148,3 +150,5 @@ public:
     TPivraSource Source;
     std::unique_ptr<TTestGrid> Grid;
 };
+
+} // namespace pivra

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 // Latin characters 7 pixels wide, all others 14 (a Chinese character is twice as wide).
@@ -89,3 +91,5 @@ TEST(ButtonTextFit, TheBreakNearestTheMiddleWins) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -4,6 +4,8 @@
 
 #include "pivottesting.h"
 
+namespace pivra {
+
 namespace {
 
 using PivotDragTest = PivotPanelTest;
@@ -216,3 +218,5 @@ TEST_F(FixedPanelTest, AFixedButtonNeitherTakesNorGivesADrop) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -3,6 +3,8 @@
 
 #include "pivottesting.h"
 
+namespace pivra {
+
 namespace {
 
 using PivotLayoutTest = PivotPanelTest;
@@ -292,3 +294,5 @@ TEST_F(PivotLayoutTest, ButtonsAreSizedAndOwnedByThePanel) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+namespace pivra {
+
 namespace {
 
 // A menu's items as "caption kind command", kind one of checked, radio, plain, line.
@@ -275,3 +277,5 @@ TEST_F(PivotMenuTest, ANewSourceReachesEveryButtonOnThePanel) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 
 #include <QFontMetrics>
 
+namespace pivra {
+
 namespace {
 
 // Ink (pixels unlike the face colour) in Region of Button's grab.
@@ -97,3 +99,5 @@ TEST_F(PivotPaintTest, AButtonNarrowerThanItsMarginsPaintsNothing) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include "source/sourceclasses.h"
 #include "ui/panel.h"
 
+namespace pivra {
+
 namespace {
 
 const QString kDemoForm = QStringLiteral("object Form1: TPanel\n"
@@ -116,3 +118,5 @@ TEST_F(PivotStreamTest, SettingsOtherThanTheDefaultsSurviveARoundTripAndButtonsA
 }
 
 } // namespace
+
+} // namespace pivra

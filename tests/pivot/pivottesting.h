@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace pivra {
+
 // Records every message instead of showing it.
 class TRecordingMessages : public TMessageService {
 public:
@@ -164,3 +166,5 @@ protected:
         Sales.Cube.SetMaxSummaries(1);
     }
 };
+
+} // namespace pivra

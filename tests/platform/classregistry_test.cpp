@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace pivra {
+
 namespace {
 
 class ClassRegistry : public ::testing::Test {
@@ -71,3 +73,5 @@ TEST_F(ClassRegistry, ANameCannotBeTakenByAnotherClass) {
 }
 
 } // namespace
+
+} // namespace pivra

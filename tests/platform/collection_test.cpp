@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace pivra {
+
 namespace {
 
 // The captions of the items in collection order, joined by spaces.
@@ -255,3 +257,5 @@ TEST(Collection, NamesAreTheClassNamesOfTheMetaObject) {
 }
 
 } // namespace
+
+} // namespace pivra

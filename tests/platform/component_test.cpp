@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace pivra {
+
 namespace {
 
 TEST(Component, OwnerAndNameAreTheQObjectParentAndObjectName) {
@@ -109,3 +111,5 @@ TEST(Component, FindsTheFormMethodThatAnEventNames) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 class TRecordingLink : public TDataLink {
@@ -89,3 +91,5 @@ TEST(DataSource, SourceOrDatasetGoingAwayUnbindsTheLinks) {
 }
 
 } // namespace
+
+} // namespace pivra

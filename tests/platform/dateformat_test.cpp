@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 const TFormatSettings& Us() {
@@ -383,3 +385,5 @@ TEST(FormatSettingsTest, TheProcessWideSettingsCanBeReplaced) {
     SetFormatSettings(TFormatSettings::Fixed());
     EXPECT_EQ(CurrToStrF(10000, ffCurrency, 2), "$1.00");
 }
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 struct Ymd {
@@ -181,3 +183,5 @@ TEST(DateTime, TodayAndNowFollowTheClock) {
     EXPECT_GE(now, today);
     EXPECT_LT(now, epoch.daysTo(after) + 1);
 }
+
+} // namespace pivra

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace pivra {
+
 namespace {
 
 class TCountingDesigner : public TFormDesigner {
@@ -56,3 +58,5 @@ TEST(Designer, TheRegistrationEndsWithTheForm) {
 }
 
 } // namespace
+
+} // namespace pivra

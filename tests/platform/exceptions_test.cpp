@@ -5,6 +5,8 @@
 #include <QMetaEnum>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 TEST(FormatMessage, FillsPlaceholdersInOrder) {
     struct Case {
         const char* pattern;
@@ -19,7 +21,8 @@ TEST(FormatMessage, FillsPlaceholdersInOrder) {
         {"trailing %", {}, "trailing %"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatMessage(QString::fromUtf8(c.pattern), c.args), QString::fromUtf8(c.expected))
+        EXPECT_EQ(FormatMessage(QString::fromUtf8(c.pattern), c.args),
+                  QString::fromUtf8(c.expected))
             << c.pattern;
 }
 
@@ -52,3 +55,5 @@ TEST(FieldType, StreamsByIdentifier) {
     EXPECT_STREQ(e.valueToKey(ftFloat), "ftFloat");
     EXPECT_EQ(e.keyToValue("ftFMTBcd"), int(ftFMTBcd));
 }
+
+} // namespace pivra

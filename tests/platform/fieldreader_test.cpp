@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 // A column of every storage of the memory dataset, with values of other types converted in and
@@ -85,3 +87,5 @@ TEST(FieldReader, CalculatedFieldsReadTheirSetValue) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -13,6 +13,8 @@
 #include <limits>
 #include <typeinfo>
 
+namespace pivra {
+
 namespace {
 
 enum class TError { Read, ClassNotFound, Convert };
@@ -314,3 +316,5 @@ TEST_F(UnwritableForm, AValueOutsideAPropertyIsRefused) {
 }
 
 } // namespace
+
+} // namespace pivra

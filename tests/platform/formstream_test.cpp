@@ -13,6 +13,8 @@
 #include <limits>
 #include <memory>
 
+namespace pivra {
+
 namespace {
 
 // Lines joined with line breaks, each ending in one.
@@ -583,3 +585,5 @@ TEST_F(FormStream, CreatingTheRootFailsWithoutLeavingAnythingBehind) {
 }
 
 } // namespace
+
+} // namespace pivra

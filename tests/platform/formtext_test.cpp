@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace pivra {
+
 namespace {
 
 TEST(FormText, StringsAreQuotedWithCodesForEverythingButPrintableAscii) {
@@ -193,3 +195,5 @@ TEST(FormText, IdentifiersAreWhatTheLexerReadsAsOneSymbol) {
 }
 
 } // namespace
+
+} // namespace pivra

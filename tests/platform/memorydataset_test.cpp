@@ -1,11 +1,14 @@
 // TMemoryDataSet: fields and records in memory, filled from code.
 
+#include "platform/classname.h"
 #include "platform/datasource.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
 #include "platform/memorydataset.h"
 
 #include <gtest/gtest.h>
+
+namespace pivra {
 
 namespace {
 
@@ -54,7 +57,7 @@ TEST(MemoryDataSet, FieldsRecordsAndTypedReads) {
     EXPECT_EQ(data.Fields(0)->DataType(), ftFloat);
     EXPECT_TRUE(data.Fields(0)->Required());
     EXPECT_EQ(data.Fields(3)->Size(), 12);
-    EXPECT_STREQ(data.Fields(4)->metaObject()->className(), "TSmallintField");
+    EXPECT_STREQ(ShortClassName(data.Fields(4)->metaObject()), "TSmallintField");
 
     EXPECT_EQ(data.Fields(0)->AsFloat(), 1221.0);
     EXPECT_EQ(data.Fields(1)->AsVariant().VarType(), varDate);
@@ -187,3 +190,5 @@ TEST(MemoryDataSet, IntegerRangeOfTheFieldType) {
 }
 
 } // namespace
+
+} // namespace pivra

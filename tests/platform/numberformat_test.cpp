@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace pivra {
+
 namespace {
 
 const TFormatSettings& Us() {
@@ -407,3 +409,5 @@ TEST(StrToCurr, RoundsToTenThousandthsHalfToEven) {
         EXPECT_EQ(MessageOf<EConvertError>([&] { StrToCurr(text, Us()); }),
                   QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
+
+} // namespace pivra

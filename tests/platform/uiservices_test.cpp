@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 // ---- Headless defaults
@@ -250,3 +252,5 @@ TEST(ScreenCursorGuard, RestoresOnTheServiceItStartedWith) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace pivra {
+
 namespace {
 
 // Strings are read and written with the fixed settings, never the machine's locale.
@@ -579,3 +581,5 @@ TEST_F(VariantTest, DivisionByZeroRaises) {
     EXPECT_EQ(MessageOf<EVariantTypeCastError>([] { return Int(1) / Str("x"); }),
               "Could not convert variant 'x' of type (String) into type (Double)");
 }
+
+} // namespace pivra

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 std::string Text(const QString& s) {
@@ -216,3 +218,5 @@ TEST(PivraQueryTest, IsAQueryThatFormsCanDeclare) {
 }
 
 } // namespace
+
+} // namespace pivra

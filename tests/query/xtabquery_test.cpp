@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 std::string Text(const QString& s) {
@@ -376,3 +378,5 @@ INSTANTIATE_TEST_SUITE_P(Engines, XtabQueryEnginesTest,
                          [](const auto& info) { return TestEngineName(info.param); });
 
 } // namespace
+
+} // namespace pivra

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace pivra {
+
 namespace {
 
 TEST(SampleOrders, DefaultsAreTheDemosTable) {
@@ -147,3 +149,5 @@ TEST(SampleOrders, PostgresTableHoldsTheSameRows) {
 }
 
 } // namespace
+
+} // namespace pivra

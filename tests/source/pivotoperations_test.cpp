@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace pivra {
+
 namespace {
 
 const QString kOutOfRange = QStringLiteral("超出範圍");
@@ -325,3 +327,5 @@ TEST_F(FourRowsTest, OpenNextPassesOverDrilledAndDoesNothingWhenNoneIsClosed) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 const QString kOutOfRange = QStringLiteral("超出範圍");
@@ -174,3 +176,5 @@ TEST(TPivotStateTest, DefaultsAndAssign) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -8,6 +8,8 @@
 #include "support/messageof.h"
 #include "support/streamtestcomponents.h"
 
+namespace pivra {
+
 namespace {
 
 // The log of a change of the cube's data level: the rebuilt state, then the state change.
@@ -272,3 +274,5 @@ TEST_F(FixedDimensionTest, ADimensionNoLongerBinnedComesBackAsAnOpenRow) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace pivra {
+
 namespace {
 
 // Collects every warning while installed: the model tester reports its failures as warnings.
@@ -223,3 +225,5 @@ TEST_F(TableModel, APivotDuringTheModelsResetIsFollowedByAnotherReset) {
 }
 
 } // namespace
+
+} // namespace pivra

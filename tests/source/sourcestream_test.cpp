@@ -13,6 +13,8 @@
 
 #include <QRegularExpression>
 
+namespace pivra {
+
 namespace {
 
 QString SourceText(const QString& Properties) {
@@ -214,3 +216,5 @@ TEST_F(SourceStreamTest, AFormCreatesItsSourceAndResolvesTheCubeByName) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace pivra {
+
 inline QString KindName(TPivraNotifyKind Kind) {
     switch (Kind) {
     case nkStateChange:
@@ -202,3 +204,5 @@ inline QStringList PublicationLog(TPivraNotifyKind Kind) {
     const QString kind = KindName(Kind);
     return {"OnBeforePivot", "link:" + kind, "On" + kind.mid(2), "OnAfterPivot"};
 }
+
+} // namespace pivra

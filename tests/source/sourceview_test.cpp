@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace pivra {
+
 namespace {
 
 // One header level as "member" per position, "T" at a subtotal or total; runs start with '|'.
@@ -313,3 +315,5 @@ TEST_F(PreviewTest, AtDlValuesHeadersHaveMembersButCellsHaveNoText) {
 }
 
 } // namespace
+
+} // namespace pivra

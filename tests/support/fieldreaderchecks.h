@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace pivra {
+
 // "null", the value's text, or "error: <message>" when the read raises.
 template <class T>
 std::string ReadOutcome(const std::function<bool(T&)>& Read) {
@@ -56,3 +58,5 @@ inline void ExpectReadersAgreeOnEveryRecord(TDataSet& DataSet) {
     for (int f = 0; f < DataSet.FieldCount(); ++f)
         ExpectReaderAgreesWithField(*DataSet.Fields(f), "past the last record");
 }
+
+} // namespace pivra

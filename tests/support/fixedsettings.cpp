@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 class TFixedSettingsEnvironment : public testing::Environment {
@@ -19,3 +21,5 @@ public:
     testing::AddGlobalTestEnvironment(new TFixedSettingsEnvironment);
 
 } // namespace
+
+} // namespace pivra

@@ -7,6 +7,8 @@
 #include <QString>
 #include <exception>
 
+namespace pivra {
+
 template <class E, class F>
 QString MessageOf(F&& f) {
     try {
@@ -18,3 +20,5 @@ QString MessageOf(F&& f) {
     }
     return QStringLiteral("nothing raised");
 }
+
+} // namespace pivra

@@ -4,6 +4,10 @@
 #include <QString>
 #include <ostream>
 
+namespace pivra {
+
 inline void PrintTo(const QString& Value, std::ostream* Out) {
     *Out << '"' << Value.toStdString() << '"';
 }
+
+} // namespace pivra

@@ -20,6 +20,8 @@
 
 #include <QString>
 
+namespace pivra {
+
 class TSalesCube {
 public:
     TSalesCube() {
@@ -75,3 +77,5 @@ public:
     TMemoryDataSet Data;
     TPivraCube Cube;
 };
+
+} // namespace pivra

@@ -3,6 +3,8 @@
 #include "platform/classregistry.h"
 #include "platform/exceptions.h"
 
+namespace pivra {
+
 void TStreamBroken::SetFails(int Value) {
     if (Value == 0) {
         FBreakOnLoad = false;
@@ -24,3 +26,5 @@ void RegisterStreamTestClasses() {
     RegisterClass<TStreamBadWriter>();
     RegisterClass<TStreamOdd>();
 }
+
+} // namespace pivra

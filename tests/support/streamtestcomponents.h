@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+namespace pivra {
+
 // Every Loaded call of the test components, as "Name" plus " loading" when csLoading was still
 // set and " reading" when csReading was.
 inline std::vector<QString>& LoadedLog() {
@@ -329,3 +331,5 @@ public:
 
 // Registers the classes above (idempotent).
 void RegisterStreamTestClasses();
+
+} // namespace pivra

@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+namespace pivra {
+
 class TTestItem : public TCollectionItem {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -60,3 +62,5 @@ protected:
         Updates.push_back(Item ? static_cast<TTestItem*>(Item)->Caption() : QStringLiteral("*"));
     }
 };
+
+} // namespace pivra

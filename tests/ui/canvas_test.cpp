@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 // A white 40 x 30 image with a canvas drawing on it.
@@ -107,3 +109,5 @@ TEST(Canvas, OutsidePaintingItMeasuresButDrawsNothing) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace pivra {
+
 namespace {
 
 // The identifiers form files use, with the values they must stand for.
@@ -283,5 +285,7 @@ TEST(ColorForm, AColorTextThatIsNoColorIsAReadErrorNamingTheLine) {
 }
 
 } // namespace
+
+} // namespace pivra
 
 #include "color_test.moc"

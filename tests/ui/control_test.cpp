@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 TEST(ControlParent, ChildrenTakeTheParentsColourUntilTheyHaveTheirOwn) {
@@ -278,5 +280,7 @@ TEST(ControlForm, BindingErrorsNameTheEventOrMethod) {
 }
 
 } // namespace
+
+} // namespace pivra
 
 #include "control_test.moc"

@@ -13,6 +13,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 TEST(Font, StartsAsThePlatformDefaultFont) {
@@ -192,5 +194,7 @@ TEST(FontForm, AnUnknownStyleIsAReadError) {
 }
 
 } // namespace
+
+} // namespace pivra
 
 #include "font_test.moc"

@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 inline void PrintTo(const TGridCoord& Value, std::ostream* Out) {
     *Out << "(" << Value.X << ", " << Value.Y << ")";
 }
@@ -275,3 +277,5 @@ TEST(GridScrollBars, ScrollBarsFollowTheSetting) {
 }
 
 } // namespace
+
+} // namespace pivra

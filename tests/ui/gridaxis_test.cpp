@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 // Ten cells of 20 with a line of 1 (spans of 21), cell 3 of 40, cell 5 hidden, one fixed cell.
@@ -164,3 +166,5 @@ TEST(GridAxis, FixedAndCountStayConsistent) {
 }
 
 } // namespace
+
+} // namespace pivra

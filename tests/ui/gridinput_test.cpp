@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace pivra {
+
 inline void PrintTo(const TGridRect& Value, std::ostream* Out) {
     *Out << "[" << Value.Left << ", " << Value.Top << " .. " << Value.Right << ", " << Value.Bottom
          << "]";
@@ -260,3 +262,5 @@ TEST_F(GridInput, AtDesignTimeOnlyBordersTakeThePressAndTheyAlwaysSize) {
 }
 
 } // namespace
+
+} // namespace pivra

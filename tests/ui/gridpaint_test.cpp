@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 
+namespace pivra {
+
 namespace {
 
 using TCell = std::pair<int, int>;
@@ -267,3 +269,5 @@ TEST(GridForm, ThePublishedPropertiesRoundTripAndDefaultsOtherThanParentFlagsAre
 }
 
 } // namespace
+
+} // namespace pivra

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace pivra {
+
 namespace {
 
 TEST(Panel, DefaultsAreThoseOfThePlatformPanel) {
@@ -312,3 +314,5 @@ TEST_F(PanelForm, AFormSetsBevelsBordersAndTheFont) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -27,6 +27,8 @@
 #include <map>
 #include <optional>
 
+namespace pivra {
+
 namespace {
 
 const QString kUserCanceled = QStringLiteral("你放棄了資料統計.");
@@ -273,3 +275,5 @@ TEST(QtWaitCursor, ShowsDuringABuildWithoutTheWindowAndIsRestoredOnError) {
 }
 
 } // namespace
+
+} // namespace pivra

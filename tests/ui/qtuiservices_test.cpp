@@ -14,6 +14,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 // Runs Action on the modal window once it is shown (a modal box blocks the test until then).
@@ -110,3 +112,5 @@ TEST(QtUiServices, InstallingPutsTheQtServicesInPlace) {
 }
 
 } // namespace
+
+} // namespace pivra

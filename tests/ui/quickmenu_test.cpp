@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace pivra {
+
 namespace {
 
 TEST(QuickMenu, AddItemMarksItemsByCheckKind) {
@@ -238,3 +240,5 @@ TEST(PopupMenuForm, AFormCreatesAMenuThatAControlRefersTo) {
 }
 
 } // namespace
+
+} // namespace pivra

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace pivra {
+
 namespace {
 
 class TTestForm : public TForm {
@@ -230,5 +232,7 @@ TEST_F(StdControlsTest, DraggingTheSplitterResizesTheControlAboveIt) {
 }
 
 } // namespace
+
+} // namespace pivra
 
 #include "stdctrls_test.moc"

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cstdlib>
 
+namespace pivra {
+
 QImage GrabImage(QWidget* Widget) {
     QPixmap pixmap = Widget->grab();
     pixmap.setDevicePixelRatio(1);
@@ -40,3 +42,5 @@ void KeepGrab(const QImage& Image, const QString& Name) {
     QDir().mkpath(folder);
     Image.save(QDir(folder).filePath(Name + QStringLiteral(".png")));
 }
+
+} // namespace pivra

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace pivra {
+
 // The widget drawn into an image of its own size (one image pixel per widget pixel).
 QImage GrabImage(QWidget* Widget);
 
@@ -26,3 +28,5 @@ int CountPixelsUnlike(const QImage& Image, const QRect& Region, const QColor& Ba
 
 // Saves Image as <PIVRA_GRAB_DIR>/<Name>.png when that variable is set.
 void KeepGrab(const QImage& Image, const QString& Name);
+
+} // namespace pivra

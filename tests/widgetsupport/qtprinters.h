@@ -7,6 +7,8 @@
 #include <QSize>
 #include <ostream>
 
+namespace pivra {
+
 inline void PrintTo(const QRect& Value, std::ostream* Out) {
     *Out << "QRect(" << Value.x() << ", " << Value.y() << ", " << Value.width() << " x "
          << Value.height() << ")";
@@ -23,3 +25,5 @@ inline void PrintTo(const QSize& Value, std::ostream* Out) {
 inline void PrintTo(const QColor& Value, std::ostream* Out) {
     *Out << Value.name(QColor::HexArgb).toStdString();
 }
+
+} // namespace pivra

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace pivra {
+
 class TRecordingGrid : public TCustomGrid {
     Q_OBJECT
 public:
@@ -59,3 +61,5 @@ protected:
         SizeChanges.emplace_back(OldColCount, OldRowCount);
     }
 };
+
+} // namespace pivra
