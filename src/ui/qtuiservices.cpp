@@ -12,6 +12,13 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+// The help pages are a Qt resource compiled into the widgets library. A static library drops an
+// object that nothing refers to, its resource's registration with it: naming the initializer
+// here keeps the pages. (Qt's macro must stand outside any namespace.)
+static void RegisterHelpPages() {
+    Q_INIT_RESOURCE(pivra_help);
+}
+
 namespace pivra {
 
 namespace {
@@ -53,6 +60,8 @@ void TQtCursorService::SetScreenCursor(TCursor Cursor) {
 // ---- Help
 
 QString TQtHelpService::HelpPage(int32_t Context) {
+    static const bool registered = (RegisterHelpPages(), true);
+    (void)registered;
     QFile page(QStringLiteral(":/pivra/help/%1.html").arg(Context));
     if (!page.open(QIODevice::ReadOnly)) return QString();
     return QString::fromUtf8(page.readAll());
