@@ -1,6 +1,6 @@
 #include "cli/cubeoutput.h"
 
-#include "cli/outputtext.h"
+#include "source/outputtext.h"
 
 #include "arrays/numericarrays.h"
 #include "cube/pivracube.h"

@@ -1,9 +1,9 @@
 #include "cli/viewcommand.h"
 
 #include "cli/commandcube.h"
-#include "cli/viewoutput.h"
 #include "dimmap/cubedim.h"
 #include "source/pivrasource.h"
+#include "source/viewtablewriters.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,5 @@
 #include "demo/mainmenu.h"
 
-#include "cli/viewoutput.h"
 #include "cube/pivracube.h"
 #include "demo/mainform.h"
 #include "demo/opentable.h"
@@ -9,6 +8,7 @@
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
 #include "source/pivrasource.h"
+#include "source/viewtablewriters.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 
 #include "dimmap/binning.h"
 #include "grid/pivragrid.h"
-#include "source/pivratablemodel.h"
+#include "source/viewtable.h"
 
 #include <memory>
 
@@ -159,6 +159,20 @@ void TCustomPivraGrid::MemberLabel(TDimGroup Group, int Level, int Member, QStri
     }
 }
 
+QString TCustomPivraGrid::DataText(int ViewRow, int ViewCol, int32_t& TotalCount) {
+    TPivraSource* source = PivraSource();
+    const QString& format = SummarySettings().Format;
+    QString text;
+    if (format.isEmpty()) {
+        source->GetValueText(ViewRow, ViewCol, text, TotalCount);
+    } else {
+        Variant value;
+        source->GetValue(ViewRow, ViewCol, value, TotalCount);
+        text = FormatVariant(value, format);
+    }
+    return text;
+}
+
 void TCustomPivraGrid::GetCellText(int ViewRow, int ViewCol, QString& Text, TAlignment& Alignment,
                                    TPivraDrawState& DrawState) {
     Text.clear();
@@ -179,22 +193,15 @@ void TCustomPivraGrid::GetCellText(int ViewRow, int ViewCol, QString& Text, TAli
     case gkColLabel:
         if (!(DrawState & dsGroupStart)) break;
         if (DrawState & dsTotal)
-            Text = TPivraTableModel::kTotalLabel;
+            Text = kTotalLabel;
         else if (kind == gkRowLabel)
             MemberLabel(dgRows, ViewCol + FOpenRowDims, member, Text);
         else
             MemberLabel(dgColumns, ViewRow + FOpenColDims, member, Text);
         break;
     case gkData: {
-        int totalCount = 0;
-        const QString& format = SummarySettings().Format;
-        if (format.isEmpty()) {
-            source->GetValueText(ViewRow, ViewCol, Text, totalCount);
-        } else {
-            Variant value;
-            source->GetValue(ViewRow, ViewCol, value, totalCount);
-            Text = FormatVariant(value, format);
-        }
+        int32_t totalCount = 0;
+        Text = DataText(ViewRow, ViewCol, totalCount);
         if (totalCount > 0) DrawState |= dsTotal;
         break;
     }

@@ -4,7 +4,8 @@
 // label or value shows its whole text.
 
 #include "grid/pivragrid.h"
-#include "source/pivratablemodel.h"
+#include "source/viewtable.h"
+#include "source/viewtablewriters.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,92 +18,68 @@
 
 namespace pivra {
 
-namespace {
+// The texts the grid shows: display names and formats of its display items, the summary's format.
+class TCustomPivraGrid::TShownTexts : public TViewTexts {
+public:
+    explicit TShownTexts(TCustomPivraGrid& Grid) : TViewTexts(*Grid.PivraSource()), FGrid(Grid) {}
 
-// A CSV field: quoted (with doubled quotes) when it holds a comma, a quote or a line break.
-QString CsvText(const QString& Text) {
-    static const QString special = QStringLiteral(",\"\n\r");
-    if (std::none_of(special.begin(), special.end(), [&](QChar C) { return Text.contains(C); }))
-        return Text;
-    return u'"' + QString(Text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    QString DimensionCaption(TDimGroup Group, int32_t Level) override {
+        QString text;
+        FGrid.DimensionCaption(Group, Level, text);
+        return text;
+    }
+    QString MemberLabel(TDimGroup Group, int32_t Level, int32_t Member) override {
+        QString text;
+        FGrid.MemberLabel(Group, Level, Member, text);
+        return text;
+    }
+    QString CellText(int32_t Row, int32_t Col) override {
+        int32_t totalCount = 0;
+        return FGrid.DataText(Row, Col, totalCount);
+    }
+
+private:
+    TCustomPivraGrid& FGrid;
+};
+
+// The view positions of the grid rows (columns) First .. Last of Group that are not hidden.
+std::vector<int32_t> TCustomPivraGrid::ShownPositions(TDimGroup Group, int First, int Last) const {
+    std::vector<int32_t> positions;
+    for (int index = First; index <= Last; ++index)
+        if (!IsHidden(Group, index))
+            positions.push_back(Group == dgRows ? ViewRowOf(index) : ViewColOf(index));
+    return positions;
 }
 
-} // namespace
-
-QString TCustomPivraGrid::ViewCellText(int ViewRow, int ViewCol) {
-    QString text;
-    TAlignment alignment;
-    TPivraDrawState state = 0;
-    GetCellText(ViewRow, ViewCol, text, alignment, state);
-    return text;
-}
-
-// The caption row (when some text stands in it), the column label rows with the row captions in
-// the last of them, then the data rows; the outliner column and the hidden rows and columns are
-// left out.
 void TCustomPivraGrid::ExportCsv(QIODevice& Device) {
     TPivraSource* source = PivraSource();
     if (!source || !source->Active() || !FLaidOut) return;
+    TShownTexts texts(*this);
+    const TViewTable view = ReadViewTable(
+        texts, ShownPositions(dgRows, GridRowOf(0), GridRowOf(source->RowCount() - 1)),
+        ShownPositions(dgColumns, GridColOf(0), GridColOf(source->ColCount() - 1)));
     QTextStream out(&Device);
-    std::vector<int> cols; // view columns written
-    for (int c = -FOpenRowDims; c < source->ColCount(); ++c)
-        if (c < 0 || !IsHidden(dgColumns, GridColOf(c))) cols.push_back(c);
-    auto line = [&](int ViewRow) {
-        QStringList fields;
-        for (int c : cols)
-            fields << CsvText(ViewCellText(ViewRow, c));
-        return fields;
-    };
-    const QStringList caption = line(-FOpenColDims - 1);
-    const bool captionRowOwn = FOpenColDims > 0; // else the row captions stand in that row
-    if (!captionRowOwn || std::any_of(caption.begin(), caption.end(),
-                                      [](const QString& Text) { return !Text.isEmpty(); }))
-        out << caption.join(u',') << "\n";
-    for (int r = -FOpenColDims; r < source->RowCount(); ++r) {
-        if (r >= 0 && IsHidden(dgRows, GridRowOf(r))) continue;
-        out << line(r).join(u',') << "\n";
-    }
+    WriteViewCsv(view, out);
 }
 
-// The label of a header position as a copy shows it: the member (or "小計/總計") on every
-// position, not only where the run starts.
 QString TCustomPivraGrid::FullLabel(TDimGroup Group, int Level, int Position) {
     bool isTotal = false, isGroupStart = false;
     const int member =
         PivraSource()->GetHeaderMember(Group, Level, Position, isTotal, isGroupStart);
-    if (isTotal) return TPivraTableModel::kTotalLabel;
-    QString text;
-    MemberLabel(Group, Level, member, text);
-    return text;
+    TShownTexts texts(*this);
+    return HeaderLabel(texts, Group, Level, member);
 }
 
 QString TCustomPivraGrid::SelectionText() {
     TPivraSource* source = PivraSource();
     if (!source || !source->Active() || !FLaidOut) return {};
     const TGridRect s = Selection();
-    std::vector<int> cols, rows;
-    for (int c = std::max(s.Left, FixedCols()); c <= s.Right && c < ColCount(); ++c)
-        if (!IsHidden(dgColumns, c)) cols.push_back(ViewColOf(c));
-    for (int r = std::max(s.Top, FixedRows()); r <= s.Bottom && r < RowCount(); ++r)
-        if (!IsHidden(dgRows, r)) rows.push_back(ViewRowOf(r));
-    QStringList lines;
-    for (int level = 0; level < FOpenColDims; ++level) {
-        QStringList fields;
-        for (int l = 0; l < FOpenRowDims; ++l)
-            fields << (level == FOpenColDims - 1 ? ViewCellText(-1, l - FOpenRowDims) : QString());
-        for (int c : cols)
-            fields << FullLabel(dgColumns, level, c);
-        lines << fields.join(u'\t');
-    }
-    for (int r : rows) {
-        QStringList fields;
-        for (int level = 0; level < FOpenRowDims; ++level)
-            fields << FullLabel(dgRows, level, r);
-        for (int c : cols)
-            fields << ViewCellText(r, c);
-        lines << fields.join(u'\t');
-    }
-    return lines.join(u'\n') + u'\n';
+    TShownTexts texts(*this);
+    return ViewCopyText(ReadViewTable(
+        texts,
+        ShownPositions(dgRows, std::max(s.Top, FixedRows()), std::min(s.Bottom, RowCount() - 1)),
+        ShownPositions(dgColumns, std::max(s.Left, FixedCols()),
+                       std::min(s.Right, ColCount() - 1))));
 }
 
 void TCustomPivraGrid::CopyToClipboard() {

@@ -304,7 +304,12 @@ private:
     void MemberLabel(TDimGroup Group, int Level, int Member, QString& Text);
     void DimensionCaption(TDimGroup Group, int Level, QString& Text);
     void ExamineCell(const TViewCell& Cell);
-    QString ViewCellText(int ViewRow, int ViewCol);
+    // The text of a data cell: the summary's format, else the source's value text.
+    QString DataText(int ViewRow, int ViewCol, int32_t& TotalCount);
+    // The cross-tab as a table (gridexport.cpp): the texts it is read with, and the view
+    // positions of the grid rows (columns) First .. Last that are shown.
+    class TShownTexts;
+    std::vector<int32_t> ShownPositions(TDimGroup Group, int First, int Last) const;
     void DrawSelectionFrame();
     void SetDesignSizes(bool Columns);
 

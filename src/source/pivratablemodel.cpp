@@ -5,10 +5,12 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 
 namespace pivra {
 
-const QString TPivraTableModel::kTotalLabel = QStringLiteral("小計/總計");
+// A reference to an object of static storage: bound before any dynamic initialisation runs.
+const QString& TPivraTableModel::kTotalLabel = pivra::kTotalLabel;
 const QString TPivraTableModel::kLevelSeparator = QStringLiteral(" / ");
 
 // The model's attachment to the source. A notification that arrives while the model handles one
@@ -91,14 +93,6 @@ bool IsNumber(const QVariant& Value) {
 
 } // namespace
 
-bool IsEmptyViewCell(TPivraSource& Source, int32_t Row, int32_t Col) {
-    TPivraCube* cube = Source.PivraCube();
-    if (!cube || !Source.Active() || Source.DataLevel() != dlTotals) return true;
-    TSmallIntArray coord;
-    Source.GetCellCoordinates(Col, Row, coord);
-    return cube->DataCache().IsEmptyCell(coord);
-}
-
 TPivraTableModel::TPivraTableModel(QObject* Parent)
     : QAbstractTableModel(Parent), FLink(std::make_unique<TLink>(this)) {}
 
@@ -179,14 +173,13 @@ QVariant TPivraTableModel::data(const QModelIndex& Index, int Role) const {
             return text;
         }
         case Qt::UserRole:
+            return ToQVariant(ViewCellValue(source, Index.row(), Index.column()));
         case Qt::TextAlignmentRole: {
+            // By the summary's type: an empty cell's typed 0 aligns as the numbers around it.
             Variant value;
             source.GetValue(Index.row(), Index.column(), value, totalCount);
-            const QVariant raw = ToQVariant(value); // a typed 0 where the cell is empty
-            if (Role == Qt::TextAlignmentRole)
-                return IsNumber(raw) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                     : QVariant();
-            return IsEmptyViewCell(source, Index.row(), Index.column()) ? QVariant() : raw;
+            return IsNumber(ToQVariant(value)) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                               : QVariant();
         }
         case TotalCountRole: {
             Variant value;
@@ -218,25 +211,21 @@ QVariant TPivraTableModel::headerData(int Section, Qt::Orientation Orientation, 
         return QVariant();
     if (Role != Qt::DisplayRole && Role != Qt::UserRole && Role != TotalCountRole)
         return QVariant();
-    const TPivraSource& source = *Source();
     const TDimGroup group = rows ? dgRows : dgColumns;
-    const int levels = rows ? source.OpenRowDims() : source.OpenColDims();
-    QStringList labels;
-    int totals = 0, shown = -1; // shown: the levels up to and including the first total
+    THeaderPosition header;
     try {
-        for (int level = 0; level < levels; ++level) {
-            bool isTotal = false, isGroupStart = false;
-            const int32_t member =
-                source.GetHeaderMember(group, level, Section, isTotal, isGroupStart);
-            QString label = kTotalLabel;
-            if (member >= 0)
-                source.GetMemberName(source.FindDimension(group, level, true), member, label);
-            labels << label;
-            if (member < 0 && totals++ == 0) shown = int(labels.size());
-        }
+        TViewTexts texts(*Source());
+        header = ReadHeaderPosition(texts, group, Section);
     } catch (const Exception&) {
         return QVariant();
     }
+    const QStringList& labels = header.Labels;
+    const int levels = int(labels.size());
+    const int totals = int(std::count(header.Totals.begin(), header.Totals.end(), true));
+    // The levels up to and including the first that totals.
+    const auto firstTotal = std::find(header.Totals.begin(), header.Totals.end(), true);
+    const int shown =
+        firstTotal == header.Totals.end() ? -1 : int(firstTotal - header.Totals.begin()) + 1;
     if (Role == Qt::UserRole) return labels;
     if (Role == TotalCountRole) return totals;
     if (levels == 0) return kTotalLabel;

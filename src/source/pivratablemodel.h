@@ -23,6 +23,7 @@
 // A source that is missing or not active shows no rows and no columns.
 
 #include "source/pivrasource.h"
+#include "source/viewtable.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -31,16 +32,11 @@
 
 namespace pivra {
 
-// No record contributes to the cell at view row Row, column Col of the current summary: GetValue
-// gives the summary type's 0 there and GetValueText an empty text. True as well where the source
-// has no values to give (no cube, or a cube loaded without totals).
-bool IsEmptyViewCell(TPivraSource& Source, int32_t Row, int32_t Col);
-
 class TPivraTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum TRole { TotalCountRole = Qt::UserRole + 1 };
-    static const QString kTotalLabel;     // "小計/總計"
+    static const QString& kTotalLabel;    // "小計/總計" (the view table's)
     static const QString kLevelSeparator; // " / "
 
     explicit TPivraTableModel(QObject* Parent = nullptr);

@@ -3,9 +3,9 @@
 
 #include "clitesting.h"
 
-#include "cli/outputtext.h"
 #include "cli/viewcommand.h"
 #include "sample/sampleorders.h"
+#include "source/outputtext.h"
 
 #include "support/qstringprinter.h"
 

@@ -2,7 +2,6 @@
 // CSV... writes the cross-tab as the command line's CSV; the controls keep their places under the
 // bar.
 
-#include "cli/viewoutput.h"
 #include "cube/pivracube.h"
 #include "demo/demostart.h"
 #include "demo/mainform.h"
@@ -11,6 +10,7 @@
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
 #include "source/pivrasource.h"
+#include "source/viewtablewriters.h"
 #include "support/messageof.h"
 #include "support/qstringprinter.h"
 #include "ui/stdctrls.h"

@@ -42,6 +42,14 @@ TEST_F(PivraGridExport, CsvWithoutAnOpenColumnDimensionStartsWithTheRowCaptions)
     EXPECT_EQ(Csv(), (QStringList{"Year,", "2020,70", "2021,140", "小計/總計,210"}));
 }
 
+// The caption of a column level stands above its view column, as the grid draws it: with that
+// column hidden the grid shows no caption, and the export writes none.
+TEST_F(PivraGridExport, CsvOfAHiddenFirstColumnHasNoColumnCaption) {
+    Grid->SetColWidths(Grid->GridColOf(0), 0); // East
+    EXPECT_EQ(Csv(), (QStringList{"Year,North,West,小計/總計", "2020,,40,70", "2021,60,50,140",
+                                  "小計/總計,60,90,210"}));
+}
+
 TEST_F(PivraGridExport, CtrlCCopiesTheSelectionWithItsLabels) {
     PivotYearRegionByProduct();
     Grid->show();

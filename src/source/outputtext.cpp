@@ -1,4 +1,4 @@
-#include "cli/outputtext.h"
+#include "source/outputtext.h"
 
 #include "platform/datetime.h"
 

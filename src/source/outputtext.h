@@ -1,6 +1,6 @@
 #pragma once
-// Texts the pivra command writes: JSON strings and values, CSV fields, and the width of a text on
-// a terminal.
+// The pieces of text that the written forms of a view or a cube are made of (viewtablewriters.h,
+// the pivra command): JSON strings and values, CSV fields, and the width of a text on a terminal.
 
 #include "platform/variant.h"
 

@@ -1,48 +1,12 @@
-#include "cli/viewoutput.h"
+#include "source/viewtablewriters.h"
 
-#include "cli/outputtext.h"
-#include "source/pivrasource.h"
-#include "source/pivratablemodel.h"
+#include "source/outputtext.h"
 
 #include <algorithm>
 
 namespace pivra {
 
 namespace {
-
-// ---- Reading the source
-
-QStringList OpenDimensionNames(const TPivraSource& Source, TDimGroup Group, int32_t Levels) {
-    QStringList names;
-    for (int32_t level = 0; level < Levels; ++level) {
-        QString name;
-        Source.GetDimensionName(Source.FindDimension(Group, level, true), name);
-        names << name;
-    }
-    return names;
-}
-
-std::vector<QStringList> HeaderLabels(const TPivraSource& Source, TDimGroup Group, int32_t Levels,
-                                      int32_t Positions) {
-    std::vector<int32_t> dims;
-    for (int32_t level = 0; level < Levels; ++level)
-        dims.push_back(Source.FindDimension(Group, level, true));
-    std::vector<QStringList> labels(static_cast<size_t>(Positions));
-    for (int32_t p = 0; p < Positions; ++p)
-        for (int32_t level = 0; level < Levels; ++level) {
-            bool isTotal = false, isGroupStart = false;
-            const int32_t member = Source.GetHeaderMember(Group, level, p, isTotal, isGroupStart);
-            QString label;
-            if (isGroupStart && member < 0)
-                label = TPivraTableModel::kTotalLabel; // as the grid and the model label it
-            else if (isGroupStart)
-                Source.GetMemberName(dims[size_t(level)], member, label);
-            labels[size_t(p)] << label;
-        }
-    return labels;
-}
-
-// ---- Writing
 
 // Pads Text to Width terminal columns, on the left when Right.
 QString Pad(const QString& Text, int Width, bool Right) {
@@ -70,35 +34,20 @@ void WriteJsonRows(const std::vector<List>& Rows, Writer Write, QTextStream& Out
 
 } // namespace
 
-TViewTable ReadViewTable(TPivraSource& Source) {
-    TViewTable view;
-    const int32_t rows = Source.RowCount(), cols = Source.ColCount();
-    view.RowDimensions = OpenDimensionNames(Source, dgRows, Source.OpenRowDims());
-    view.ColDimensions = OpenDimensionNames(Source, dgColumns, Source.OpenColDims());
-    view.RowLabels = HeaderLabels(Source, dgRows, Source.OpenRowDims(), rows);
-    view.ColLabels = HeaderLabels(Source, dgColumns, Source.OpenColDims(), cols);
-    view.Values.assign(size_t(rows), std::vector<QString>(size_t(cols)));
-    view.Raw.assign(size_t(rows), std::vector<Variant>(size_t(cols)));
-    for (int32_t r = 0; r < rows; ++r)
-        for (int32_t c = 0; c < cols; ++c) {
-            int32_t totalCount = 0;
-            Source.GetValueText(r, c, view.Values[size_t(r)][size_t(c)], totalCount);
-            if (!IsEmptyViewCell(Source, r, c))
-                Source.GetValue(r, c, view.Raw[size_t(r)][size_t(c)], totalCount);
-        }
-    return view;
-}
-
 std::vector<QStringList> ViewGridCells(const TViewTable& View) {
     const qsizetype labelCols = View.RowDimensions.size();
     const qsizetype colLevels = View.ColDimensions.size();
     const size_t dataCols = View.ColLabels.size();
     const auto blankRow = [&] { return QStringList(labelCols + qsizetype(dataCols)); };
     std::vector<QStringList> grid;
-    // The caption row: the column dimensions' names run along the data columns.
+    // The caption row: the column dimensions' names run along the first data columns, where the
+    // grid draws them: level L above view column L (a table without positions holds them all).
     QStringList& caption = grid.emplace_back(blankRow());
-    for (qsizetype level = 0; level < colLevels && size_t(level) < dataCols; ++level)
-        caption[labelCols + level] = View.ColDimensions[level];
+    for (size_t c = 0; c < dataCols; ++c) {
+        const qsizetype position =
+            c < View.ColPositions.size() ? View.ColPositions[c] : qsizetype(c);
+        if (position < colLevels) caption[labelCols + qsizetype(c)] = View.ColDimensions[position];
+    }
     // One label row per open column level, outermost first.
     for (qsizetype level = 0; level < colLevels; ++level) {
         QStringList& labels = grid.emplace_back(blankRow());
@@ -174,6 +123,29 @@ void WriteViewJson(const TViewTable& View, QTextStream& Out) {
         },
         Out);
     Out << "}\n";
+}
+
+QString ViewCopyText(const TViewTable& View) {
+    const qsizetype rowLevels = View.RowDimensions.size();
+    const qsizetype colLevels = View.ColDimensions.size();
+    QStringList lines;
+    for (qsizetype level = 0; level < colLevels; ++level) {
+        QStringList fields;
+        for (qsizetype l = 0; l < rowLevels; ++l)
+            fields << (level == colLevels - 1 ? View.RowDimensions[l] : QString());
+        for (size_t c = 0; c < View.ColLabels.size(); ++c)
+            fields << View.FullColLabel(c, level);
+        lines << fields.join(u'\t');
+    }
+    for (size_t r = 0; r < View.RowLabels.size(); ++r) {
+        QStringList fields;
+        for (qsizetype level = 0; level < rowLevels; ++level)
+            fields << View.FullRowLabel(r, level);
+        for (const QString& value : View.Values[r])
+            fields << value;
+        lines << fields.join(u'\t');
+    }
+    return lines.join(u'\n') + u'\n';
 }
 
 } // namespace pivra
