@@ -59,62 +59,64 @@ std::optional<TCubeFieldOption> ParseDimension(const QString& Text, QString& Err
 
 } // namespace
 
-std::optional<TCubeCommandOptions> ParseCubeArguments(const QStringList& Arguments,
-                                                      QString& Error) {
+std::vector<TOptionSpec> CubeOptionSpecs() {
+    return {
+        {"data", "DIR", "the folder of the tables and database files (default: PIVRA_DATA)"},
+        {"database", "NAME", "a SQLite file, a folder or a PostgreSQL connection string"},
+        {"table", "NAME", "the table read"},
+        {"sql", "TEXT", "the query read"},
+        {"dim", "FIELD[:BIN]",
+         "a dimension; BIN is year, quarter or month for a date (a fiscal start after "
+         "@YYYY-MM-DD), or value=TEXT for one value against all others"},
+        {"sum", "FIELD", "the sum of a field"},
+        {"count", "FIELD", "the count of a field's values"},
+        {"min", "FIELD", "the least value of a field"},
+        {"max", "FIELD", "the greatest value of a field"},
+        {"max-dims", "N", "load at most N dimensions"},
+        {"max-sums", "N", "load at most N summaries"},
+        {"max-cells", "N", "load no more dimensions than make N cells"},
+    };
+}
+
+std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QString& Error) {
     TCubeCommandOptions options;
-    for (qsizetype i = 0; i < Arguments.size(); ++i) {
-        const QString& name = Arguments[i];
-        if (i + 1 >= Arguments.size()) {
-            Error = name.startsWith("--") ? QStringLiteral("%1 needs a value").arg(name)
-                                          : QStringLiteral("unknown argument %1").arg(name);
-            return std::nullopt;
-        }
-        const QString value = Arguments[++i];
+    for (const auto& [name, value] : Line.InOrder()) {
         const auto number = [&](std::optional<int>& Into) {
             bool ok = false;
             const int n = value.toInt(&ok);
-            if (!ok) Error = QStringLiteral("%1 %2: not a number").arg(name, value);
+            if (!ok) Error = QStringLiteral("--%1 %2: not a number").arg(name, value);
             Into = n;
             return ok;
         };
         const auto summary = [&](TDimFlags Kind) {
             options.Fields.push_back({value, Kind, binNone, {}, {}});
         };
-        if (name == "--data")
+        if (name == "data")
             options.DataFolder = value;
-        else if (name == "--database")
+        else if (name == "database")
             options.Database = value;
-        else if (name == "--table")
+        else if (name == "table")
             options.Table = value;
-        else if (name == "--sql")
+        else if (name == "sql")
             options.Sql = value;
-        else if (name == "--dim") {
+        else if (name == "dim") {
             const auto option = ParseDimension(value, Error);
             if (!option) return std::nullopt;
             options.Fields.push_back(*option);
-        } else if (name == "--sum")
+        } else if (name == "sum")
             summary(dimSum);
-        else if (name == "--count")
+        else if (name == "count")
             summary(dimCount);
-        else if (name == "--min")
+        else if (name == "min")
             summary(dimMin);
-        else if (name == "--max")
+        else if (name == "max")
             summary(dimMax);
-        else if (name == "--max-dims") {
+        else if (name == "max-dims") {
             if (!number(options.MaxDimensions)) return std::nullopt;
-        } else if (name == "--max-sums") {
+        } else if (name == "max-sums") {
             if (!number(options.MaxSummaries)) return std::nullopt;
-        } else if (name == "--max-cells") {
+        } else if (name == "max-cells") {
             if (!number(options.MaxCells)) return std::nullopt;
-        } else if (name == "--format") {
-            if (value != "json" && value != "csv") {
-                Error = QStringLiteral("--format %1: json or csv").arg(value);
-                return std::nullopt;
-            }
-            options.Format = value;
-        } else {
-            Error = QStringLiteral("unknown argument %1").arg(name);
-            return std::nullopt;
         }
     }
     // The map holds one item per field: a field is a dimension or one kind of summary.
@@ -131,6 +133,31 @@ std::optional<TCubeCommandOptions> ParseCubeArguments(const QStringList& Argumen
         return std::nullopt;
     }
     return options;
+}
+
+std::vector<TOptionSpec> CubeCommandSpecs() {
+    std::vector<TOptionSpec> specs = CubeOptionSpecs();
+    specs.push_back({"format", "json|csv", "the output (default: json)"});
+    return specs;
+}
+
+std::optional<TCubeCommandOptions> ReadCubeCommandOptions(const TCommandLine& Line,
+                                                          QString& Error) {
+    const QString format = Line.IsSet("format") ? Line.Value("format") : QStringLiteral("json");
+    if (format != "json" && format != "csv") {
+        Error = QStringLiteral("--format %1: json or csv").arg(format);
+        return std::nullopt;
+    }
+    auto options = ReadCubeOptions(Line, Error);
+    if (options) options->Format = format;
+    return options;
+}
+
+std::optional<TCubeCommandOptions> ParseCubeArguments(const QStringList& Arguments,
+                                                      QString& Error) {
+    TCommandLine line(CubeCommandSpecs());
+    if (!line.Parse(Arguments, Error)) return std::nullopt;
+    return ReadCubeCommandOptions(line, Error);
 }
 
 int RunCubeCommand(const TCubeCommandOptions& Options, QTextStream& Out, QTextStream& Err,

@@ -11,6 +11,7 @@
 // every other field is not loaded, a query's as a table's (its records as they come, its count
 // options counting them). The TEXT of a date field's value= may be ISO-8601 ("2003-01-31").
 
+#include "cli/commandline.h"
 #include "dimmap/dimenums.h"
 
 #include <QString>
@@ -40,6 +41,19 @@ struct TCubeCommandOptions {
     std::optional<int> MaxDimensions, MaxSummaries, MaxCells;
     QString Format = QStringLiteral("json"); // json or csv
 };
+
+// The options that name the cube, shared by `pivra cube` and `pivra view`.
+std::vector<TOptionSpec> CubeOptionSpecs();
+// Those options and --format json|csv.
+std::vector<TOptionSpec> CubeCommandSpecs();
+
+// Reads the options of CubeOptionSpecs from a parsed command line (every other option is left to
+// the caller; Format stays json). Returns the options, or sets Error to a message naming the
+// option at fault.
+std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QString& Error);
+
+// The options of CubeCommandSpecs from a parsed command line.
+std::optional<TCubeCommandOptions> ReadCubeCommandOptions(const TCommandLine& Line, QString& Error);
 
 // Reads the arguments after "cube". Returns the options, or sets Error to a message naming the
 // argument at fault.

@@ -1,7 +1,12 @@
 #include "cli/pivracommand.h"
 
+#include "cli/commandline.h"
 #include "cli/cubecommand.h"
 #include "cli/viewcommand.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace pivra {
 
@@ -15,42 +20,104 @@ QString PivraUsage() {
         "       pivra view (the options of pivra cube but --format)\n"
         "                  [--rows DIM,...] [--cols DIM,...] [--sparse-rows] [--sparse-cols]\n"
         "                  [--format text|csv|json]\n"
-        "       pivra --help\n"
+        "       pivra COMMAND --help\n"
+        "       pivra --help | --version\n"
         "\n"
         "pivra cube prints every cell of the cube; pivra view prints the cross-tab with the\n"
-        "dimensions named by --rows and --cols open on the rows and the columns, outermost first.");
+        "dimensions named by --rows and --cols open on the rows and the columns, outermost first.\n"
+        "An option's value follows it (--table orders) or is joined to it (--table=orders).\n"
+        "Exit status: 0 done, 1 the data could not be read or the cube not built, 2 a usage "
+        "error.");
 }
 
 namespace {
 
+const QString kSeeHelp = QStringLiteral("see pivra --help");
+
+// One command of the tool: its options, what it does, and how it runs once they are read.
+struct TCommand {
+    QString Name;
+    QString Purpose;
+    std::vector<TOptionSpec> Options;
+    // Reads the parsed options and runs; false with Error for options that cannot be used.
+    std::function<std::optional<int>(const TCommandLine&, QString&)> Run;
+};
+
+QString CommandHelp(const TCommand& Command, const TCommandLine& Line) {
+    return QStringLiteral("usage: pivra %1 [OPTIONS]\n\n%2\n\noptions:\n%3")
+        .arg(Command.Name, Command.Purpose, Line.OptionsHelp());
+}
+
 int BadArguments(const QString& Command, const QString& Error, QTextStream& Err) {
-    Err << "pivra " << Command << ": " << Error << "\n" << PivraUsage() << "\n";
+    Err << "pivra " << Command << ": " << Error << "\n" << PivraUsage() << "\n" << kSeeHelp << "\n";
     Err.flush();
     return 2;
+}
+
+int PrintVersion(QTextStream& Out) {
+    Out << "pivra " << PivraVersion() << "\n";
+    Out.flush();
+    return 0;
+}
+
+std::vector<TCommand> Commands(QTextStream& Out, QTextStream& Err, bool ShowProgress) {
+    return {
+        {QStringLiteral("cube"),
+         QStringLiteral("Builds a cube from a table or a query and prints every cell with a value, "
+                        "details and totals,\nas JSON or CSV."),
+         CubeCommandSpecs(),
+         [&, ShowProgress](const TCommandLine& Line, QString& Error) -> std::optional<int> {
+             const auto options = ReadCubeCommandOptions(Line, Error);
+             if (!options) return std::nullopt;
+             return RunCubeCommand(*options, Out, Err, ShowProgress);
+         }},
+        {QStringLiteral("view"),
+         QStringLiteral("Builds a cube as pivra cube does and prints the cross-tab, as the grid "
+                        "shows it, as aligned text,\nCSV or JSON. Every dimension that neither "
+                        "--rows nor --cols names is closed."),
+         ViewCommandSpecs(),
+         [&, ShowProgress](const TCommandLine& Line, QString& Error) -> std::optional<int> {
+             const auto options = ReadViewOptions(Line, Error);
+             if (!options) return std::nullopt;
+             return RunViewCommand(*options, Out, Err, ShowProgress);
+         }},
+    };
 }
 
 } // namespace
 
 int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err,
                     bool ShowProgress) {
-    const QString command = Arguments.isEmpty() ? QString() : Arguments.first();
-    if (command == "--help" || command == "-h" || command == "help") {
+    const QString first = Arguments.isEmpty() ? QString() : Arguments.first();
+    if (first == "--help" || first == "-h" || (first == "help" && Arguments.size() == 1)) {
         Out << PivraUsage() << "\n";
         Out.flush();
         return 0;
     }
-    QString error;
-    if (command == "cube") {
-        const auto options = ParseCubeArguments(Arguments.mid(1), error);
-        if (!options) return BadArguments(command, error, Err);
-        return RunCubeCommand(*options, Out, Err, ShowProgress);
-    }
-    if (command == "view") {
-        const auto options = ParseViewArguments(Arguments.mid(1), error);
-        if (!options) return BadArguments(command, error, Err);
-        return RunViewCommand(*options, Out, Err, ShowProgress);
+    if (first == "--version") return PrintVersion(Out);
+    // "pivra help view" is "pivra view --help".
+    const bool helpWord = first == "help" && Arguments.size() > 1;
+    const QString name = helpWord ? Arguments[1] : first;
+    for (const TCommand& command : Commands(Out, Err, ShowProgress)) {
+        if (command.Name != name) continue;
+        TCommandLine line(command.Options);
+        QString error;
+        if (!line.Parse(Arguments.mid(helpWord ? 2 : 1), error))
+            return BadArguments(name, error, Err);
+        if (helpWord || line.HelpAsked()) {
+            Out << CommandHelp(command, line);
+            Out.flush();
+            return 0;
+        }
+        if (line.VersionAsked()) return PrintVersion(Out);
+        const std::optional<int> status = command.Run(line, error);
+        return status ? *status : BadArguments(name, error, Err);
     }
     Err << PivraUsage() << "\n";
+    if (!first.isEmpty())
+        Err << "pivra: " << (first.startsWith('-') ? "unknown option " : "unknown command ") << name
+            << "\n"
+            << kSeeHelp << "\n";
     Err.flush();
     return 2;
 }

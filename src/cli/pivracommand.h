@@ -1,5 +1,5 @@
 #pragma once
-// The pivra command line: `pivra cube ...`, `pivra view ...` and `pivra --help`.
+// The pivra command line: `pivra cube ...`, `pivra view ...`, `pivra --help` and `pivra --version`.
 
 #include <QString>
 #include <QStringList>
@@ -11,8 +11,9 @@ namespace pivra {
 QString PivraUsage();
 
 // The whole command line after the program name (the command first). --help prints the usage to
-// Out and returns 0; a missing or unknown command or a bad option prints the usage to Err and
-// returns 2; otherwise the command's own result.
+// Out and returns 0, `pivra COMMAND --help` (or `pivra help COMMAND`) the command's options;
+// --version prints "pivra VERSION". A missing or unknown command or a bad option prints what is
+// wrong and the usage to Err and returns 2; otherwise the command's own result (1 for a failure).
 int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err,
                     bool ShowProgress);
 

@@ -155,47 +155,47 @@ void ArrangeAxes(TPivraSource& Source, const std::vector<int32_t>& Rows,
 
 } // namespace
 
-std::optional<TViewCommandOptions> ParseViewArguments(const QStringList& Arguments,
-                                                      QString& Error) {
+std::vector<TOptionSpec> ViewCommandSpecs() {
+    std::vector<TOptionSpec> specs = CubeOptionSpecs();
+    const std::vector<TOptionSpec> view = {
+        {"rows", "DIM,...", "the dimensions open on the rows, outermost first"},
+        {"cols", "DIM,...", "the dimensions open on the columns, outermost first"},
+        {"sparse-rows", {}, "keep the rows that have no data"},
+        {"sparse-cols", {}, "keep the columns that have no data"},
+        {"format", "text|csv|json", "the output (default: text)"},
+    };
+    specs.insert(specs.end(), view.begin(), view.end());
+    return specs;
+}
+
+std::optional<TViewCommandOptions> ReadViewOptions(const TCommandLine& Line, QString& Error) {
     TViewCommandOptions options;
-    QStringList cubeArguments; // every other option, with its value, for the cube's parser
-    for (qsizetype i = 0; i < Arguments.size(); ++i) {
-        const QString& name = Arguments[i];
-        if (name == "--sparse-rows") {
-            options.SparseRows = true;
-            continue;
-        }
-        if (name == "--sparse-cols") {
-            options.SparseCols = true;
-            continue;
-        }
-        const bool ours = name == "--rows" || name == "--cols" || name == "--format";
-        if (i + 1 >= Arguments.size()) {
-            // The cube's parser names what is missing.
-            cubeArguments << name;
-            break;
-        }
-        const QString value = Arguments[++i];
-        if (!ours) {
-            cubeArguments << name << value;
-            continue;
-        }
-        if (name == "--format") {
-            if (value != "text" && value != "csv" && value != "json") {
-                Error = QStringLiteral("--format %1: text, csv or json").arg(value);
-                return std::nullopt;
-            }
-            options.Format = value;
-        } else {
-            (name == "--rows" ? options.Rows : options.Cols) += DimensionList(value);
-            options.Layout = true;
+    if (Line.IsSet("format")) {
+        options.Format = Line.Value("format");
+        if (options.Format != "text" && options.Format != "csv" && options.Format != "json") {
+            Error = QStringLiteral("--format %1: text, csv or json").arg(options.Format);
+            return std::nullopt;
         }
     }
-    const auto cube = ParseCubeArguments(cubeArguments, Error);
+    for (const auto& [name, value] : Line.InOrder())
+        if (name == "rows" || name == "cols") {
+            (name == "rows" ? options.Rows : options.Cols) += DimensionList(value);
+            options.Layout = true;
+        }
+    options.SparseRows = Line.IsSet("sparse-rows");
+    options.SparseCols = Line.IsSet("sparse-cols");
+    const auto cube = ReadCubeOptions(Line, Error);
     if (!cube) return std::nullopt;
     options.Cube = *cube;
     if (!CheckNamedOnce(options, Error)) return std::nullopt;
     return options;
+}
+
+std::optional<TViewCommandOptions> ParseViewArguments(const QStringList& Arguments,
+                                                      QString& Error) {
+    TCommandLine line(ViewCommandSpecs());
+    if (!line.Parse(Arguments, Error)) return std::nullopt;
+    return ReadViewOptions(line, Error);
 }
 
 bool LayOutView(TPivraSource& Source, const TViewCommandOptions& Options, QString& Error) {

@@ -29,6 +29,11 @@ struct TViewCommandOptions {
     QString Format = QStringLiteral("text"); // text, csv or json
 };
 
+// The options of `pivra view`: the cube's and the layout's.
+std::vector<TOptionSpec> ViewCommandSpecs();
+// Reads them from a parsed command line; sets Error to a message naming the option at fault.
+std::optional<TViewCommandOptions> ReadViewOptions(const TCommandLine& Line, QString& Error);
+
 // Reads the arguments after "view". Returns the options, or sets Error to a message naming the
 // argument at fault.
 std::optional<TViewCommandOptions> ParseViewArguments(const QStringList& Arguments, QString& Error);

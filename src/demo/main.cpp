@@ -10,7 +10,10 @@
 // OK changed the cube (errors go to standard error, exit status 1). The tables are read from
 // PIVRA_DATA (default ./data); a missing orders.DB is made from the sample orders first. The
 // window's geometry and the grid's height are remembered between runs, except by a screenshot run.
+// --help and --version print to standard output and need no display; a usage error (an unknown
+// option, a missing value, --design with another option) exits with status 2.
 
+#include "cli/commandline.h"
 #include "demo/demostart.h"
 #include "demo/designform.h"
 #include "demo/mainform.h"
@@ -21,8 +24,10 @@
 #include "ui/qtuiservices.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 using namespace pivra;
 
@@ -44,35 +49,107 @@ public:
     bool Failed = false;
 };
 
+std::vector<TOptionSpec> DemoOptions() {
+    return {
+        {"form", "FILE", "read the main form from FILE instead of the bundled one"},
+        {"screenshot", "FILE", "write the window to FILE as PNG once it has painted, then exit"},
+        {"design", "FILE", "edit the cube of the form file FILE and write the file back on OK"},
+    };
+}
+
+QString DemoHelp(const TCommandLine& Line) {
+    return QStringLiteral("usage: pivra-demo [--form FILE] [--screenshot FILE]\n"
+                          "       pivra-demo --design FILE\n\n"
+                          "The Pivra demo over the sample sales orders (the table orders.DB in "
+                          "PIVRA_DATA, default ./data).\n\noptions:\n") +
+           Line.OptionsHelp();
+}
+
+void PrintOut(const QString& Text) {
+    const QByteArray bytes = Text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+// A usage error: what is wrong, and where the help is.
+int BadArguments(const QString& Error) {
+    PrintError(QStringLiteral("pivra-demo: %1\nsee pivra-demo --help").arg(Error));
+    return 2;
+}
+
+// Whether a word of the command line is one of the options the application takes for itself
+// (-platform offscreen, --style fusion ...), which only it removes from the arguments.
+bool IsApplicationOption(const QString& Argument) {
+    static const QStringList kOptions = {"platform",
+                                         "platformpluginpath",
+                                         "platformtheme",
+                                         "plugin",
+                                         "qwindowgeometry",
+                                         "qwindowicon",
+                                         "qwindowtitle",
+                                         "reverse",
+                                         "session",
+                                         "style",
+                                         "stylesheet",
+                                         "widgetcount",
+                                         "display",
+                                         "geometry",
+                                         "title",
+                                         "name",
+                                         "visual",
+                                         "ncols",
+                                         "cmap",
+                                         "nograb",
+                                         "dograb",
+                                         "sync",
+                                         "fontengine"};
+    QString name = Argument;
+    while (name.startsWith(QChar('-')))
+        name.remove(0, 1);
+    return kOptions.contains(name.section(QChar('='), 0, 0));
+}
+
+// What the command line asks before the application starts, which needs no display: --help and
+// --version, and a usage error (unless it may be the application's own option); nullopt to go on.
+std::optional<int> AnswerBeforeStart(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    TCommandLine line(DemoOptions());
+    QString error;
+    if (!line.Parse(arguments, error)) {
+        if (std::any_of(arguments.begin(), arguments.end(), IsApplicationOption))
+            return std::nullopt;
+        return BadArguments(error);
+    }
+    if (line.HelpAsked()) {
+        PrintOut(DemoHelp(line));
+        return 0;
+    }
+    if (line.VersionAsked()) {
+        PrintOut(QStringLiteral("pivra-demo %1\n").arg(PivraVersion()));
+        return 0;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = AnswerBeforeStart(argc, argv)) return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pivra-demo"));
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Pivra demo over the sample sales orders"));
-    options.addHelpOption();
-    const QCommandLineOption formOption(QStringLiteral("form"),
-                                        QStringLiteral("Read the main form from <file>."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption shotOption(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Write the window to <file> as PNG once it has painted, then exit."),
-        QStringLiteral("file"));
-    const QCommandLineOption designOption(
-        QStringLiteral("design"),
-        QStringLiteral("Edit the cube of the form file <file> and write the file back on OK."),
-        QStringLiteral("file"));
-    options.addOption(formOption);
-    options.addOption(shotOption);
-    options.addOption(designOption);
-    options.process(app);
-    const bool screenshot = options.isSet(shotOption);
-    const bool design = options.isSet(designOption);
-    if (design && (screenshot || options.isSet(formOption))) {
-        PrintError(QStringLiteral("--design takes its own form file: no --form or --screenshot"));
-        return 1;
-    }
+    // The application has taken its own options (-platform, -style ...) out of its arguments.
+    TCommandLine options(DemoOptions());
+    QString error;
+    if (!options.Parse(app.arguments().mid(1), error)) return BadArguments(error);
+    const QString formOption = QStringLiteral("form");
+    const QString shotOption = QStringLiteral("screenshot");
+    const QString designOption = QStringLiteral("design");
+    const bool screenshot = options.IsSet(shotOption);
+    const bool design = options.IsSet(designOption);
+    if (design && (screenshot || options.IsSet(formOption)))
+        return BadArguments(QStringLiteral("--design takes its own form file: no --form or "
+                                           "--screenshot"));
 
     InstallQtUiServices();
     InstallCubeEditorService();
@@ -85,10 +162,10 @@ int main(int argc, char** argv) {
         EnsureReadableShortDates();
         RegisterDemoClasses();
         if (design) {
-            DesignFormFile(options.value(designOption)); // written back or left as it was
+            DesignFormFile(options.Value(designOption)); // written back or left as it was
             return 0;
         }
-        const QString text = options.isSet(formOption) ? ReadFormFile(options.value(formOption))
+        const QString text = options.IsSet(formOption) ? ReadFormFile(options.Value(formOption))
                                                        : BundledMainFormText();
         form = CreateMainForm(text);
     } catch (const Exception& e) {
@@ -101,7 +178,7 @@ int main(int argc, char** argv) {
     if (screenshot) {
         if (failures.Failed) return 1;
         try {
-            SaveFormScreenshot(*form, options.value(shotOption));
+            SaveFormScreenshot(*form, options.Value(shotOption));
         } catch (const Exception& e) {
             PrintError(e.Message());
             return 1;

@@ -33,7 +33,7 @@ if(EXISTS "${WORK}/bad.png")
 endif()
 
 # --design over a form file that is not there: the message names it, on standard error, exit 1;
-# and --design with a screenshot is refused.
+# and --design with a screenshot is refused as a usage error, exit 2.
 execute_process(COMMAND "${DEMO}" --design "${WORK}/missing.form"
                 RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 1 OR NOT errors MATCHES "Cannot read the form file \"${WORK}/missing.form\"")
@@ -41,6 +41,24 @@ if(NOT result EQUAL 1 OR NOT errors MATCHES "Cannot read the form file \"${WORK}
 endif()
 execute_process(COMMAND "${DEMO}" --design "${WORK}/bad.form" --screenshot "${WORK}/bad.png"
                 RESULT_VARIABLE result ERROR_VARIABLE errors)
-if(NOT result EQUAL 1 OR NOT errors MATCHES "--design takes its own form file")
+if(NOT result EQUAL 2 OR NOT errors MATCHES "--design takes its own form file")
   message(FATAL_ERROR "--design with --screenshot gave exit ${result} and: ${errors}")
+endif()
+
+# The command line: --help and --version need no display; an unknown option is a usage error.
+execute_process(COMMAND "${DEMO}" --help RESULT_VARIABLE result OUTPUT_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output MATCHES "usage: pivra-demo" OR NOT output MATCHES "--design FILE")
+  message(FATAL_ERROR "pivra-demo --help gave exit ${result} and: ${output}")
+endif()
+execute_process(COMMAND "${DEMO}" --version RESULT_VARIABLE result OUTPUT_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output MATCHES "^pivra-demo [0-9]+\\.[0-9]+")
+  message(FATAL_ERROR "pivra-demo --version gave exit ${result} and: ${output}")
+endif()
+execute_process(COMMAND "${DEMO}" --frob RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 2 OR NOT errors MATCHES "unknown argument --frob" OR NOT errors MATCHES "see pivra-demo --help")
+  message(FATAL_ERROR "pivra-demo --frob gave exit ${result} and: ${errors}")
+endif()
+execute_process(COMMAND "${DEMO}" --screenshot RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 2 OR NOT errors MATCHES "--screenshot needs a value")
+  message(FATAL_ERROR "pivra-demo --screenshot alone gave exit ${result} and: ${errors}")
 endif()

@@ -1,0 +1,195 @@
+// The command line of pivra: each option form, --help per command, --version, and each usage
+// error with its exit status and message; and the option reader beneath it.
+
+#include "clitesting.h"
+
+#include "cli/commandline.h"
+
+#include "support/qstringprinter.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace pivra {
+namespace {
+
+// What one command line must give: the exit status, and texts that standard output and standard
+// error must start with, contain and end with (empty: no demand; Out "" with OutEmpty: nothing).
+struct TCommandCase {
+    QStringList Arguments;
+    int Code;
+    QString OutStarts, OutHas, ErrStarts, ErrHas, ErrEnds;
+    bool OutEmpty = false;
+};
+
+// Whether Text starts with, holds or ends with Part (an empty Part asks nothing; an empty
+// output is a null string, which QString's tests take for holding nothing at all).
+bool StartsWith(const QString& Text, const QString& Part) {
+    return Part.isEmpty() || Text.startsWith(Part);
+}
+bool Holds(const QString& Text, const QString& Part) {
+    return Part.isEmpty() || Text.contains(Part);
+}
+bool EndsWith(const QString& Text, const QString& Part) {
+    return Part.isEmpty() || Text.endsWith(Part);
+}
+
+void CheckCase(const TCommandCase& Case, const TRun& Run) {
+    const std::string line = Case.Arguments.join(' ').toStdString();
+    EXPECT_EQ(Run.Code, Case.Code) << line << "\n" << Run.Err.toStdString();
+    EXPECT_TRUE(StartsWith(Run.Out, Case.OutStarts)) << line << "\n" << Run.Out.toStdString();
+    EXPECT_TRUE(Holds(Run.Out, Case.OutHas)) << line << "\n" << Run.Out.toStdString();
+    EXPECT_TRUE(StartsWith(Run.Err, Case.ErrStarts)) << line << "\n" << Run.Err.toStdString();
+    EXPECT_TRUE(Holds(Run.Err, Case.ErrHas)) << line << "\n" << Run.Err.toStdString();
+    EXPECT_TRUE(EndsWith(Run.Err, Case.ErrEnds)) << line << "\n" << Run.Err.toStdString();
+    if (Case.OutEmpty) EXPECT_TRUE(Run.Out.isEmpty()) << line << "\n" << Run.Out.toStdString();
+    if (Case.Code == 0) EXPECT_TRUE(Run.Err.isEmpty()) << line << "\n" << Run.Err.toStdString();
+}
+
+TEST(PivraCommandLine, HelpVersionAndUsageErrors) {
+    TSalesDatabase sales;
+    const QStringList cube = sales.Base("cube");
+    const QStringList view = sales.Base("view");
+    const QString see = QStringLiteral("see pivra --help\n");
+    const TCommandCase cases[] = {
+        // Help: the tool's, and each command's own (three ways to ask for it).
+        {{"--help"}, 0, "usage: pivra cube", "pivra view", "", "", "", false},
+        {{"-h"}, 0, "usage: pivra cube", "pivra COMMAND --help", "", "", "", false},
+        {{"view", "--help"}, 0, "usage: pivra view [OPTIONS]", "--sparse-rows", "", "", "", false},
+        {{"view", "-h"},
+         0,
+         "usage: pivra view [OPTIONS]",
+         "--format text|csv|json",
+         "",
+         "",
+         "",
+         false},
+        {{"cube", "--help"},
+         0,
+         "usage: pivra cube [OPTIONS]",
+         "--format json|csv",
+         "",
+         "",
+         "",
+         false},
+        {{"help", "cube"}, 0, "usage: pivra cube [OPTIONS]", "--max-cells N", "", "", "", false},
+        // --help wins over options that would fail the run.
+        {{"cube", "--table", "nowhere", "--help"},
+         0,
+         "usage: pivra cube [OPTIONS]",
+         "",
+         "",
+         "",
+         "",
+         false},
+        // Commands and options that do not exist: named, with the line pointing at the help.
+        {{"frob"}, 2, "", "", "usage: pivra cube", "pivra: unknown command frob\n", see, true},
+        {{"--frob"}, 2, "", "", "usage: pivra cube", "pivra: unknown option --frob\n", see, true},
+        {{}, 2, "", "", "usage: pivra cube", "", "", true},
+        {cube + QStringList{"--bogus", "1"}, 2, "", "", "pivra cube: unknown argument --bogus\n",
+         "usage: pivra cube", see, true},
+        {view + QStringList{"--rows"}, 2, "", "", "pivra view: --rows needs a value\n", "", see,
+         true},
+        {view + QStringList{"--sparse-rows=yes"}, 2, "", "",
+         "pivra view: --sparse-rows takes no "
+         "value\n",
+         "", see, true},
+        {cube + QStringList{"stray"}, 2, "", "", "pivra cube: unknown argument stray\n", "", see,
+         true},
+        {cube + QStringList{"--rows", "Region"}, 2, "", "", "pivra cube: unknown argument --rows\n",
+         "", see, true},
+        {cube + QStringList{"--dim", "Region", "--format", "text"}, 2, "", "",
+         "pivra cube: --format text: json or csv\n", "", see, true},
+        // A failure to build is not a usage error.
+        {cube, 1, "", "", "統計軸與彙總欄無法自行決定", "", "", true},
+        {{"cube", "--database", sales.Db.DatabaseName(), "--table", "nowhere", "--dim", "A"},
+         1,
+         "",
+         "",
+         "",
+         "nowhere",
+         "",
+         true},
+    };
+    for (const TCommandCase& c : cases)
+        CheckCase(c, RunPivra(c.Arguments));
+}
+
+TEST(PivraCommandLine, VersionIsTheBuildsVersion) {
+    const QRegularExpression version(QStringLiteral("^pivra \\d+\\.\\d+(\\.\\d+)*\n$"));
+    for (const QStringList& arguments : {QStringList{"--version"}, QStringList{"cube", "--version"},
+                                         QStringList{"view", "--version"}}) {
+        const TRun run = RunPivra(arguments);
+        EXPECT_EQ(run.Code, 0) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(version.match(run.Out).hasMatch()) << run.Out.toStdString();
+        EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+    }
+}
+
+// --opt=value is --opt value; a value may start with a dash, and an empty value after = is one.
+TEST(PivraCommandLine, JoinedAndSeparateValuesGiveTheSameRun) {
+    TSalesDatabase sales;
+    const QString database = sales.Db.DatabaseName();
+    const TRun separate = RunPivra({"cube", "--database", database, "--table", "sales", "--dim",
+                                    "Region", "--sum", "Amount", "--format", "csv"});
+    ASSERT_EQ(separate.Code, 0) << separate.Err.toStdString();
+    const TRun joined = RunPivra({"cube", "--database=" + database, "--table=sales", "--dim=Region",
+                                  "--sum=Amount", "--format=csv"});
+    EXPECT_EQ(joined.Code, 0) << joined.Err.toStdString();
+    EXPECT_EQ(joined.Out, separate.Out);
+    const TRun view = RunPivra({"view", "--database=" + database, "--table=sales", "--dim=Region",
+                                "--sum=Amount", "--rows=Region", "--format=csv"});
+    EXPECT_EQ(view.Code, 0) << view.Err.toStdString();
+    EXPECT_EQ(view.Out, QStringLiteral("Region,\nEast,$2.25\nNorth,$15.50\n小計/總計,$17.75\n"));
+}
+
+TEST(CommandLineReader, KeepsTheOrderOfEveryOptionAndItsValues) {
+    TCommandLine line(
+        {{"dim", "FIELD", "a dimension"}, {"sum", "FIELD", "a sum"}, {"flag", {}, "a switch"}});
+    QString error;
+    ASSERT_TRUE(line.Parse({"--dim", "A", "--sum=B", "--flag", "--dim", "-C", "--sum="}, error))
+        << error.toStdString();
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"dim", "A"}, {"sum", "B"}, {"flag", ""}, {"dim", "-C"}, {"sum", ""}};
+    EXPECT_EQ(line.InOrder(), expected);
+    EXPECT_EQ(line.Values("dim"), (QStringList{"A", "-C"}));
+    EXPECT_EQ(line.Value("sum"), QString());
+    EXPECT_TRUE(line.IsSet("flag"));
+    EXPECT_FALSE(line.HelpAsked());
+}
+
+TEST(CommandLineReader, TheFirstWordAtFaultIsNamed) {
+    const struct {
+        QStringList Arguments;
+        const char* Error;
+    } cases[] = {
+        {{"--dim", "A", "--nope", "x"}, "unknown argument --nope"},
+        {{"-x"}, "unknown argument -x"},
+        {{"-"}, "unknown argument -"},
+        {{"--", "--dim", "A"}, "unknown argument --"},
+        {{"--dim"}, "--dim needs a value"},
+        {{"--flag=1"}, "--flag takes no value"},
+        {{"--dim", "A", "word"}, "unknown argument word"},
+    };
+    for (const auto& c : cases) {
+        TCommandLine line({{"dim", "FIELD", "a dimension"}, {"flag", {}, "a switch"}});
+        QString error;
+        EXPECT_FALSE(line.Parse(c.Arguments, error)) << c.Error;
+        EXPECT_EQ(error, QString::fromUtf8(c.Error));
+    }
+}
+
+TEST(CommandLineReader, HelpListsEveryOptionWithItsValueAndWrapsLongTexts) {
+    const QString longText = QString("word ").repeated(40).trimmed();
+    TCommandLine line({{"table", "NAME", "the table read"}, {"long", "X", longText}});
+    const QString help = line.OptionsHelp();
+    EXPECT_TRUE(help.startsWith("  --table NAME  the table read\n")) << help.toStdString();
+    EXPECT_TRUE(help.contains("  -h, --help    print this help and exit\n")) << help.toStdString();
+    EXPECT_TRUE(help.contains("  --version     print the version and exit\n"));
+    for (const QString& text : help.split('\n'))
+        EXPECT_LE(text.size(), 100) << text.toStdString();
+    EXPECT_EQ(help.count("word"), 40) << "no word of a wrapped text is lost";
+}
+
+} // namespace
+} // namespace pivra
