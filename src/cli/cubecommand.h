@@ -11,7 +11,7 @@
 // every other field is not loaded, a query's as a table's (its records as they come, its count
 // options counting them). The TEXT of a date field's value= may be ISO-8601 ("2003-01-31").
 
-#include "cli/commandline.h"
+#include "platform/commandline.h"
 #include "dimmap/dimenums.h"
 
 #include <QString>

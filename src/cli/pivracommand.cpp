@@ -1,6 +1,6 @@
 #include "cli/pivracommand.h"
 
-#include "cli/commandline.h"
+#include "platform/commandline.h"
 #include "cli/cubecommand.h"
 #include "cli/viewcommand.h"
 

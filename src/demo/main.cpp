@@ -13,7 +13,7 @@
 // --help and --version print to standard output and need no display; a usage error (an unknown
 // option, a missing value, --design with another option) exits with status 2.
 
-#include "cli/commandline.h"
+#include "platform/commandline.h"
 #include "demo/demostart.h"
 #include "demo/designform.h"
 #include "demo/mainform.h"

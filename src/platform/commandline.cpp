@@ -1,4 +1,4 @@
-#include "cli/commandline.h"
+#include "platform/commandline.h"
 
 #include "pivra/version.h"
 
