@@ -9,6 +9,7 @@
 #include "platform/uiservices.h"
 #include "source/pivrasource.h"
 #include "source/viewtablewriters.h"
+#include "ui/showingerrors.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -20,16 +21,6 @@
 namespace pivra {
 
 namespace {
-
-// Runs a menu command; what it raises is shown, never passed through the event loop.
-template <typename F>
-void Command(F&& Action) {
-    try {
-        Action();
-    } catch (const Exception& e) {
-        UiService<TMessageService>().ShowMessage(e.Message());
-    }
-}
 
 void ExportCsvCommand(TForm1& Form) {
     const QString file = QFileDialog::getSaveFileName(
@@ -51,14 +42,14 @@ void AddMainMenu(TForm1& Form) {
     bar->setObjectName(QStringLiteral("MainMenu"));
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Open Table..."), &Form,
-                    [&Form] { Command([&Form] { OpenTableCommand(Form); }); });
+                    [&Form] { ShowingErrors([&Form] { OpenTableCommand(Form); }); });
     file->addAction(QStringLiteral("&Export CSV..."), &Form,
-                    [&Form] { Command([&Form] { ExportCsvCommand(Form); }); });
+                    [&Form] { ShowingErrors([&Form] { ExportCsvCommand(Form); }); });
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), &Form, [&Form] { Form.close(); });
     QMenu* cube = bar->addMenu(QStringLiteral("&Cube"));
     cube->addAction(QStringLiteral("&Edit Cube..."), &Form,
-                    [&Form] { Command([&Form] { Form.PivraCube1()->ShowCubeEditor(); }); });
+                    [&Form] { ShowingErrors([&Form] { Form.PivraCube1()->ShowCubeEditor(); }); });
     Form.SetMenuBar(bar);
 }
 

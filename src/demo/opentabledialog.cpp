@@ -3,6 +3,7 @@
 #include "engine/connectionstring.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
+#include "ui/showingerrors.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -117,10 +118,8 @@ bool TOpenTableDialog::ListTables() {
     TableList->clear();
     DatabaseLabel->setText(QStringLiteral("&Tables:"));
     QStringList tables;
-    try {
-        tables = DatabaseTables(database);
-    } catch (const Exception& e) {
-        UiService<TMessageService>().ShowMessage(e.Message()); // masked already
+    // DatabaseTables masks the password in its messages already.
+    if (!ShowingErrors([&] { tables = DatabaseTables(database); })) {
         UpdateControls();
         return false;
     }

@@ -10,6 +10,7 @@
 #include "editor/cubesnapshot.h"
 #include "platform/dateformat.h"
 #include "platform/exceptions.h"
+#include "ui/showingerrors.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -239,7 +240,7 @@ void TQsxCubeEditor::StoreBinning(TCubeDim& Item) {
 }
 
 void TQsxCubeEditor::FieldListClick() {
-    const bool stored = Guarded([this] { StoreItem(); });
+    const bool stored = ShowingErrors([this] { StoreItem(); });
     if (!stored) {
         // The unsaved item stays selected and shown.
         SelectListRow(FCurrentItem);
@@ -250,7 +251,7 @@ void TQsxCubeEditor::FieldListClick() {
 }
 
 void TQsxCubeEditor::PagerChange() {
-    const bool stored = Guarded([this] { StoreItem(); });
+    const bool stored = ShowingErrors([this] { StoreItem(); });
     if (!stored) {
         // Back to the item the message is about, with the user's edits.
         const QSignalBlocker blocker(Pager);

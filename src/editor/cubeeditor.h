@@ -125,9 +125,6 @@ private:
     void ApplyMapToCube(); // the steps of ApplyChanges that the cube may refuse
     void KeepCurrentSummary(int32_t Previous);
 
-    // Runs Work; a suite exception (or any other) is shown through the message service instead
-    // of leaving the handler. True when Work returned normally.
-    bool Guarded(const std::function<void()>& Work);
     void ShowMessage(const QString& Text);
 
 public:

@@ -12,6 +12,7 @@
 #include "platform/exceptions.h"
 #include "platform/numberformat.h"
 #include "platform/uiservices.h"
+#include "ui/showingerrors.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ void TQsxCubeEditor::ShowCounts() {
 }
 
 void TQsxCubeEditor::GetCellCountsClick() {
-    Guarded([this] {
+    ShowingErrors([this] {
         FetchCellCounts();
         FillFieldList();
         ShowCounts();

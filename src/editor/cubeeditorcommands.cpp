@@ -6,6 +6,7 @@
 #include "editor/cubesnapshot.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
+#include "ui/showingerrors.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -17,7 +18,7 @@ namespace pivra {
 
 void TQsxCubeEditor::OKButtonClick() {
     // A failed OK keeps the dialog, and its working copy, open.
-    if (Guarded([this] { ApplyChanges(); })) accept();
+    if (ShowingErrors([this] { ApplyChanges(); })) accept();
 }
 
 void TQsxCubeEditor::CancelButtonClick() {
@@ -102,18 +103,6 @@ void TQsxCubeEditor::RadioAllDataClick() {
 }
 
 // ---- Messages
-
-bool TQsxCubeEditor::Guarded(const std::function<void()>& Work) {
-    try {
-        Work();
-        return true;
-    } catch (const Exception& e) {
-        ShowMessage(e.Message());
-    } catch (const std::exception& e) {
-        ShowMessage(QString::fromUtf8(e.what()));
-    }
-    return false;
-}
 
 void TQsxCubeEditor::ShowMessage(const QString& Text) {
     UiService<TMessageService>().ShowMessage(Text);

@@ -2,6 +2,7 @@
 
 #include "editor/cubeeditor.h"
 #include "platform/exceptions.h"
+#include "ui/showingerrors.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,12 +15,8 @@ namespace pivra {
 void TQsxCubeEditorService::ShowCubeEditor(QObject* Cube) {
     QWidget* over = QApplication::activeWindow();
     auto dialog = std::make_unique<TQsxCubeEditor>(over);
-    try {
-        if (!dialog->LoadCube(Cube)) return;
-    } catch (const Exception& e) {
-        UiService<TMessageService>().ShowMessage(e.Message());
-        return;
-    }
+    bool loaded = false;
+    if (!ShowingErrors([&] { loaded = dialog->LoadCube(Cube); }) || !loaded) return;
     dialog->adjustSize();
     CentreDialog(*dialog, over);
     dialog->exec();

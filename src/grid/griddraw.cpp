@@ -10,6 +10,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
+#include "ui/showingerrors.h"
 
 #include <QMetaObject>
 #include <QPainter>
@@ -93,12 +94,12 @@ void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDra
     if (ARect.width() <= 0 || ARect.height() <= 0) return;
     try {
         DrawViewCell({ViewColOf(ACol), ViewRowOf(ARow)}, ARect, AState);
-    } catch (const Exception& E) {
+    } catch (...) {
         FDrawCellRect = QRect();
         // One message per paint, shown once the paint is over.
         if (FPaintFailed) return;
         FPaintFailed = true;
-        const QString message = E.Message();
+        const QString message = CurrentErrorMessage();
         QMetaObject::invokeMethod(
             this, [message] { UiService<TMessageService>().ShowMessage(message); },
             Qt::QueuedConnection);

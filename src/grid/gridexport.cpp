@@ -6,6 +6,7 @@
 #include "grid/pivragrid.h"
 #include "source/viewtable.h"
 #include "source/viewtablewriters.h"
+#include "ui/showingerrors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -112,7 +113,7 @@ bool TCustomPivraGrid::viewportEvent(QEvent* Event) {
     if (Event->type() == QEvent::ToolTip && ShowHint()) {
         auto* help = static_cast<QHelpEvent*>(Event);
         QString text;
-        Guarded([&] { text = ClippedTextAt(help->pos().x(), help->pos().y()); });
+        ShowingErrors([&] { text = ClippedTextAt(help->pos().x(), help->pos().y()); });
         if (text.isEmpty()) {
             QToolTip::hideText();
             Event->ignore();

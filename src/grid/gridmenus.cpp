@@ -10,6 +10,7 @@
 #include "grid/pivragrid.h"
 
 #include "ui/flagscope.h"
+#include "ui/showingerrors.h"
 
 namespace pivra {
 
@@ -128,7 +129,7 @@ void TCustomPivraGrid::PivotItemClick(int Command) {
 }
 
 void TCustomPivraGrid::GridMenuClick(QObject*) {
-    Guarded([this] {
+    ShowingErrors([this] {
         const int command = FMenu->SelectedCommand();
         if (command == cmdTotals) {
             SetTotals(!Totals());
@@ -142,7 +143,7 @@ void TCustomPivraGrid::GridMenuClick(QObject*) {
 }
 
 void TCustomPivraGrid::CaptionMenuClick(QObject*) {
-    Guarded([this] {
+    ShowingErrors([this] {
         const int command = FMenu->SelectedCommand();
         if (command >= cmdDimension) {
             PivotItemClick(command);
@@ -158,7 +159,7 @@ void TCustomPivraGrid::CaptionMenuClick(QObject*) {
 }
 
 void TCustomPivraGrid::LabelMenuClick(QObject*) {
-    Guarded([this] {
+    ShowingErrors([this] {
         TPivraSource* source = PivraSource();
         if (!source || !source->Active()) return;
         const bool rows = FMenuGroup == dgRows;

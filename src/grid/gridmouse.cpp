@@ -3,6 +3,7 @@
 // go with them. Every pivot change is a call of a source operation.
 
 #include "grid/pivragrid.h"
+#include "ui/showingerrors.h"
 
 #include <QKeyEvent>
 
@@ -39,7 +40,7 @@ TCustomPivraGrid::TZone TCustomPivraGrid::HorizontalZone(int X, int Y) const {
 void TCustomPivraGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomGrid::MouseDown(Button, Shift, X, Y);
     if (GridState() != gsNormal) return;
-    Guarded([&] {
+    ShowingErrors([&] {
         FDownCell = MouseToViewCell(X, Y);
         TPivraCellKind kind;
         TPivraDrawState drawState = 0;
@@ -129,7 +130,7 @@ void TCustomPivraGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     TrackDrop(X, Y);
     InvalidateDropCells();
     FDragState = 0;
-    Guarded([this] { DropDimension(); });
+    ShowingErrors([this] { DropDimension(); });
 }
 
 void TCustomPivraGrid::CancelDrag() {
@@ -289,13 +290,13 @@ void TCustomPivraGrid::KeyDown(int& Key, TShiftState Shift) {
     }
     if (Key == Qt::Key_C && Shift.testFlag(ssCtrl)) {
         Key = 0;
-        Guarded([this] { CopyToClipboard(); });
+        ShowingErrors([this] { CopyToClipboard(); });
         return;
     }
     if (Key == Qt::Key_Menu || (Key == Qt::Key_F10 && Shift.testFlag(ssShift))) {
         const QRect rect = CellRect(Col(), Row());
         Key = 0;
-        Guarded([&] { ShowGridMenu(rect.left(), rect.top() + rect.height()); });
+        ShowingErrors([&] { ShowGridMenu(rect.left(), rect.top() + rect.height()); });
         return;
     }
     TCustomGrid::KeyDown(Key, Shift);

@@ -9,6 +9,7 @@
 #include "platform/uiservices.h"
 #include "ui/flagscope.h"
 #include "ui/pivotbuttonclient.h"
+#include "ui/showingerrors.h"
 
 #include <QChildEvent>
 #include <QMetaMethod>
@@ -84,14 +85,6 @@ void TCustomPivraGrid::ResetLayout() {
 
 void TCustomPivraGrid::Repaint() {
     viewport()->update();
-}
-
-void TCustomPivraGrid::Guarded(const std::function<void()>& Action) {
-    try {
-        Action();
-    } catch (const Exception& E) {
-        UiService<TMessageService>().ShowMessage(E.Message());
-    }
 }
 
 // ---- Settings
@@ -326,7 +319,7 @@ bool TCustomPivraGrid::SelectCell(int, int) {
 void TCustomPivraGrid::TopLeftChanged() {
     TCustomGrid::TopLeftChanged();
     // Scrolling runs in the Qt event loop: a handler's exception is shown, not passed on.
-    if (OnTopLeftChanged) Guarded([this] { OnTopLeftChanged(this); });
+    if (OnTopLeftChanged) ShowingErrors([this] { OnTopLeftChanged(this); });
 }
 
 void TCustomPivraGrid::ColWidthsChanged() {

@@ -340,9 +340,6 @@ private:
     std::array<int, 2> GridRunOf(TDimGroup Group, int Level, int Position) const;
     void SetAxisSize(TDimGroup Group, int GridIndex, int Size);
 
-    // Runs Action, showing an Exception's message instead of letting it pass.
-    void Guarded(const std::function<void()>& Action);
-
     TPivraGridDataLink FLink{this};
     TPivraGridOptions FOptions = cgGridLines | cgOutliner | cgPivotable;
     int FDefaultColWidth = 100;

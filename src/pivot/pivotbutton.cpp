@@ -4,10 +4,10 @@
 #include "pivot/pivotbutton.h"
 
 #include "pivot/pivotmapitems.h"
-#include "pivot/showerrors.h"
 #include "platform/classregistry.h"
 #include "source/pivrasource.h"
 #include "ui/quickmenu.h"
+#include "ui/showingerrors.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -5,8 +5,8 @@
 
 #include "pivot/pivotbutton.h"
 
-#include "pivot/showerrors.h"
 #include "source/pivrasource.h"
+#include "ui/showingerrors.h"
 
 #include <QApplication>
 #include <QBitmap>

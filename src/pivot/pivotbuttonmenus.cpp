@@ -12,9 +12,9 @@
 #include "dimmap/binning.h"
 #include "dimmap/cubedim.h"
 #include "pivot/pivotmapitems.h"
-#include "pivot/showerrors.h"
 #include "source/pivrasource.h"
 #include "ui/quickmenu.h"
+#include "ui/showingerrors.h"
 
 #include <functional>
 

@@ -6,9 +6,9 @@
 #include "cube/pivracube.h"
 #include "dimmap/cubedim.h"
 #include "pivot/pivotmapitems.h"
-#include "pivot/showerrors.h"
 #include "platform/classregistry.h"
 #include "ui/flagscope.h"
+#include "ui/showingerrors.h"
 
 #include <QChildEvent>
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/reader.h"
 #include "platform/uiservices.h"
+#include "ui/showingerrors.h"
 
 #include <QEvent>
 #include <QMenuBar>
@@ -79,16 +80,7 @@ void TForm::ReadForm(const QString& Text) {
 }
 
 bool TForm::DoCreate() {
-    if (!OnCreate) return true;
-    try {
-        OnCreate(this);
-        return true;
-    } catch (const Exception& e) {
-        UiService<TMessageService>().ShowMessage(e.Message());
-    } catch (const std::exception& e) {
-        UiService<TMessageService>().ShowMessage(QString::fromUtf8(e.what()));
-    }
-    return false;
+    return !OnCreate || ShowingErrors([this] { OnCreate(this); });
 }
 
 bool TForm::ReadEventProperty(const QString& Name, const QString& MethodName, QObject* Root) {

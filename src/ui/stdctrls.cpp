@@ -2,6 +2,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
+#include "ui/showingerrors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -158,11 +159,7 @@ void TRadioGroup::ButtonClicked(int Index) {
         return;
     }
     // The click comes from the event loop: what the handler raises ends here, shown.
-    try {
-        SetItemIndex(Index);
-    } catch (const Exception& e) {
-        UiService<TMessageService>().ShowMessage(e.Message());
-    }
+    ShowingErrors([&] { SetItemIndex(Index); });
 }
 
 void TRadioGroup::CheckButtons() {

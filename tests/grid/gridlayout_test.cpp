@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <stdexcept>
 
 namespace pivra {
 
@@ -354,6 +355,20 @@ TEST_F(PivraGridLayout, ScrollingFiresOnTopLeftChanged) {
     Grid->OnTopLeftChanged = [](QObject*) { throw Exception("scrolled"); };
     Grid->SetTopRow(Grid->FixedRows() + 1);
     EXPECT_EQ(messages.Shown, QStringList{"scrolled"});
+}
+
+// The grid's handlers once caught only the suite's exceptions: a standard one left the handler
+// and went on through the event loop.
+TEST_F(PivraGridLayout, AStandardExceptionOfTheScrollHandlerIsShownToo) {
+    PivotYearRegionByProduct();
+    Grid->resize(300, 100);
+    Grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Grid.get()));
+    TRecordedMessages messages;
+    TUiServiceScope<TMessageService> scope(messages);
+    Grid->OnTopLeftChanged = [](QObject*) { throw std::runtime_error("no room to scroll"); };
+    Grid->SetTopRow(Grid->FixedRows() + 1);
+    EXPECT_EQ(messages.Shown, QStringList{"no room to scroll"});
 }
 
 TEST_F(PivraGridLayout, ANotificationDuringTheGridsOwnHandlingIsDropped) {

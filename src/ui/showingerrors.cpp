@@ -1,0 +1,26 @@
+#include "ui/showingerrors.h"
+
+#include "platform/exceptions.h"
+#include "platform/uiservices.h"
+
+#include <exception>
+
+namespace pivra {
+
+QString CurrentErrorMessage() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("An unknown error occurred");
+    }
+}
+
+void ShowCurrentError() {
+    UiService<TMessageService>().ShowMessage(CurrentErrorMessage());
+}
+
+} // namespace pivra
