@@ -191,6 +191,7 @@ void TPivraSource::ApplyState(const TPivotState& State) {
         FState.SummaryCount = State.SummaryCount;
         FState.SparseRows = State.SparseRows;
         FState.SparseCols = State.SparseCols;
+        FState.Analysis = State.Analysis;
     }
     FState.RowSubtotals = FState.ColSubtotals = true;
     const TDimInfoArray& infos = *FState.DimInfo;

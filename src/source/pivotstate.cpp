@@ -139,6 +139,7 @@ void TPivotState::Assign(const TPivotState& Source) {
     SparseCols = Source.SparseCols;
     if (!DimInfo) DimInfo = std::make_unique<TDimInfoArray>(0);
     DimInfo->Assign(*Source.DimInfo);
+    Analysis = Source.Analysis;
 }
 
 } // namespace pivra

@@ -6,6 +6,7 @@
 // rest by the source's normalisation (TPivraSource::ComputeLevels).
 
 #include "platform/exceptions.h"
+#include "source/pivotanalysis.h"
 
 #include <QStringList>
 #include <cstdint>
@@ -133,8 +134,10 @@ public:
     bool SparseCols = false;
     // One record per dimension; never null.
     std::unique_ptr<TDimInfoArray> DimInfo = std::make_unique<TDimInfoArray>(0);
+    // Sorts, top N, filters and the show-as mode; kept by field name, so a rebuild keeps them.
+    TPivotAnalysis Analysis;
 
-    // Copies the seven scalars, then DimInfo.
+    // Copies the seven scalars, then DimInfo, then Analysis.
     void Assign(const TPivotState& Source);
 };
 

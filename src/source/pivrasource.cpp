@@ -3,6 +3,8 @@
 // pivotoperations.cpp, the view in sourceview.cpp and the stream form in sourcestream.cpp.
 #include "source/pivrasource.h"
 
+#include "source/analysisview_p.h"
+
 #include "platform/designer.h"
 
 #include <algorithm>

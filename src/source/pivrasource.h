@@ -18,6 +18,7 @@
 #include "platform/component.h"
 #include "platform/persistent.h"
 #include "platform/variant.h"
+#include "source/pivotanalysis.h"
 #include "source/pivotstate.h"
 
 #include <QObject>
@@ -31,6 +32,9 @@
 namespace pivra {
 
 class TPivraSource;
+struct TAnalysisView;
+struct TCombinedValue;
+struct TMemberPart;
 
 // What changed, as told to every link.
 enum TPivraNotifyKind : uint8_t {
@@ -136,6 +140,27 @@ public:
     // state in any case, then NotifyLinks(nkSummaryChange).
     void SetCurrentSummary(int32_t Summary);
 
+    // ---- The analyst's settings (a Dim outside the state raises PivotSource::EArrayError).
+    // Kept by the dimension's field name and the members' texts in the state; each change is one
+    // publication (nkLayoutChange), none when nothing changes.
+    TDimAnalysis GetDimAnalysis(int32_t Dim) const;
+    void SetDimSort(int32_t Dim, TMemberSort Sort);
+    // Count 0: every member; Count >= 1: the Count members with the greatest (Bottom: least)
+    // values within each run, the others folded into "其他"; a negative Count raises.
+    void SetDimTop(int32_t Dim, int32_t Count, bool Bottom);
+    // Keeps the members whose texts Kept lists (texts of no member are ignored); keeping every
+    // member clears the filter, keeping none raises and changes nothing.
+    void SetDimFilter(int32_t Dim, const QStringList& Kept);
+    void ClearDimFilter(int32_t Dim);
+    TShowValuesAs ShowValuesAs() const { return FState.Analysis.ShowAs; }
+    void SetShowValuesAs(TShowValuesAs Mode);
+    // Whether the view shows Member of Dim (false for a member a filter leaves out).
+    bool IsMemberKept(int32_t Dim, int32_t Member) const;
+    // The members of Dim the view shows.
+    int32_t GetKeptCount(int32_t Dim) const;
+    // Member is the "其他" of a top N (a header entry, one past the dimension's last member).
+    bool IsOthersMember(int32_t Dim, int32_t Member) const;
+
     // ---- State accessors (a Dim outside the state raises PivotSource::EArrayError "超出範圍")
     bool Active() const { return FActive; }
     TCubeDataLevel DataLevel() const { return FDataLevel; }
@@ -173,6 +198,13 @@ public:
     // untouched.
     void GetValueText(int32_t Row, int32_t Col, QString& Text, int32_t& TotalCount);
     void GetValue(int32_t Row, int32_t Col, Variant& Value, int32_t& TotalCount);
+    // The current summary's value itself, whatever the values are shown as.
+    void GetRawValue(int32_t Row, int32_t Col, Variant& Value, int32_t& TotalCount);
+    // No record contributes to the cell as it is shown (true where no values can be read).
+    bool IsEmptyCell(int32_t Row, int32_t Col);
+    // The members of each dimension behind a cell, in dimension order: one member, the members
+    // of a "其他" or the kept members of a filter; an empty list for all members.
+    bool GetCellMembers(int32_t Row, int32_t Col, std::vector<std::vector<int32_t>>& Members) const;
     // Clears Values, then one member index per dimension for that cell (an unset state reads as
     // closed); a negative Col or Row leaves its axis at -1. Returns true.
     bool GetCellCoordinates(int32_t Col, int32_t Row, TSmallIntArray& Values) const;
@@ -239,7 +271,38 @@ private:
     // The coordinate of view row Row and column Col; TotalCount = open dimensions at a total.
     void CellCoordinate(int32_t Row, int32_t Col, int32_t& TotalCount);
 
+    // ---- Helpers of the analyst's settings (analysis*.cpp)
+    bool AnalysisInUse() const;
+    QString DimFieldName(int32_t Dim) const;
+    void ChangeDimAnalysis(int32_t Dim, const TDimAnalysis& Value);
+    // The settings resolved against the cube's members; nullptr when none is in use.
+    std::unique_ptr<TAnalysisView> ResolveAnalysis();
+    // Every dimension at what the view shows of it: drilled and fixed ones at their member, the
+    // others at all (kept) members.
+    std::vector<TMemberPart> BaseParts(const TAnalysisView& View) const;
+    // Filters, sorts and cuts the positions the cube wrote for one axis; returns their count.
+    int32_t ShapeAxis(TAnalysisView& View, TDimGroup Group, const TIntArray& LevelDims,
+                      int32_t Positions, TTwoDimArray& Table);
+    const TSummary* ShownSummary() const;
+    // The deepest level of the axis at which Position names a member; -1 at the total.
+    int32_t DeepestLevel(TDimGroup Group, int32_t Position) const;
+    void CellParts(int32_t Row, int32_t Col, std::vector<TMemberPart>& Parts,
+                   int32_t& TotalCount) const;
+    // The cell as shown (Raw: its value itself).
+    TCombinedValue ShownCell(int32_t Row, int32_t Col, int32_t& TotalCount, bool Raw);
+    // The parts of the total a share of Mode divides by.
+    void SharePartsOf(TShowValuesAs Mode, int32_t Row, int32_t Col,
+                      std::vector<TMemberPart>& Parts) const;
+    // The members of the deepest level at Position and of every position before it in its run;
+    // returns that level's dimension (-1 at the total).
+    int32_t RunningSet(TDimGroup Group, int32_t Position, std::vector<int16_t>& Members) const;
+    void ShownText(const TCombinedValue& Value, QString& Text) const;
+    void ShownVariant(const TCombinedValue& Value, Variant& Out) const;
+
     // ---- Helpers of the stream form (sourcestream.cpp)
+    // The analyst's settings, each written only when in use (analysisstream.cpp); read into the
+    // loading state before DimensionInfo applies it.
+    void DefineAnalysisProperties(TFiler* Filer);
     void ReadDimensionInfo(TReader& Reader);
     void WriteDimensionInfo(TWriter& Writer) const;
 
@@ -258,6 +321,8 @@ private:
     int32_t FOtherDims = 0;    // dimensions placed in other groups, while the state is built
     bool FAttaching = false;   // SetPivraCube or destruction is moving the source between cubes
     TSmallIntArray FCellCoord; // scratch coordinate of the cell reads, one entry per dimension
+    // The analyst's settings as the last publication resolved them; null when none is in use.
+    std::unique_ptr<TAnalysisView> FAnalysisView;
 };
 
 } // namespace pivra

@@ -116,6 +116,7 @@ void TPivraSource::DefineProperties(TFiler* Filer) {
         QStringLiteral("SparseCols"),
         [this](TReader& r) { FLoadingState.SparseCols = r.ReadBoolean(); },
         [this](TWriter& w) { w.WriteBoolean(FState.SparseCols); }, true);
+    DefineAnalysisProperties(Filer);
     Filer->DefineProperty(
         QStringLiteral("DimensionInfo"), [this](TReader& r) { ReadDimensionInfo(r); },
         [this](TWriter& w) { WriteDimensionInfo(w); }, true);

@@ -3,6 +3,8 @@
 // names and members passed through from the cube.
 #include "source/pivrasource.h"
 
+#include "source/analysisview_p.h"
+
 #include "platform/exceptions.h"
 
 #include <algorithm>
@@ -45,6 +47,7 @@ int32_t FilledPositions(int32_t Positions, int32_t Levels, TTwoDimArray& Table) 
 
 void TPivraSource::BuildHeaders() {
     const auto release = [this](int32_t Rows, int32_t Cols) {
+        FAnalysisView.reset();
         FRowCount = Rows;
         FColCount = Cols;
         FRowTable.reset();
@@ -67,16 +70,21 @@ void TPivraSource::BuildHeaders() {
         auto colTable = std::make_unique<TTwoDimArray>();
         const bool totals = FDataLevel == dlTotals;
         FCube->SetSuppressEmpty(totals && !FState.SparseRows);
-        const int32_t rowTuples =
-            FCube->GetDimensionTuples(rowDims, FState.RowSubtotals, *rowTable);
+        int32_t rowTuples = FCube->GetDimensionTuples(rowDims, FState.RowSubtotals, *rowTable);
         FCube->SetSuppressEmpty(totals && !FState.SparseCols);
-        const int32_t colTuples =
-            FCube->GetDimensionTuples(colDims, FState.ColSubtotals, *colTable);
+        int32_t colTuples = FCube->GetDimensionTuples(colDims, FState.ColSubtotals, *colTable);
+        // The analyst's settings reshape what the cube wrote (and only when there are any).
+        std::unique_ptr<TAnalysisView> analysis = ResolveAnalysis();
+        if (analysis) {
+            rowTuples = ShapeAxis(*analysis, dgRows, rowDims, rowTuples, *rowTable);
+            colTuples = ShapeAxis(*analysis, dgColumns, colDims, colTuples, *colTable);
+        }
         // Suppression can leave an axis without a position; it still has its one total.
         const int32_t rows = std::max(FilledPositions(rowTuples, rowDims.Count(), *rowTable), 1);
         const int32_t cols = std::max(FilledPositions(colTuples, colDims.Count(), *colTable), 1);
         FRowTable = std::move(rowTable);
         FColTable = std::move(colTable);
+        FAnalysisView = std::move(analysis);
         FRowCount = rows;
         FColCount = cols;
     } else if (FDataLevel == dlNames) {
@@ -196,6 +204,10 @@ void TPivraSource::GetValueText(int32_t Row, int32_t Col, QString& Text, int32_t
         Text.clear();
         return;
     }
+    if (FAnalysisView) {
+        ShownText(ShownCell(Row, Col, TotalCount, false), Text);
+        return;
+    }
     CellCoordinate(Row, Col, TotalCount);
     FCube->GetSummaryAsString(FCellCoord, Text);
 }
@@ -203,6 +215,10 @@ void TPivraSource::GetValueText(int32_t Row, int32_t Col, QString& Text, int32_t
 void TPivraSource::GetValue(int32_t Row, int32_t Col, Variant& Value, int32_t& TotalCount) {
     if (!CanReadCells()) {
         Value = Variant(QString());
+        return;
+    }
+    if (FAnalysisView) {
+        ShownVariant(ShownCell(Row, Col, TotalCount, false), Value);
         return;
     }
     CellCoordinate(Row, Col, TotalCount);
@@ -222,6 +238,7 @@ bool TPivraSource::GetCellCoordinates(int32_t Col, int32_t Row, TSmallIntArray& 
             const int32_t position = onRows ? Row : Col;
             const TTwoDimArray* table = onRows ? FRowTable.get() : FColTable.get();
             if (position >= 0 && table) member = table->GetValue(info.Level, position);
+            if (IsOthersMember(dim, member)) member = -1; // "其他" stands for several members
         }
         PutEntry(Values, dim, member);
     }
@@ -247,6 +264,18 @@ void TPivraSource::GetGraphValue(int32_t DimA, int32_t MemberA, int32_t DimB, in
             member = MemberA;
         PutEntry(FCellCoord, dim, member);
     }
+    if (FAnalysisView) {
+        // Totals over the kept members of every filtered dimension left at all members.
+        std::vector<TMemberPart> parts = BaseParts(*FAnalysisView);
+        for (int32_t dim = 0; dim < infos.Count(); ++dim)
+            if (FCellCoord.Items(dim) >= 0) parts[size_t(dim)] = TMemberPart{FCellCoord.Items(dim)};
+        const TSummary* summary = ShownSummary();
+        if (!summary) return;
+        const TCombinedValue value = CombineParts(FCube->DataCache(), *summary, parts);
+        Value =
+            value.Found ? value.Value : Variant(int32_t(0)).AsType(uint16_t(summary->DataType()));
+        return;
+    }
     FCube->GetSummaryAsVariant(FCellCoord, Value);
 }
 
@@ -269,11 +298,19 @@ int32_t TPivraSource::GetMemberCount(int32_t Dim) const {
 
 void TPivraSource::GetMemberName(int32_t Dim, int32_t Member, QString& Text) const {
     Text.clear();
+    if (IsOthersMember(Dim, Member)) {
+        Text = kOthersMemberName;
+        return;
+    }
     if (FCube && (FDataLevel == dlValues || FDataLevel == dlTotals))
         FCube->GetValueAsString(Dim, Member, Text);
 }
 
 void TPivraSource::GetMemberValue(int32_t Dim, int32_t Member, Variant& Value) const {
+    if (IsOthersMember(Dim, Member)) {
+        Value = Variant(kOthersMemberName);
+        return;
+    }
     if (FCube && (FDataLevel == dlValues || FDataLevel == dlTotals))
         FCube->GetValueAsVariant(Dim, Member, Value);
     else

@@ -57,11 +57,7 @@ THeaderPosition ReadHeaderPosition(TViewTexts& Texts, TDimGroup Group, int32_t P
 }
 
 bool IsEmptyViewCell(TPivraSource& Source, int32_t Row, int32_t Col) {
-    TPivraCube* cube = Source.PivraCube();
-    if (!cube || !Source.Active() || Source.DataLevel() != dlTotals) return true;
-    TSmallIntArray coord;
-    Source.GetCellCoordinates(Col, Row, coord);
-    return cube->DataCache().IsEmptyCell(coord);
+    return Source.IsEmptyCell(Row, Col);
 }
 
 Variant ViewCellValue(TPivraSource& Source, int32_t Row, int32_t Col) {
