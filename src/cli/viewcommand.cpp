@@ -2,6 +2,7 @@
 
 #include "cli/commandcube.h"
 #include "dimmap/cubedim.h"
+#include "platform/exceptions.h"
 #include "source/pivrasource.h"
 #include "source/viewtablewriters.h"
 
@@ -31,6 +32,66 @@ bool CheckNamedOnce(const TViewCommandOptions& Options, QString& Error) {
             return false;
         }
     return true;
+}
+
+// ---- The analyst's options
+
+// "DIM:WORD" split at its last ':' (a dimension name may hold one); false without one.
+bool SplitAtColon(const QString& Value, QString& Dim, QString& Word) {
+    const qsizetype colon = Value.lastIndexOf(QChar(':'));
+    if (colon <= 0 || colon + 1 >= Value.size()) return false;
+    Dim = Value.left(colon).trimmed();
+    Word = Value.mid(colon + 1).trimmed();
+    return !Dim.isEmpty();
+}
+
+// Reads the value of --sort, --top, --bottom, --filter or --show-as into Options.
+bool ParseAnalysisOption(const QString& Name, const QString& Value, TViewCommandOptions& Options,
+                         QString& Error) {
+    QString dim, word;
+    if (Name == "--sort") {
+        TMemberSort sort = msMemberOrder;
+        if (!SplitAtColon(Value, dim, word) || !ParseMemberSort(word, sort) ||
+            sort == msMemberOrder) {
+            Error = QStringLiteral("--sort %1: DIM:label, DIM:label-desc, DIM:value or "
+                                   "DIM:value-desc")
+                        .arg(Value);
+            return false;
+        }
+        Options.Sorts.push_back({dim, sort});
+    } else if (Name == "--top" || Name == "--bottom") {
+        bool number = false;
+        const int count = SplitAtColon(Value, dim, word) ? word.toInt(&number) : 0;
+        if (!number || count < 1) {
+            Error = QStringLiteral("%1 %2: DIM:N with N at least 1").arg(Name, Value);
+            return false;
+        }
+        Options.Tops.push_back({dim, count, Name == "--bottom"});
+    } else if (Name == "--filter") {
+        const qsizetype equals = Value.indexOf(QChar('='));
+        const bool drop = equals > 0 && Value[equals - 1] == QChar('!');
+        dim = Value.left(drop ? equals - 1 : equals).trimmed();
+        const QStringList texts = Value.mid(equals + 1).split(QChar(','));
+        if (equals <= 0 || dim.isEmpty()) {
+            Error =
+                QStringLiteral("--filter %1: DIM=TEXT[,TEXT...] or DIM!=TEXT[,TEXT...]").arg(Value);
+            return false;
+        }
+        Options.Filters.push_back({dim, drop, texts});
+    } else {
+        if (!ParseShowValuesAs(Value, Options.ShowAs) || Options.ShowAs == svValue) {
+            Error = QStringLiteral("--show-as %1: total, row, column, parent, running-rows or "
+                                   "running-columns")
+                        .arg(Value);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsAnalysisOption(const QString& Name) {
+    return Name == "--sort" || Name == "--top" || Name == "--bottom" || Name == "--filter" ||
+           Name == "--show-as";
 }
 
 // ---- Layout
@@ -153,6 +214,63 @@ void ArrangeAxes(TPivraSource& Source, const std::vector<int32_t>& Rows,
     Source.CollapseAfter(dgRows, Rows.empty() ? -1 : int32_t(Rows.size()) - 1, false);
 }
 
+// The dimension Name names, for Option; -1 with Error when none.
+int32_t ResolveOne(const TPivraSource& Source, const QString& Option, const QString& Name,
+                   QString& Error) {
+    std::vector<int32_t> dims;
+    return ResolveNames(Source, Option, {Name}, dims, Error) ? dims[0] : -1;
+}
+
+// The member texts of Dim that Texts names (Drop: every other one); false with Error for a text
+// that names no member.
+bool FilterTexts(const TPivraSource& Source, int32_t Dim,
+                 const TViewCommandOptions::TFilterOption& Filter, QStringList& Kept,
+                 QString& Error) {
+    QStringList members;
+    for (int32_t m = 0; m < Source.GetMemberCount(Dim); ++m) {
+        QString text;
+        Source.GetMemberName(Dim, m, text);
+        members << text;
+    }
+    for (const QString& text : Filter.Texts)
+        if (!members.contains(text)) {
+            Error = QStringLiteral("--filter %1: %1 has no member '%2'").arg(Filter.Dim, text);
+            return false;
+        }
+    for (const QString& text : members)
+        if (Filter.Texts.contains(text) != Filter.Drop) Kept << text;
+    return true;
+}
+
+// Applies the sorts, tops, filters and the show-as mode; false with Error for a name or text that
+// names nothing, or a filter that keeps nothing.
+bool ApplyAnalysis(TPivraSource& Source, const TViewCommandOptions& Options, QString& Error) {
+    for (const auto& sort : Options.Sorts) {
+        const int32_t dim = ResolveOne(Source, QStringLiteral("--sort"), sort.Dim, Error);
+        if (dim < 0) return false;
+        Source.SetDimSort(dim, sort.Sort);
+    }
+    for (const auto& top : Options.Tops) {
+        const QString option = top.Bottom ? QStringLiteral("--bottom") : QStringLiteral("--top");
+        const int32_t dim = ResolveOne(Source, option, top.Dim, Error);
+        if (dim < 0) return false;
+        Source.SetDimTop(dim, top.Count, top.Bottom);
+    }
+    for (const auto& filter : Options.Filters) {
+        const int32_t dim = ResolveOne(Source, QStringLiteral("--filter"), filter.Dim, Error);
+        QStringList kept;
+        if (dim < 0 || !FilterTexts(Source, dim, filter, kept, Error)) return false;
+        try {
+            Source.SetDimFilter(dim, kept);
+        } catch (const Exception& e) {
+            Error = QStringLiteral("--filter %1: %2").arg(filter.Dim, e.Message());
+            return false;
+        }
+    }
+    Source.SetShowValuesAs(Options.ShowAs);
+    return true;
+}
+
 } // namespace
 
 std::vector<TOptionSpec> ViewCommandSpecs() {
@@ -163,6 +281,13 @@ std::vector<TOptionSpec> ViewCommandSpecs() {
         {"sparse-rows", {}, "keep the rows that have no data"},
         {"sparse-cols", {}, "keep the columns that have no data"},
         {"format", "text|csv|json", "the output (default: text)"},
+        {"sort", "DIM:label|label-desc|value|value-desc",
+         "order a dimension's members within each run of its outer ones"},
+        {"top", "DIM:N", "keep the N members of greatest value of each run, the rest as 其他"},
+        {"bottom", "DIM:N", "keep the N members of least value of each run, the rest as 其他"},
+        {"filter", "DIM=TEXT,...|DIM!=TEXT,...", "keep (or, with !=, drop) the members named"},
+        {"show-as", "total|row|column|parent|running-rows|running-columns",
+         "show each value as a share of a total or as a running total"},
     };
     specs.insert(specs.end(), view.begin(), view.end());
     return specs;
@@ -181,6 +306,9 @@ std::optional<TViewCommandOptions> ReadViewOptions(const TCommandLine& Line, QSt
         if (name == "rows" || name == "cols") {
             (name == "rows" ? options.Rows : options.Cols) += DimensionList(value);
             options.Layout = true;
+        } else if (IsAnalysisOption("--" + name) &&
+                   !ParseAnalysisOption("--" + name, value, options, Error)) {
+            return std::nullopt;
         }
     options.SparseRows = Line.IsSet("sparse-rows");
     options.SparseCols = Line.IsSet("sparse-cols");
@@ -211,6 +339,10 @@ bool LayOutView(TPivraSource& Source, const TViewCommandOptions& Options, QStrin
         if (Options.Layout) ArrangeAxes(Source, rows, cols);
         Source.SetSparseRows(Options.SparseRows);
         Source.SetSparseCols(Options.SparseCols);
+        if (!ApplyAnalysis(Source, Options, Error)) {
+            Source.EndUpdate(nkLayoutChange);
+            return false;
+        }
     } catch (...) {
         Source.EndUpdate(nkLayoutChange);
         throw;

@@ -3,19 +3,30 @@
 // cross-tab as the grid shows it.
 //
 //   pivra view CUBE-OPTIONS [--rows DIM,...] [--cols DIM,...] [--sparse-rows] [--sparse-cols]
+//              [--sort DIM:label|label-desc|value|value-desc] [--top DIM:N] [--bottom DIM:N]
+//              [--filter DIM=TEXT[,TEXT...]] [--filter DIM!=TEXT[,TEXT...]]
+//              [--show-as total|row|column|parent|running-rows|running-columns]
 //              [--format text|csv|json]
 //
 // --rows and --cols name the dimensions open on each axis, outermost first (a repeated option adds
 // to its list); every dimension that neither names is closed, on the rows. Without either option
 // the source's first layout stands (the first dimension open on the columns, the second on the
 // rows). --sparse-rows and --sparse-cols keep the rows and the columns that have no data.
+// --sort orders a dimension's members within each run of its outer dimensions (by their text, or
+// by the summary at their subtotal); --top and --bottom keep the N members with the greatest or
+// least values of each run and fold the others into "其他"; --filter keeps the members named
+// (DIM!= drops them instead), and the totals are then over the members kept; --show-as shows
+// each value as a share of a total or as a running total (the JSON's raw values are the shown
+// ones). Each of these options may be repeated for other dimensions.
 
 #include "cli/cubecommand.h"
+#include "source/pivotanalysis.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <optional>
+#include <vector>
 
 namespace pivra {
 
@@ -27,6 +38,25 @@ struct TViewCommandOptions {
     bool Layout = false;    // --rows or --cols was given; else the first layout stands
     bool SparseRows = false, SparseCols = false;
     QString Format = QStringLiteral("text"); // text, csv or json
+    // The analyst's settings, by dimension name, in the order given.
+    struct TSortOption {
+        QString Dim;
+        TMemberSort Sort;
+    };
+    struct TTopOption {
+        QString Dim;
+        int32_t Count;
+        bool Bottom;
+    };
+    struct TFilterOption {
+        QString Dim;
+        bool Drop; // DIM!=: the members named leave the view
+        QStringList Texts;
+    };
+    std::vector<TSortOption> Sorts;
+    std::vector<TTopOption> Tops;
+    std::vector<TFilterOption> Filters;
+    TShowValuesAs ShowAs = svValue;
 };
 
 // The options of `pivra view`: the cube's and the layout's.
