@@ -1,8 +1,9 @@
 #include "cli/pivracommand.h"
 
-#include "platform/commandline.h"
 #include "cli/cubecommand.h"
+#include "cli/recordscommand.h"
 #include "cli/viewcommand.h"
+#include "platform/commandline.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +20,11 @@ QString PivraUsage() {
         "                  [--max-dims N] [--max-sums N] [--max-cells N] [--format json|csv]\n"
         "       pivra view (the options of pivra cube but --format)\n"
         "                  [--rows DIM,...] [--cols DIM,...] [--sparse-rows] [--sparse-cols]\n"
+        "                  [--sort DIM:label|label-desc|value|value-desc] [--top DIM:N]\n"
+        "                  [--bottom DIM:N] [--filter DIM=TEXT,...] [--filter DIM!=TEXT,...]\n"
+        "                  [--show-as total|row|column|parent|running-rows|running-columns]\n"
         "                  [--format text|csv|json]\n"
+        "       pivra records (the options of pivra view) [--cell DIM=TEXT,...] [--limit N]\n"
         "       pivra COMMAND --help\n"
         "       pivra --help | --version\n"
         "\n"
@@ -80,6 +85,15 @@ std::vector<TCommand> Commands(QTextStream& Out, QTextStream& Err, bool ShowProg
              const auto options = ReadViewOptions(Line, Error);
              if (!options) return std::nullopt;
              return RunViewCommand(*options, Out, Err, ShowProgress);
+         }},
+        {QStringLiteral("records"),
+         QStringLiteral("Lays out the view as pivra view does and prints the records behind one "
+                        "of its cells, with\ntheir count, as aligned text, CSV or JSON."),
+         RecordsCommandSpecs(),
+         [&, ShowProgress](const TCommandLine& Line, QString& Error) -> std::optional<int> {
+             const auto options = ReadRecordsOptions(Line, Error);
+             if (!options) return std::nullopt;
+             return RunRecordsCommand(*options, Out, Err, ShowProgress);
          }},
     };
 }

@@ -1,5 +1,7 @@
 #include "engine/engineconnection.h"
 
+#include "engine/valuetext.h"
+
 #include "engine/enginemessages.h"
 #include "platform/exceptions.h"
 
@@ -18,6 +20,25 @@ void TEngineCursor::RaiseConversion(int column, const QString& valueText,
     throw EDatabaseError(
         FormatMessage(kConversionFailed, {valueText, Column(column).Name, FSubject, FDatabase,
                                           QString::fromLatin1(targetKind)}));
+}
+
+std::optional<QString> ParameterText(const Variant& Value) {
+    switch (Value.VarType()) {
+    case varNull:
+    case varEmpty:
+        return std::nullopt;
+    case varDate:
+        return DateTimeToIsoText(Value.AsDate());
+    case varBoolean:
+        return Value.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0");
+    case varSingle:
+    case varDouble:
+        return QString::number(Value.AsDouble(), 'g', 17);
+    case varCurrency:
+        return QString::number(double(Value.AsCurrency()) / 10000, 'g', 17);
+    default:
+        return Value.AsString();
+    }
 }
 
 QString QuoteIdentifier(const QString& name) {

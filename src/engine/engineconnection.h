@@ -12,8 +12,10 @@
 #include "platform/variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pivra {
@@ -26,6 +28,16 @@ struct TColumnInfo {
     bool Required = false; // a NOT NULL column of a table
     QString EngineType;    // the engine's own type name, for messages ("VARCHAR(20)", "int4")
 };
+
+// Rows read at once: the column names and each row's values (integers, floats, texts, nulls).
+struct TStatementRows {
+    QStringList Columns;
+    std::vector<std::vector<Variant>> Rows;
+};
+
+// A parameter value as the text both engines take for it (ISO-8601 for a date; "1"/"0" for a
+// Boolean); nullopt for a null.
+std::optional<QString> ParameterText(const Variant& Value);
 
 // A forward cursor over the rows of one statement. It holds the current row only (the engine
 // streams the rest), so reading a table costs memory for one row, not for the table.
@@ -124,6 +136,12 @@ public:
     virtual std::unique_ptr<TEngineCursor> OpenQuery(const QString& sql) = 0;
     // Runs one statement that returns no rows.
     virtual void Execute(const QString& sql) = 0;
+    // The first Limit rows (every row when Limit < 0) of one statement whose parameters $1, $2
+    // ... take Params in order. The values are bound, never put into the statement's text: a
+    // null as NULL, integers and Booleans as integers, floats and currency as floats, dates as
+    // ISO-8601 text ("2003-02-01 00:00:00"), everything else as text.
+    virtual TStatementRows SelectRows(const QString& sql, const std::vector<Variant>& Params,
+                                      int64_t Limit) = 0;
 
 protected:
     QString FDescription;  // names the database in messages; never a password

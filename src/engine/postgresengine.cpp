@@ -399,6 +399,60 @@ std::unique_ptr<TEngineCursor> TPostgresConnection::OpenQuery(const QString& sql
                 QStringLiteral("query"), kQueryFailed, {FDescription});
 }
 
+namespace {
+
+// A value of a text-format result as the type of its column says.
+Variant ResultValue(const PGresult* Result, int Row, int Column) {
+    if (PQgetisnull(Result, Row, Column)) return Variant::Null();
+    const QString text =
+        QString::fromUtf8(PQgetvalue(Result, Row, Column), PQgetlength(Result, Row, Column));
+    switch (PQftype(Result, Column)) {
+    case 20: // int8
+    case 21: // int2
+    case 23: // int4
+        return Variant::FromInt64(text.toLongLong());
+    case 700:  // float4
+    case 701:  // float8
+    case 1700: // numeric
+        return Variant(text.toDouble());
+    default:
+        return Variant(text);
+    }
+}
+
+} // namespace
+
+TStatementRows TPostgresConnection::SelectRows(const QString& sql,
+                                               const std::vector<Variant>& Params, int64_t Limit) {
+    // Text parameters of unknown type: the server takes each as the type its place asks for.
+    std::vector<std::optional<QByteArray>> texts;
+    for (const Variant& param : Params) {
+        const std::optional<QString> text = ParameterText(param);
+        texts.push_back(text ? std::optional<QByteArray>(text->toUtf8()) : std::nullopt);
+    }
+    std::vector<const char*> values;
+    for (const auto& text : texts)
+        values.push_back(text ? text->constData() : nullptr);
+    TResult result(PQexecParams(FConn, sql.toUtf8().constData(), int(values.size()), nullptr,
+                                values.data(), nullptr, nullptr, 0),
+                   &PQclear);
+    if (!result || !Succeeded(result.get()))
+        throw EDatabaseError(
+            FormatMessage(kQueryFailed, {FDescription, ResultError(FConn, result.get())}));
+    TStatementRows rows;
+    const int columns = PQnfields(result.get());
+    for (int c = 0; c < columns; ++c)
+        rows.Columns << QString::fromUtf8(PQfname(result.get(), c));
+    const int count = PQntuples(result.get());
+    for (int r = 0; r < count && (Limit < 0 || r < Limit); ++r) {
+        std::vector<Variant> row;
+        for (int c = 0; c < columns; ++c)
+            row.push_back(ResultValue(result.get(), r, c));
+        rows.Rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 void TPostgresConnection::Execute(const QString& sql) {
     TResult result(PQexec(FConn, sql.toUtf8().constData()), &PQclear);
     if (!result || !Succeeded(result.get()))

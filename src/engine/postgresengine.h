@@ -32,6 +32,8 @@ public:
     std::unique_ptr<TEngineCursor> OpenTable(const QString& tableName) override;
     std::unique_ptr<TEngineCursor> OpenQuery(const QString& sql) override;
     void Execute(const QString& sql) override;
+    TStatementRows SelectRows(const QString& sql, const std::vector<Variant>& Params,
+                              int64_t Limit) override;
 
     PGconn* Handle() const { return FConn; }
 

@@ -500,6 +500,79 @@ std::unique_ptr<TEngineCursor> TSqliteConnection::OpenQuery(const QString& sql) 
     return std::make_unique<TSqliteCursor>(*this, stmt, countSql, QStringLiteral("query"));
 }
 
+namespace {
+
+void BindParameter(sqlite3_stmt* Stmt, int Index, const Variant& Value) {
+    switch (Value.VarType()) {
+    case varNull:
+    case varEmpty:
+        sqlite3_bind_null(Stmt, Index);
+        return;
+    case varSmallint:
+    case varInteger:
+    case varInt64:
+    case varBoolean:
+        sqlite3_bind_int64(Stmt, Index,
+                           Value.VarType() == varBoolean ? (Value.AsBoolean() ? 1 : 0)
+                                                         : Value.AsInt64());
+        return;
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+        sqlite3_bind_double(Stmt, Index, Value.AsDouble());
+        return;
+    default: {
+        // The text's own length: a NUL inside it is part of the value.
+        const QByteArray text = ParameterText(Value).value_or(QString()).toUtf8();
+        sqlite3_bind_text(Stmt, Index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+Variant ColumnValue(sqlite3_stmt* Stmt, int Column) {
+    switch (sqlite3_column_type(Stmt, Column)) {
+    case SQLITE_NULL:
+        return Variant::Null();
+    case SQLITE_INTEGER:
+        return Variant::FromInt64(sqlite3_column_int64(Stmt, Column));
+    case SQLITE_FLOAT:
+        return Variant(sqlite3_column_double(Stmt, Column));
+    default: {
+        const std::string_view text = TextOf(Stmt, Column);
+        return Variant(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    }
+}
+
+} // namespace
+
+TStatementRows TSqliteConnection::SelectRows(const QString& sql, const std::vector<Variant>& Params,
+                                             int64_t Limit) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, &sqlite3_finalize);
+    if (prepared != SQLITE_OK || !raw)
+        throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, ErrorText(FDb)}));
+    for (size_t k = 0; k < Params.size(); ++k)
+        BindParameter(raw, int(k) + 1, Params[k]);
+    TStatementRows rows;
+    for (int c = 0; c < sqlite3_column_count(raw); ++c)
+        rows.Columns << QString::fromUtf8(sqlite3_column_name(raw, c));
+    int rc = SQLITE_ROW;
+    while ((Limit < 0 || int64_t(rows.Rows.size()) < Limit) &&
+           (rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::vector<Variant> values;
+        for (int c = 0; c < rows.Columns.size(); ++c)
+            values.push_back(ColumnValue(raw, c));
+        rows.Rows.push_back(std::move(values));
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, ErrorText(FDb)}));
+    return rows;
+}
+
 void TSqliteConnection::Execute(const QString& sql) {
     char* error = nullptr;
     if (sqlite3_exec(FDb, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {

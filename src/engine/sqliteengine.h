@@ -27,6 +27,8 @@ public:
     std::unique_ptr<TEngineCursor> OpenTable(const QString& tableName) override;
     std::unique_ptr<TEngineCursor> OpenQuery(const QString& sql) override;
     void Execute(const QString& sql) override;
+    TStatementRows SelectRows(const QString& sql, const std::vector<Variant>& Params,
+                              int64_t Limit) override;
 
     sqlite3* Handle() const { return FDb; }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The records behind a cell of a source's view. For a table or a query of the database engine a
+// statement selects the dataset's rows with the cell's members as conditions (a query's statement
+// as a subquery); every member value is a bound parameter, never put into the statement's text.
+// A dataset of another kind (a memory dataset) is filtered record by record.
+//
+// A member stands for: its value (= value, or IS NULL for the null member), a calendar year,
+// quarter or month of a date binned so (a range: >= start AND < the next bin's start), the value
+// of a single-value set bin (= value, and <> value for its other-values bin). A cell's set of
+// members (a filter's kept ones, the folded ones of "其他") is the OR of theirs.
+
+#include "platform/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace pivra {
+
+class TPivraSource;
+
+struct TCellRecords {
+    QStringList Columns;                    // the dataset's fields
+    std::vector<std::vector<Variant>> Rows; // the first Limit records
+    int64_t Count = 0;                      // every record behind the cell
+    QString Statement;                      // the statement that selected them; empty in memory
+    std::vector<Variant> Parameters;        // its parameters $1, $2 ...
+};
+
+// The records behind view row Row, column Col of an active Source at most Limit of them (every one
+// when Limit < 0) and their count. A binning this cannot express (a fiscal year, a set bin of
+// several values) raises Exception naming the dimension; so does a source that is not active.
+TCellRecords ReadCellRecords(TPivraSource& Source, int32_t Row, int32_t Col, int64_t Limit);
+
+// The same for a cell named by members: per dimension, the members (empty: all).
+TCellRecords ReadRecordsOf(TPivraSource& Source, const std::vector<std::vector<int32_t>>& Members,
+                           int64_t Limit);
+
+} // namespace pivra
