@@ -260,7 +260,8 @@ void TCustomChart::Refresh() {
                s->DrawKind() != TSeriesDrawKind::HorizBar;
     });
     setRenderHint(QPainter::Antialiasing, curves);
-    update();
+    // The scene is drawn on the viewport: an update of the view itself repaints only its frame.
+    viewport()->update();
 }
 
 QChart* TCustomChart::BuiltChart() const {
