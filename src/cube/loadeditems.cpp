@@ -144,8 +144,11 @@ bool TCustomDataStore::CompareMaps(const TCubeDims& NewMap, uint8_t& Action) {
         const TCubeDim& a = *map.Items(i);
         const TCubeDim& b = *NewMap.Items(i);
         const bool dated = a.FieldType() == ftDate || a.FieldType() == ftDateTime;
+        // A new type (a sum made an average, a dimension made a summary) changes what the
+        // cells hold: the cache built for the old type would go on showing it under the new.
         if (a.Fieldname() != b.Fieldname() || a.Active() != b.Active() ||
-            (dated && a.StartDate() != b.StartDate()) || a.BinType() != b.BinType())
+            (dated && a.StartDate() != b.StartDate()) || a.BinType() != b.BinType() ||
+            a.DimensionType() != b.DimensionType())
             return structural();
         if (a.Format() != b.Format()) {
             if (IsDimension(b)) {

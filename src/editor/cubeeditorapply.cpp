@@ -128,11 +128,13 @@ void TQsxCubeEditor::ApplyChanges() {
     WriteLimits(*FCube, limits);
     try {
         ApplyMapToCube();
-    } catch (...) {
-        // The cube refused: it keeps its limits and its map.
+    } catch (const std::exception& refusal) {
+        // The cube refused: it keeps its limits and its map. The refusal is shown by the caller;
+        // a failure to build the old map again is shown as well, unless it says the same.
         before.RestoreLimits(*FCube);
         const QString failure = before.RestoreMap(*FCube);
-        if (!failure.isEmpty()) ShowMessage(failure);
+        if (!failure.isEmpty() && failure != QString::fromUtf8(refusal.what()))
+            ShowMessage(failure);
         throw;
     }
     KeepCurrentSummary(before.CurrentSummary());

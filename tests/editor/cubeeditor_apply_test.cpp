@@ -4,6 +4,9 @@
 
 #include "editortesting.h"
 
+#include "arrays/numericarrays.h"
+#include "cube/datacache.h"
+#include "cube/summary.h"
 #include "dimmap/cubedim.h"
 
 #include <QPushButton>
@@ -200,6 +203,46 @@ TEST_F(EditorTest, ABuildThatFailsUnderTheNewMapGivesTheCubeItsMapBack) {
     EXPECT_TRUE(Cube->Active()) << "built again from the map it had";
     EXPECT_EQ(CubeItem(3).ActiveFlag(), diActive);
     EXPECT_EQ(Cube->SummaryCount(), 2);
+}
+
+// Regression: a summary given another type was taken as a rename, without a rebuild: the cube
+// went on holding and showing the sums under a map that said Average, until an OK that did
+// rebuild (a new grouping) brought the change, or its failure, much later. A new type is built at
+// once.
+TEST_F(EditorTest, ASummaryGivenAnotherTypeIsBuiltAtOnce) {
+    OpenCube();
+    const int builds = Builds;
+    Load();
+    ClickRow(3);
+    Choose("TypeEdit", dimMax);
+    Click("OKButton");
+    EXPECT_EQ(Messages.Shown, QStringList());
+    EXPECT_TRUE(Closed());
+    ASSERT_TRUE(Cube->Active());
+    EXPECT_EQ(Builds, builds + 1);
+    EXPECT_EQ(Cube->DataCache().Summaries(1)->Kind, dimMax);
+    // The total of Qty is now its greatest value, 4, no longer the sum 10.
+    Cube->SetCurrentSummary(1);
+    TSmallIntArray grand;
+    grand.SetItems(0, -1);
+    grand.SetItems(1, -1);
+    Variant total;
+    Cube->GetSummaryAsVariant(grand, total);
+    EXPECT_EQ(total.AsInteger(), 4);
+}
+
+// A refused OK whose old map cannot be built again either (the data went away, say) reports the
+// failure once, not once for the new map and again for the old.
+TEST_F(EditorTest, AFailureToBuildTheOldMapAgainIsNotShownTwice) {
+    OpenCube();
+    Load();
+    ClickRow(3);
+    Choose("ActiveEdit", diInactive);
+    Cube->BeforeOpen = [](TCustomDataStore*) { throw ECacheError("no room"); };
+    Click("OKButton");
+    EXPECT_EQ(Messages.Shown, QStringList({"no room"}));
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(CubeItem(3).ActiveFlag(), diActive) << "the map is the one the cube had";
 }
 
 // ---- Enter, Escape, the title bar, help
