@@ -11,11 +11,12 @@ namespace {
     throw EUnsupportedTypeError(FormatMessage(ArrayMessages::UnsupportedType(), {TypeName}));
 }
 
-std::unique_ptr<TBaseArray> CreateStorage(int32_t DataType, int32_t InitialCapacity) {
+std::unique_ptr<TBaseArray> CreateStorage(int32_t DataType, int32_t InitialCapacity, bool Wide) {
     switch (DataType) {
     case varSmallint:
         return std::make_unique<TSmallIntArray>(InitialCapacity);
     case varInteger:
+        if (Wide) return std::make_unique<TLargeIntArray>(InitialCapacity);
         return std::make_unique<TIntArray>(InitialCapacity);
     case varSingle:
         return std::make_unique<TSingleArray>(InitialCapacity);
@@ -55,6 +56,12 @@ bool EqualsNullBooleanCode(const Variant& Value) {
     }
 }
 
+// A 32-bit integer where the value fits, as the narrow storage gives it; else an Int64.
+Variant WideIntegerValue(int64_t Value) {
+    if (Value >= INT32_MIN && Value <= INT32_MAX) return Variant(int32_t(Value));
+    return Variant::FromInt64(Value);
+}
+
 } // namespace
 
 QString VarTypeName(int32_t Code) {
@@ -84,8 +91,9 @@ QString VarTypeName(int32_t Code) {
     }
 }
 
-TCustomArray::TCustomArray(int32_t InitialCapacity, int32_t DataType)
-    : FDataType(DataType), FStorage(CreateStorage(DataType, InitialCapacity)) {}
+TCustomArray::TCustomArray(int32_t InitialCapacity, int32_t DataType, bool WideIntegers)
+    : FDataType(DataType), FWide(WideIntegers && DataType == varInteger),
+      FStorage(CreateStorage(DataType, InitialCapacity, FWide)) {}
 
 TCustomArray::~TCustomArray() = default;
 
@@ -97,7 +105,8 @@ void TCustomArray::GetValue(int32_t Index, Variant& Value) const {
         Value = Variant(As<TSmallIntArray>().Items(Index));
         break;
     case varInteger:
-        Value = Variant(As<TIntArray>().Items(Index));
+        Value = FWide ? WideIntegerValue(As<TLargeIntArray>().Items(Index))
+                      : Variant(As<TIntArray>().Items(Index));
         break;
     case varSingle:
         Value = Variant(double(As<TSingleArray>().Items(Index)));
@@ -169,7 +178,10 @@ void TCustomArray::StoreAt(int32_t Index, const Variant& Value) {
         As<TSmallIntArray>().SetItems(Index, int16_t(Value.AsInteger()));
         break;
     case varInteger:
-        As<TIntArray>().SetItems(Index, Value.AsInteger());
+        if (FWide)
+            As<TLargeIntArray>().SetItems(Index, Value.AsInt64());
+        else
+            As<TIntArray>().SetItems(Index, Value.AsInteger());
         break;
     case varSingle:
         As<TSingleArray>().SetItems(Index, float(Value.AsDouble()));
@@ -204,6 +216,7 @@ int32_t TCustomArray::AddConverted(const Variant& Value) {
     case varSmallint:
         return As<TSmallIntArray>().Add(int16_t(Value.AsInteger()));
     case varInteger:
+        if (FWide) return As<TLargeIntArray>().Add(Value.AsInt64());
         return As<TIntArray>().Add(Value.AsInteger());
     case varSingle:
         return As<TSingleArray>().Add(float(Value.AsDouble()));
@@ -227,6 +240,7 @@ int32_t TCustomArray::IndexOf(const Variant& Value) const {
     case varSmallint:
         return As<TSmallIntArray>().IndexOf(Value.AsSmallInt());
     case varInteger:
+        if (FWide) return As<TLargeIntArray>().IndexOf(Value.AsInt64());
         return As<TIntArray>().IndexOf(Value.AsInteger());
     case varSingle:
         return As<TSingleArray>().IndexOf(Value.AsSingle());

@@ -12,6 +12,9 @@
 //   7  date-time        TDoubleArray     NullDate as a number (-650000.0)
 //   11 Boolean          TWordArray       NullBoolean (the code 2; False 0, True 65535)
 //   256 string          TStringArray     NullString ("0")
+//
+// An array made with WideIntegers holds its 32-bit integers (DataType 3) in a TLargeIntArray:
+// it takes any 64-bit value and gives back a 32-bit integer where the value fits, else an Int64.
 
 #include "arrays/typedarrays.h"
 #include "platform/variant.h"
@@ -31,12 +34,14 @@ class TCustomArray {
 public:
     // Raises EUnsupportedTypeError "不支援資料型態 : %s" (with VarTypeName) for a DataType that no
     // storage holds.
-    TCustomArray(int32_t InitialCapacity, int32_t DataType);
+    TCustomArray(int32_t InitialCapacity, int32_t DataType, bool WideIntegers = false);
     TCustomArray(const TCustomArray&) = delete;
     TCustomArray& operator=(const TCustomArray&) = delete;
     virtual ~TCustomArray();
 
     int32_t DataType() const noexcept { return FDataType; }
+    // Integers of DataType 3 are held in 64 bits (a TLargeIntArray).
+    bool WideIntegers() const noexcept { return FWide; }
     int32_t Count() const noexcept { return FStorage->Count(); }
 
     // Element Index as a Variant: 2, 3, 6, 7 and 256 as themselves, singles and doubles as
@@ -108,6 +113,7 @@ private:
     }
 
     int32_t FDataType;                             // Variant type code of the values
+    bool FWide = false;                            // DataType 3 held in 64 bits
     std::unique_ptr<TBaseArray> FStorage;          // the elements, of the class DataType selects
     QString FNullString = QStringLiteral("0");     // stored for a null in a string array
     Variant FNullDate = Variant(int32_t(-650000)); // stored (as a number) for a null date

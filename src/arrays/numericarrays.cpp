@@ -75,6 +75,7 @@ void TNumericArray<T, DefaultCompare>::Assign(const TPersistent* Source) {
 
 template class TNumericArray<int16_t, CompareSmallInt>;
 template class TNumericArray<int32_t, CompareInt>;
+template class TNumericArray<int64_t, CompareLargeInt>;
 template class TNumericArray<float, CompareSingle>;
 template class TNumericArray<double, CompareDouble>;
 template class TNumericArray<int64_t, CompareCurrency>;

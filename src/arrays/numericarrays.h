@@ -1,8 +1,8 @@
 #pragma once
-// The numeric typed arrays: TSmallIntArray, TIntArray, TSingleArray, TDoubleArray,
-// TCurrencyArray and TWordArray. Each is one contiguous block of fixed-width numbers that grows on
-// demand, can be kept sorted under a comparer and a duplicates rule, and finds a value by binary
-// search.
+// The numeric typed arrays: TSmallIntArray, TIntArray, TLargeIntArray, TSingleArray,
+// TDoubleArray, TCurrencyArray and TWordArray. Each is one contiguous block of fixed-width numbers
+// that grows on demand, can be kept sorted under a comparer and a duplicates rule, and finds a
+// value by binary search.
 
 #include "arrays/arrayblock.h"
 #include "arrays/basearray.h"
@@ -20,6 +20,9 @@ inline int CompareSmallInt(int16_t Item, int16_t Value) {
     return int(Item) - int(Value);
 }
 inline int CompareInt(int32_t Item, int32_t Value) {
+    return Item < Value ? -1 : (Item > Value ? 1 : 0);
+}
+inline int CompareLargeInt(int64_t Item, int64_t Value) {
     return Item < Value ? -1 : (Item > Value ? 1 : 0);
 }
 // Equal when the difference, rounded to single precision, is below 1e-30 in magnitude.
@@ -118,6 +121,12 @@ public:
     explicit TIntArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
 };
 
+// Signed 64-bit integers: the values of an integer summary, whose sums may leave 32 bits.
+class TLargeIntArray : public TNumericArray<int64_t, CompareLargeInt> {
+public:
+    explicit TLargeIntArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
+};
+
 class TSingleArray : public TNumericArray<float, CompareSingle> {
 public:
     explicit TSingleArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
@@ -143,6 +152,7 @@ public:
 
 extern template class TNumericArray<int16_t, CompareSmallInt>;
 extern template class TNumericArray<int32_t, CompareInt>;
+extern template class TNumericArray<int64_t, CompareLargeInt>;
 extern template class TNumericArray<float, CompareSingle>;
 extern template class TNumericArray<double, CompareDouble>;
 extern template class TNumericArray<int64_t, CompareCurrency>;

@@ -1,5 +1,7 @@
 #include "cube/celltotals.h"
 
+#include "arrays/memoryguard.h"
+
 #include "cube/summary.h"
 #include "platform/exceptions.h"
 
@@ -56,10 +58,11 @@ TSum TypedSum(const TSummary& Summary, const TTotalShape& Shape, const int32_t* 
     return sum;
 }
 
-// A currency total leaves the type's range as the grouping store's merge does: with an error,
-// never by wrapping around.
-int64_t CurrencySum(const TSummary& Summary, const TTotalShape& Shape, const int32_t* Rows) {
-    const int64_t* values = static_cast<const TCurrencyArray&>(Summary.Storage()).Data();
+// A currency or integer total leaves the 64-bit range as the grouping store's merge does: with
+// an error, never by wrapping around.
+template <class TArray>
+int64_t CheckedSum(const TSummary& Summary, const TTotalShape& Shape, const int32_t* Rows) {
+    const int64_t* values = static_cast<const TArray&>(Summary.Storage()).Data();
     int64_t sum = 0;
     bool overflow = false;
     ForEachRow(Shape, Rows,
@@ -81,7 +84,9 @@ TTotalValue SumTotal(const TSummary& Summary, const TTotalShape& Shape, const in
     TTotalValue total;
     switch (Summary.DataType()) {
     case varInteger: {
-        const int64_t sum = TypedSum<TIntArray, int64_t>(Summary, Shape, Rows);
+        const int64_t sum = Summary.WideIntegers()
+                                ? CheckedSum<TLargeIntArray>(Summary, Shape, Rows)
+                                : TypedSum<TIntArray, int64_t>(Summary, Shape, Rows);
         return {IntegerResult(sum), sum != 0};
     }
     case varDouble: {
@@ -89,7 +94,7 @@ TTotalValue SumTotal(const TSummary& Summary, const TTotalShape& Shape, const in
         return {Variant(sum), sum != 0};
     }
     case varCurrency: {
-        const int64_t sum = CurrencySum(Summary, Shape, Rows);
+        const int64_t sum = CheckedSum<TCurrencyArray>(Summary, Shape, Rows);
         return {Variant::FromCurrency(sum), sum != 0};
     }
     default:
@@ -135,7 +140,9 @@ TTotalValue ExtremeTotal(const TSummary& Summary, const TTotalShape& Shape, cons
     int32_t best = -1;
     switch (Summary.DataType()) {
     case varInteger:
-        best = TypedExtremeRow<TIntArray>(Summary, Shape, Rows, Greatest);
+        best = Summary.WideIntegers()
+                   ? TypedExtremeRow<TLargeIntArray>(Summary, Shape, Rows, Greatest)
+                   : TypedExtremeRow<TIntArray>(Summary, Shape, Rows, Greatest);
         break;
     case varDouble:
         best = TypedExtremeRow<TDoubleArray>(Summary, Shape, Rows, Greatest);
@@ -173,7 +180,25 @@ const TTotalValue* TKeptTotals::Find(const TSummary& Summary, int32_t Cell) cons
 }
 
 void TKeptTotals::Keep(const TSummary& Summary, int32_t Cell, const TTotalValue& Total) {
-    FTotals[&Summary][Cell] = Total;
+    auto& cells = FTotals[&Summary];
+    if (const auto kept = cells.find(Cell); kept != cells.end()) {
+        kept->second = Total;
+        return;
+    }
+    if ((FCount + 1) * BytesPerTotal > FBudget) Clear();
+    if (MemoryInUse() + BytesPerTotal > MemoryLimit()) {
+        Clear(); // the first memory to give back
+        return;
+    }
+    FTotals[&Summary].emplace(Cell, Total);
+    ++FCount;
+    AddMemoryInUse(BytesPerTotal);
+}
+
+void TKeptTotals::Clear() noexcept {
+    FTotals.clear();
+    AddMemoryInUse(-FCount * BytesPerTotal);
+    FCount = 0;
 }
 
 } // namespace pivra

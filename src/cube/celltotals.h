@@ -34,16 +34,32 @@ struct TTotalValue {
 // the summary's total rule. Rows holds the entries of every cell the shape reaches.
 TTotalValue ComputeTotal(const TSummary& Summary, const TTotalShape& Shape, const int32_t* Rows);
 
-// Totals computed since the last reset, per summary and total cell.
+// Totals computed since the last reset, per summary and total cell. A kept total only saves
+// its computation, so the store is bounded and yields first: it holds at most BudgetBytes worth
+// of totals (starting again empty when full, since the totals read now are the ones that will be
+// read again), counts what it holds in the memory guard's MemoryInUse, and gives everything up
+// instead of keeping a total that would bring MemoryInUse past the memory limit.
 class TKeptTotals {
 public:
+    // What one kept total costs, its hash node and bucket included.
+    static constexpr int64_t BytesPerTotal = int64_t(sizeof(TTotalValue)) + 48;
+    static constexpr int64_t DefaultBudget = int64_t(16) << 20;
+
+    explicit TKeptTotals(int64_t BudgetBytes = DefaultBudget) : FBudget(BudgetBytes) {}
+    ~TKeptTotals() { Clear(); }
+    TKeptTotals(const TKeptTotals&) = delete;
+    TKeptTotals& operator=(const TKeptTotals&) = delete;
+
     const TTotalValue* Find(const TSummary& Summary, int32_t Cell) const;
     void Keep(const TSummary& Summary, int32_t Cell, const TTotalValue& Total);
-    void Clear() noexcept { FTotals.clear(); }
-    bool IsEmpty() const noexcept { return FTotals.empty(); }
+    void Clear() noexcept;
+    bool IsEmpty() const noexcept { return FCount == 0; }
+    int64_t Count() const noexcept { return FCount; }
 
 private:
     std::unordered_map<const TSummary*, std::unordered_map<int32_t, TTotalValue>> FTotals;
+    int64_t FBudget;    // bytes the kept totals may take
+    int64_t FCount = 0; // totals kept, each counted in MemoryInUse
 };
 
 } // namespace pivra

@@ -18,8 +18,10 @@ TTotalRule TotalRuleOf(TDimFlags Kind) {
     }
 }
 
+// Integer values are held in 64 bits: a row that aggregates records (the grouping path, rows
+// merged by the scan) may sum past 32 bits, as a total may.
 TSummary::TSummary(int32_t Capacity, TFieldType DataType)
-    : TCustomArray(Capacity, FieldVarType(DataType)) {}
+    : TCustomArray(Capacity, FieldVarType(DataType), true) {}
 
 std::unique_ptr<TSummary> TSummary::CreateRawCount(int32_t Capacity) {
     auto summary = std::make_unique<TSummary>(Capacity, ftInteger);
@@ -50,7 +52,7 @@ void TSummary::SetInteger(int32_t Row, int32_t Value) {
         SetValue(Row, Variant(Value));
         return;
     }
-    static_cast<TIntArray&>(Storage()).SetItems(Row, Value);
+    static_cast<TLargeIntArray&>(Storage()).SetItems(Row, Value);
     MarkRow(Row, false);
 }
 

@@ -123,6 +123,18 @@ TEST(TotalsOfOtherTypes, ACurrencyTotalOutOfRangeIsAnOverflowError) {
     EXPECT_EQ(inRange.Total()->AsCurrency(), big - 1);
 }
 
+// An integer summary holds 64 bits; a total past them is the overflow error, as a currency
+// total's is, never a sum that wrapped around.
+TEST(TotalsOfOtherTypes, AnIntegerTotalPast64BitsIsAnOverflowError) {
+    const int64_t big = std::numeric_limits<int64_t>::max() / 2 + 1;
+    TOneSummary cube(ftInteger, dimSum, {Variant::FromInt64(big), Variant::FromInt64(big)});
+    EXPECT_EQ(MessageOf<EVariantError>([&] { cube.Total(); }), "Arithmetic overflow");
+    Variant value;
+    EXPECT_TRUE(cube.B.Cache.LookupCell(TCoord{1}, *cube.B.Cache.Summaries(0), value));
+    EXPECT_EQ(value.VarType(), varInt64);
+    EXPECT_EQ(value.AsInt64(), big);
+}
+
 // An average read from a field as it is (a query's AVG column) has no total: the average of
 // all its records is not to be had from the averages of its cells, and their sum is none.
 TEST(TotalsOfOtherTypes, ADeliveredAverageHasNoTotal) {
