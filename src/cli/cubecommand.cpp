@@ -163,16 +163,12 @@ std::optional<TCubeCommandOptions> ParseCubeArguments(const QStringList& Argumen
 int RunCubeCommand(const TCubeCommandOptions& Options, QTextStream& Out, QTextStream& Err,
                    bool ShowProgress) {
     return RunWithCube(Options, Err, ShowProgress, [&](TPivraCube& Cube) {
-        // Every cell is read before anything is printed: a total that cannot be read (a
-        // currency total out of range) fails the command with nothing half written.
-        QString text;
-        QTextStream buffer(&text);
+        // The writers read every cell before they print anything: a total that cannot be read
+        // (one out of its type's range) fails the command with nothing half written.
         if (Options.Format == "csv")
-            WriteCubeCsv(Cube, buffer);
+            WriteCubeCsv(Cube, Out);
         else
-            WriteCubeJson(Cube, buffer);
-        buffer.flush();
-        Out << text;
+            WriteCubeJson(Cube, Out);
         Out.flush();
         return 0;
     });

@@ -3,6 +3,7 @@
 #include "source/outputtext.h"
 
 #include "arrays/numericarrays.h"
+#include "cube/datacache.h"
 #include "cube/pivracube.h"
 
 #include <QStringList>
@@ -14,56 +15,59 @@ namespace {
 
 // ---- The cells
 
-// Every cell address of the cube in address order (last dimension fastest, each dimension's
-// members in order and then all members), with the value of each summary where it has one.
-struct TCubeCells {
-    std::vector<std::vector<int16_t>> Coords;
-    std::vector<std::vector<Variant>> Values; // per cell, per summary; Empty where none
-};
-
-TCubeCells CollectCells(TCustomDataStore& Cube) {
+// Calls Visit(Coord, Values) for every cell address of the cube in address order (last dimension
+// fastest, each dimension's members in order and then all members) at which some summary has a
+// value; Values holds each summary's value there, Empty where it has none. Nothing of the walk is
+// kept, so its memory does not grow with the cells.
+template <class TVisit>
+void ForEachCell(TCustomDataStore& Cube, TVisit&& Visit) {
     const int dims = Cube.DimensionCount();
     const int sums = Cube.SummaryCount();
-    std::vector<std::vector<int16_t>> all;
-    std::vector<int16_t> key(size_t(dims), 0);
+    TDataCache& cache = Cube.DataCache();
+    TSmallIntArray coord;
+    for (int d = 0; d < dims; ++d)
+        coord.SetItems(d, int16_t(0));
+    std::vector<Variant> values(static_cast<size_t>(sums));
     for (;;) {
-        all.push_back(key);
+        bool any = false;
+        for (int s = 0; s < sums; ++s) {
+            Variant& value = values[size_t(s)];
+            value = Variant();
+            if (cache.LookupAsFirstRead(coord, s, value))
+                any = true;
+            else
+                value = Variant();
+        }
+        if (any) Visit(coord, values);
         int d = dims - 1;
         for (; d >= 0; --d) {
-            int16_t& digit = key[size_t(d)];
+            const int16_t digit = coord.Items(d);
             if (digit == -1) {
-                digit = 0; // wraps; the next dimension to the left advances
+                coord.SetItems(d, int16_t(0)); // wraps; the next dimension to the left advances
                 continue;
             }
-            digit = digit + 1 < Cube.GetValueCount(d) ? int16_t(digit + 1) : int16_t(-1);
+            coord.SetItems(d, digit + 1 < Cube.GetValueCount(d) ? int16_t(digit + 1) : int16_t(-1));
             break;
         }
         if (d < 0) break;
     }
-    // One summary at a time: switching the current summary resets the totals kept.
-    std::vector<std::vector<Variant>> values(all.size(), std::vector<Variant>(size_t(sums)));
-    const int current = Cube.CurrentSummary();
-    for (int s = 0; s < sums; ++s) {
-        Cube.DataCache().SetCurrentSummary(s);
-        for (size_t c = 0; c < all.size(); ++c) {
-            TSmallIntArray coord;
-            for (const int16_t entry : all[c])
-                coord.SetItems(coord.Count(), entry);
-            if (Cube.DataCache().IsEmptyCell(coord)) continue;
-            Cube.GetSummaryAsVariant(coord, values[c][size_t(s)]);
-        }
-    }
-    Cube.DataCache().SetCurrentSummary(current);
-    TCubeCells cells;
-    for (size_t c = 0; c < all.size(); ++c) {
-        bool any = false;
-        for (const Variant& value : values[c])
-            any = any || !value.IsEmpty();
-        if (!any) continue;
-        cells.Coords.push_back(std::move(all[c]));
-        cells.Values.push_back(std::move(values[c]));
-    }
-    return cells;
+}
+
+// Reads every cell once without printing, so that a cell that cannot be read (a total out of its
+// type's range) fails the command before anything is written.
+void CheckEveryCell(TCustomDataStore& Cube) {
+    ForEachCell(Cube, [](const TSmallIntArray&, const std::vector<Variant>&) {});
+}
+
+// The second walk: Print(Coord, Values, First) for each cell with a value.
+template <class TPrint>
+void PrintCells(TCustomDataStore& Cube, TPrint&& Print) {
+    bool first = true;
+    ForEachCell(Cube, [&](const TSmallIntArray& Coord, const std::vector<Variant>& Values) {
+        Print(Coord, Values, first);
+        first = false;
+    });
+    Cube.DataCache().ResetTotals(); // the marks the walks left belong to no current summary
 }
 
 QStringList DimensionNames(TCustomDataStore& Cube) {
@@ -89,6 +93,7 @@ QStringList SummaryNames(TCustomDataStore& Cube) {
 } // namespace
 
 void WriteCubeJson(TCustomDataStore& Cube, QTextStream& Out) {
+    CheckEveryCell(Cube);
     const QStringList dimensions = DimensionNames(Cube);
     Out << "{\"dimensions\":[";
     for (int d = 0; d < dimensions.size(); ++d) {
@@ -105,33 +110,33 @@ void WriteCubeJson(TCustomDataStore& Cube, QTextStream& Out) {
     for (int s = 0; s < summaries.size(); ++s)
         Out << (s ? "," : "") << JsonString(summaries[s]);
     Out << "],\"cells\":[";
-    const TCubeCells cells = CollectCells(Cube);
-    for (size_t c = 0; c < cells.Coords.size(); ++c) {
-        Out << (c ? "," : "") << "{\"coord\":[";
-        for (size_t d = 0; d < cells.Coords[c].size(); ++d)
-            Out << (d ? "," : "") << cells.Coords[c][d];
-        Out << "],\"values\":[";
-        for (size_t s = 0; s < cells.Values[c].size(); ++s)
-            Out << (s ? "," : "") << ValueText(cells.Values[c][s], true);
-        Out << "]}";
-    }
+    PrintCells(Cube,
+               [&](const TSmallIntArray& Coord, const std::vector<Variant>& Values, bool First) {
+                   Out << (First ? "" : ",") << "{\"coord\":[";
+                   for (int32_t d = 0; d < Coord.Count(); ++d)
+                       Out << (d ? "," : "") << Coord.Items(d);
+                   Out << "],\"values\":[";
+                   for (size_t s = 0; s < Values.size(); ++s)
+                       Out << (s ? "," : "") << ValueText(Values[s], true);
+                   Out << "]}";
+               });
     Out << "]}\n";
 }
 
 void WriteCubeCsv(TCustomDataStore& Cube, QTextStream& Out) {
+    CheckEveryCell(Cube);
     QStringList header;
     for (const QString& name : DimensionNames(Cube) + SummaryNames(Cube))
         header << CsvField(name);
     Out << header.join(QChar(',')) << "\n";
-    const TCubeCells cells = CollectCells(Cube);
-    for (size_t c = 0; c < cells.Coords.size(); ++c) {
+    PrintCells(Cube, [&](const TSmallIntArray& Coord, const std::vector<Variant>& Values, bool) {
         QStringList line;
-        for (const int16_t entry : cells.Coords[c])
-            line << QString::number(entry);
-        for (const Variant& value : cells.Values[c])
+        for (int32_t d = 0; d < Coord.Count(); ++d)
+            line << QString::number(Coord.Items(d));
+        for (const Variant& value : Values)
             line << CsvField(ValueText(value, false));
         Out << line.join(QChar(',')) << "\n";
-    }
+    });
 }
 
 } // namespace pivra

@@ -1,6 +1,10 @@
 #pragma once
 // Printing a built cube: its dimensions with their members, its summaries, and every cell
 // address, detail or total, in address order, at which at least one summary has a value.
+//
+// Each writer walks the cells twice: the first walk reads every cell and prints nothing, so a cell
+// that cannot be read fails before anything is written; the second prints as it reads. Neither
+// keeps the cells, so memory does not grow with the cells printed.
 
 #include <QTextStream>
 

@@ -107,6 +107,10 @@ public:
     bool LookupCell(const TSmallIntArray& Coord, const TSummary& Summary, Variant& Value);
     // The average of Summary's operands at Coord: sum / count, False when either is missing.
     bool LookupAverage(const TSmallIntArray& Coord, const TSummary& Summary, Variant& Value);
+    // Summary I's value at Coord as the first read after a reset of the totals gives it (False
+    // when there is none). A walk that reads every summary of each cell in turn uses it: making
+    // each summary current in turn would reset every total cell each time.
+    bool LookupAsFirstRead(const TSmallIntArray& Coord, int32_t I, Variant& Value);
     // Some entry of Coord is -1.
     static bool HasAllEntry(const TSmallIntArray& Coord);
     // Coordinates entered in the cell keys.

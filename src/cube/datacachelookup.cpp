@@ -137,6 +137,18 @@ bool TDataCache::Lookup(const TSummary& Summary, const TSmallIntArray& Coord, Va
     return (this->*lookup)(Coord, Summary, Value);
 }
 
+bool TDataCache::LookupAsFirstRead(const TSmallIntArray& Coord, int32_t I, Variant& Value) {
+    const TSummary& summary = SummaryAt(I);
+    int32_t cell = -1, totalCell = -1, blockSize = 0;
+    LocateCell(cell, totalCell, Coord, blockSize);
+    if (cell < 0 && FCellIndex) {
+        // The mark another summary's read left is set back to pending, as a reset leaves it.
+        const int32_t mark = FCellIndex->Row(totalCell);
+        if (mark == cmEmptyTotal || mark == cmTotal) FCellIndex->SetRow(totalCell, cmTotalPending);
+    }
+    return Lookup(summary, Coord, Value);
+}
+
 // ---- The current summary
 
 void TDataCache::GetSummaryAsString(const TSmallIntArray& Coord, QString& Text) {

@@ -11,8 +11,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QString>
 #include <QTextStream>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace pivra {
@@ -138,6 +140,43 @@ TEST_F(CubeCommand, ATotalOutOfRangeFailsWithNothingHalfWritten) {
         EXPECT_EQ(run.Code, 1) << format;
         EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
         EXPECT_EQ(run.Err, "Arithmetic overflow\n");
+    }
+}
+
+// Records the size of every write that reaches it.
+class TWriteRecorder : public QIODevice {
+public:
+    TWriteRecorder() { open(QIODevice::WriteOnly); }
+    qint64 Largest = 0, Total = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 Size) override {
+        Largest = std::max(Largest, Size);
+        Total += Size;
+        return Size;
+    }
+};
+
+// Regression: the command gathered every cell (and then the whole text) before printing, so its
+// memory grew with the cells. The cells now reach the output as they are printed, in the
+// stream's own pieces.
+TEST_F(CubeCommand, CellsReachTheOutputAsTheyArePrinted) {
+    Sales.Db.Execute(
+        "WITH RECURSIVE r(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM r WHERE i < 2999) "
+        "INSERT INTO sales SELECT printf('R%04d', i), '2003-02-01 00:00:00', i + 0.5, i FROM r");
+    for (const char* format : {"json", "csv"}) {
+        SCOPED_TRACE(format);
+        TWriteRecorder device;
+        QTextStream out(&device), err;
+        QString errors;
+        err.setString(&errors);
+        const int code = RunPivraCommand(Base() + QStringList{"--dim", "Region", "--sum", "Amount",
+                                                              "--sum", "Qty", "--format", format},
+                                         out, err, false);
+        ASSERT_EQ(code, 0) << errors.toStdString();
+        EXPECT_GT(device.Total, 40'000);
+        EXPECT_LT(device.Largest, 20'000) << "the output was written in one piece";
     }
 }
 
