@@ -5,6 +5,7 @@
 #include "chart/chartpalette.h"
 #include "chart/charttips.h"
 #include "chart/seriesclasses.h"
+#include "ui/blankmember.h"
 
 #include <QGraphicsLayout>
 #include <QHash>
@@ -63,6 +64,25 @@ QStringList UniqueCategories(const QStringList& Labels) {
         unique.append(repeats == 0 ? label : label + QString(repeats, QChar(0x200B)));
     }
     return unique;
+}
+
+// The category labels as the axis shows them: the placeholder of a blank member in grey (axis
+// labels are rich text).
+QStringList DisplayedCategories(const QStringList& Labels) {
+    const QString blank = BlankMemberText();
+    const QString grey = QStringLiteral("<font color=\"%1\">%2</font>")
+                             .arg(ColorToQColor(BlankMemberColor).name(), blank.toHtmlEscaped());
+    QStringList shown = Labels;
+    for (QString& label : shown)
+        if (label == blank) label = grey;
+    return shown;
+}
+
+// Legend entries of a blank member's placeholder are grey, as the axis and the grid show it.
+void GreyBlankLegendLabels(QChart& Chart) {
+    const QString blank = BlankMemberText();
+    for (QLegendMarker* marker : Chart.legend()->markers())
+        if (marker->label() == blank) marker->setLabelBrush(ColorToQColor(BlankMemberColor));
 }
 
 // The text of category Index: the first label the series have for it, else the index.
@@ -142,6 +162,14 @@ private:
     QList<QAbstractSeries*> FAxisSeries; // those drawn over the axes
     QList<TDrawn> FDrawn;
     QList<std::pair<QPieSeries*, const TChartSeries*>> FPies;
+    // The legend entries of a bar series whose points share colours: one per point, drawn by a
+    // series without points in the point's colour, while the sets' own entries are hidden.
+    struct TStandIns {
+        QAbstractBarSeries* Bars;
+        QList<std::pair<QString, QColor>> Entries;
+    };
+    void AddLegendStandIns();
+    QList<TStandIns> FStandIns;
     QAbstractBarSeries* FSharedBars = nullptr; // the bar series without ColorEachPoint
     QList<QBarSet*> FSharedSets;               // their sets, in series order
     double FLow = 0;                           // lowest and highest value on the value axis
@@ -165,6 +193,8 @@ void TChartBuilder::Build() {
     for (const auto& [pie, model] : FPies)
         AddPieMarks(*pie, *model);
     AddMarks();
+    AddLegendStandIns();
+    GreyBlankLegendLabels(FChart);
     FOverlay.Layout();
     for (const TDrawn& drawn : FDrawn)
         ConnectPointTips(FModel, *drawn.Series, *drawn.Model, drawn.SetIndex, FCategories);
@@ -291,6 +321,15 @@ void TChartBuilder::AddColoredBars(TChartSeries& Series) {
         columns[*found][i] = values[i];
         names[*found].append(labels[i].isEmpty() ? FCategories[i] : labels[i]);
     }
+    if (colours.size() < count) {
+        // The palette wrapped: a colour's set holds several points, so its legend entry would
+        // name them all. The legend gets an entry per point instead.
+        TStandIns standIns{bars, {}};
+        for (qsizetype i = 0; i < count; ++i)
+            standIns.Entries.append({labels[i].isEmpty() ? FCategories[i] : labels[i],
+                                     DrawnColor(Series.ValueColor(int(i)), SeriesQColor(Series))});
+        FStandIns.append(standIns);
+    }
     QList<QBarSet*> sets;
     sets.reserve(colours.size());
     for (qsizetype k = 0; k < colours.size(); ++k) {
@@ -304,6 +343,22 @@ void TChartBuilder::AddColoredBars(TChartSeries& Series) {
     FAxisSeries.append(bars);
     FDrawn.append(TDrawn{&Series, bars, -1, 0});
     Include(Series);
+}
+
+void TChartBuilder::AddLegendStandIns() {
+    for (const TStandIns& standIns : FStandIns) {
+        for (QLegendMarker* marker : FChart.legend()->markers(standIns.Bars))
+            marker->setVisible(false);
+        for (const auto& [label, colour] : standIns.Entries) {
+            auto* entry = new QLineSeries;
+            entry->setName(label);
+            entry->setColor(colour);
+            FChart.addSeries(entry);
+            for (QAbstractAxis* axis : FChart.axes())
+                entry->attachAxis(axis);
+        }
+    }
+    if (!FStandIns.isEmpty()) FChart.legend()->setMarkerShape(QLegend::MarkerShapeRectangle);
 }
 
 // ---- Pies
@@ -432,7 +487,7 @@ void TChartBuilder::AddAxes() {
     const TChartAxis& valueModel = *FModel.LeftAxis();
 
     auto* categories = new QBarCategoryAxis;
-    categories->append(UniqueCategories(FCategories));
+    categories->append(UniqueCategories(DisplayedCategories(FCategories)));
     categories->setTitleText(categoryModel.Title()->Caption());
     categories->setVisible(categoryModel.Visible());
     categories->setGridLineVisible(categoryModel.GridVisible());

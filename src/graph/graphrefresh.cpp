@@ -4,10 +4,12 @@
 #include "graph/pivragraph.h"
 
 #include "chart/chartfactory.h"
+#include "ui/blankmember.h"
 #include "ui/pivotbuttonclient.h"
 
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 
 namespace pivra {
 
@@ -53,18 +55,22 @@ TChartSeries* TCustomPivraGraph::FindOrCreateSeries(int Dim, int Index, TGraphSe
     const QString base = SeriesBaseName(Dim);
     QString name;
     QString text;
+    QString title; // what the legend shows: never the internal identifier of a single series
     switch (Mode) {
     case gsmMember:
         name = base + QStringLiteral("_F") + QString::number(Index);
         if (PivraSource()) PivraSource()->GetMemberName(Dim, Index, text);
+        title = text.isEmpty() ? BlankMemberText() : text;
         break;
     case gsmTemplate:
         name = base;
         text = templateText;
+        title = text;
         break;
     case gsmSingle:
         name = base + QStringLiteral("_1D");
         text = SinglePrefix + templateText;
+        title = DimensionName(Dim);
         break;
     }
 
@@ -88,7 +94,7 @@ TChartSeries* TCustomPivraGraph::FindOrCreateSeries(int Dim, int Index, TGraphSe
         }
         const TChartSeriesClass seriesClass = model ? model->metaObject() : FDefaultSeriesClass;
         found =
-            CreateGraphSeries(seriesClass, model, text,
+            CreateGraphSeries(seriesClass, model, text, title,
                               Mode == gsmTemplate ? GraphTemplateStyle : GraphSeriesStyle, Index);
     }
     // Whoever destroys a series, the sets never keep its address.
@@ -101,8 +107,8 @@ TChartSeries* TCustomPivraGraph::FindOrCreateSeries(int Dim, int Index, TGraphSe
 
 TChartSeries* TCustomPivraGraph::CreateGraphSeries(TChartSeriesClass Class,
                                                    const TChartSeries* Template,
-                                                   const QString& Identifier, int Style,
-                                                   int Index) {
+                                                   const QString& Identifier, const QString& Title,
+                                                   int Style, int Index) {
     // The graph owns what it creates, so that replacing a graph leaves none of its series behind.
     const QString name = FNames.NewName(this);
     TChartSeries* series = CreateNewSeries(this, nullptr, Class, name);
@@ -113,7 +119,7 @@ TChartSeries* TCustomPivraGraph::CreateGraphSeries(TChartSeriesClass Class,
     series->Marks()->SetVisible(FShowMarks);
     if (FShowMarks) series->Marks()->SetStyle(FMarksStyle);
     series->SetSeriesColor(FPalette[size_t(Index % PaletteSize)]);
-    series->SetTitle(Identifier);
+    series->SetTitle(Title);
     series->SetParentChart(this);
     return series;
 }
@@ -165,22 +171,36 @@ void TCustomPivraGraph::RefreshSeries() {
         const int seriesDim = colDim >= 0 ? rowDim : -1;
         FSeriesKey = DimensionName(categoryDim);
         if (seriesDim >= 0) FSeriesKey += u'+' + DimensionName(seriesDim);
-        // The category labels are the same for every series: read once.
+        // The category labels are the same for every series: read once. Past the cap, the last
+        // category stands for the rest.
+        const int categories = source->GetMemberCount(categoryDim);
         QStringList labels;
         QString label;
-        for (int j = 0, count = source->GetMemberCount(categoryDim); j < count; ++j) {
+        for (int j = 0; j < std::min(categories, MaxGraphPoints - 1); ++j) {
             source->GetMemberName(categoryDim, j, label);
-            labels.append(label);
+            labels.append(label.isEmpty() ? BlankMemberText() : label);
         }
+        if (categories == MaxGraphPoints) {
+            source->GetMemberName(categoryDim, MaxGraphPoints - 1, label);
+            labels.append(label.isEmpty() ? BlankMemberText() : label);
+        } else if (categories > MaxGraphPoints) {
+            labels.append(OtherMembersText());
+        }
+        const TMemberRange allCategories{0, categories};
         if (seriesDim < 0) {
             TChartSeries* single = FindOrCreateSeries(categoryDim, 0, gsmSingle);
             single->SetColorEachPoint(true);
-            FillSeries(*single, categoryDim, labels, -1, -1);
+            FillSeries(*single, categoryDim, labels, allCategories, -1, {-1, 0});
         } else {
+            // Past the cap, the last series stands for the members that have none.
             const int members = source->GetMemberCount(seriesDim);
-            for (int member = 0; member < members; ++member)
+            const int own = members > MaxGraphSeries ? MaxGraphSeries - 1 : members;
+            for (int member = 0; member < own; ++member)
                 FillSeries(*FindOrCreateSeries(seriesDim, member, gsmMember), categoryDim, labels,
-                           seriesDim, member);
+                           allCategories, seriesDim, {member, member + 1});
+            if (own < members)
+                FillSeries(*OtherMembersSeries(seriesDim, own), categoryDim, labels, allCategories,
+                           seriesDim, {own, members});
         }
         SetAxisTitles(categoryDim);
         DropUnusedSeries();
@@ -205,21 +225,39 @@ void TCustomPivraGraph::HideAllSeries() {
     }
 }
 
-// The points of one series: a point per member of CategoryDim, labelled with Labels (the
-// members' texts), valued at that member and, with a series dimension, at Member of SeriesDim.
+// The points of one series: a point per label (a member of CategoryDim, the last one standing
+// for every member past the cap), valued at that member and, with a series dimension, at the
+// members Members of SeriesDim (one, or the rest past the series cap): a sum where a point or a
+// series stands for several.
 void TCustomPivraGraph::FillSeries(TChartSeries& Series, int CategoryDim, const QStringList& Labels,
-                                   int SeriesDim, int Member) {
+                                   TMemberRange Categories, int SeriesDim, TMemberRange Members) {
     TPivraSource& source = *PivraSource();
     QList<double> values;
     values.reserve(Labels.size());
     Variant value;
     for (int j = 0; j < Labels.size(); ++j) {
-        source.GetGraphValue(CategoryDim, j, SeriesDim, Member, value);
-        values.append(PointValue(value));
+        const bool last = j == Labels.size() - 1;
+        const int to = last ? Categories.To : j + 1;
+        double sum = 0;
+        for (int category = j; category < to; ++category)
+            for (int member = Members.From; member < Members.To; ++member) {
+                source.GetGraphValue(CategoryDim, category, SeriesDim, member, value);
+                sum += PointValue(value);
+            }
+        values.append(sum);
     }
     Series.Clear();
     Series.AddArray(values, Labels);
     Series.SetActive(true);
+}
+
+// The series of the members past the series cap, From on: one per refresh, found again by its
+// identifier.
+TChartSeries* TCustomPivraGraph::OtherMembersSeries(int Dim, int From) {
+    TChartSeries* series = FindOrCreateSeries(Dim, From, gsmMember);
+    series->SetIdentifier(OtherMembersText());
+    series->SetTitle(OtherMembersText());
+    return series;
 }
 
 void TCustomPivraGraph::SetAxisTitles(int CategoryDim) {

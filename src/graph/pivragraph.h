@@ -50,6 +50,17 @@ private:
 inline constexpr int GraphSeriesStyle = 40;   // a series the graph builds
 inline constexpr int GraphTemplateStyle = 45; // a template the graph creates for a dimension
 
+// A refresh builds at most MaxGraphSeries series of MaxGraphPoints points each: past the cap the
+// last series (or the last point of each series) stands for all the remaining members, as their
+// sum, named OtherMembersText(). A chart of more cannot be read, and its drawing would take
+// memory and time by the millions of bars.
+inline constexpr int MaxGraphSeries = 200;
+inline constexpr int MaxGraphPoints = 2000;
+// "其他": other.
+inline QString OtherMembersText() {
+    return QStringLiteral("其他");
+}
+
 // How FindOrCreateSeries looks for a series.
 enum TGraphSeriesMode {
     gsmMember = 0,   // the series of member Index of a series dimension
@@ -117,13 +128,20 @@ private:
     void HandSourceToButtons();
     // Points a pivot button that joined the graph at the graph's source.
     void AdoptButton(QObject* Child);
-    // A new series of Class owned by the graph, drawn in it, with the graph's settings.
+    // A new series of Class owned by the graph, drawn in it, with the graph's settings. Title is
+    // what the legend shows: the member's text, the dimension's name for a single series.
     TChartSeries* CreateGraphSeries(TChartSeriesClass Class, const TChartSeries* Template,
-                                    const QString& Identifier, int Style, int Index);
+                                    const QString& Identifier, const QString& Title, int Style,
+                                    int Index);
     // Step by step RefreshSeries (graphrefresh.cpp).
     void HideAllSeries();
-    void FillSeries(TChartSeries& Series, int CategoryDim, const QStringList& Labels, int SeriesDim,
-                    int Member);
+    // Members From .. To - 1 of a dimension.
+    struct TMemberRange {
+        int From, To;
+    };
+    void FillSeries(TChartSeries& Series, int CategoryDim, const QStringList& Labels,
+                    TMemberRange Categories, int SeriesDim, TMemberRange Members);
+    TChartSeries* OtherMembersSeries(int Dim, int From);
     void SetAxisTitles(int CategoryDim);
     void ClearAxisTitles();
     void DropUnusedSeries();

@@ -7,6 +7,7 @@
 // draw over them; only the outermost cells' closing edges stay.
 
 #include "grid/pivragrid.h"
+#include "ui/blankmember.h"
 
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
@@ -130,7 +131,18 @@ void TCustomPivraGrid::DrawViewCell(const TViewCell& Cell, const QRect& ARect,
         canvas.Brush().Color = color;
         if (!DefaultDrawing()) return; // the handler drew the cell
     }
-    DrawTextOf(rect, offset, alignment, text, drawState);
+    const bool blankMember = text.isEmpty() && (drawState & dsGroupStart) &&
+                             (drawState & (dsRowLabel | dsColLabel)) && !(drawState & dsTotal);
+    if (blankMember) {
+        // A member whose text is empty says so in grey; the cell's text stays empty.
+        TFont& font = *canvas.Font();
+        const TColor color = font.Color();
+        font.SetColor(BlankMemberColor);
+        DrawTextOf(rect, offset, alignment, BlankMemberText(), drawState);
+        font.SetColor(color);
+    } else {
+        DrawTextOf(rect, offset, alignment, text, drawState);
+    }
     DrawGridLines(ARect, Cell, drawState);
     if (drawState & (dsRowOutliner | dsColOutliner)) {
         // The button takes the last 16 pixels, in the caption colour.

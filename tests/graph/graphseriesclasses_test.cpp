@@ -135,7 +135,7 @@ TEST_P(GraphSeriesClasses, OneOpenDimensionGivesOneSeriesColouredPerPoint) {
     TChartSeries& single = *shown[0];
     EXPECT_STREQ(ShortClassName(single.metaObject()), GetParam().ClassName);
     EXPECT_EQ(single.Identifier(), "1D Template: Region");
-    EXPECT_EQ(single.Title(), "1D Template: Region");
+    EXPECT_EQ(single.Title(), "Region") << "the legend and a pie's title show no internal name";
     EXPECT_TRUE(single.ColorEachPoint());
     EXPECT_EQ(single.Labels(), Regions);
     EXPECT_EQ(single.Values(), QList<double>({60, 60, 90}));
@@ -159,10 +159,15 @@ TEST_P(GraphSeriesClasses, OneOpenDimensionGivesOneSeriesColouredPerPoint) {
         EXPECT_EQ(SliceLabelsOf(drawn[0]), Regions);
         EXPECT_EQ(ValuesOf(drawn[0]), (QList<QList<double>>{{60, 60, 90}}));
         EXPECT_EQ(LegendLabelsOf(chart), Regions);
+        QStringList pieTitles;
+        for (QGraphicsItem* item : chart->childItems())
+            if (item->data(OverlayItemKey).toString() == QLatin1String(OverlayPieTitle))
+                pieTitles << static_cast<QGraphicsSimpleTextItem*>(item)->text();
+        EXPECT_EQ(pieTitles, QStringList({"Region"}));
     } else {
         EXPECT_EQ(drawn[0]->type(), GetParam().QtType);
         EXPECT_EQ(ValuesOf(drawn[0]), (QList<QList<double>>{{60, 60, 90}}));
-        EXPECT_EQ(LegendLabelsOf(chart), QStringList({"1D Template: Region"}));
+        EXPECT_EQ(LegendLabelsOf(chart), QStringList({"Region"}));
     }
     ExpectAxes(chart, Regions, summary);
 }

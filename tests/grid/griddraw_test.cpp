@@ -232,6 +232,36 @@ TEST_F(PivraGridDraw, TextWiderThanItsCellIsLeftJustifiedAndClipped) {
     EXPECT_EQ(PixelAt(image, next.left() + 3, next.top() + 3), Rgb(clLime)) << "clipped";
 }
 
+// Regression: a member whose text is empty (a null region) drew an empty label cell. It draws a
+// grey placeholder; the cell's text, which copies and exports read, stays empty.
+TEST_F(PivraGridDraw, AMemberWithoutTextDrawsAGreyPlaceholder) {
+    Sales.Data.Close();
+    Sales.Data.AppendRecord({Variant::Null(), Variant(2020), Variant(QStringLiteral("Apple")),
+                             Variant(5.0), Variant(1)});
+    Sales.Data.Open();
+    ASSERT_EQ(Sales.Cube.GetValueCount(0), 4) << "the null region is a member";
+    QString text;
+    TAlignment alignment;
+    TPivraDrawState state = 0;
+    Grid->GetCellText(-1, 0, text, alignment, state); // the first column label: the null region
+    ASSERT_TRUE(text.isEmpty());
+    ASSERT_TRUE(state & dsColLabel);
+    const QImage image = Grab("grid-blank-member");
+    const QRect blank = ViewCellRect(0, -1).adjusted(2, 2, -2, -2);
+    EXPECT_GT(CountPixelsUnlike(image, blank, Rgb(clYellow)), 10) << "something is written";
+    int grey = 0;
+    for (int y = blank.top(); y <= blank.bottom(); ++y)
+        for (int x = blank.left(); x <= blank.right(); ++x) {
+            const QColor c = PixelAt(image, x, y);
+            if (std::abs(c.red() - 128) < 40 && std::abs(c.green() - 128) < 40 &&
+                std::abs(c.blue() - 128) < 40)
+                ++grey;
+        }
+    EXPECT_GT(grey, 5) << "in grey";
+    const QRect east = ViewCellRect(1, -1).adjusted(2, 2, -2, -2);
+    EXPECT_GT(CountPixelsUnlike(image, east, Rgb(clYellow)), 10) << "a named member as before";
+}
+
 TEST_F(PivraGridDraw, NoLinesWithALineWidthOfZeroAndHandlersSeeTheirCellRectangle) {
     Grid->SetGridLineWidth(0);
     std::vector<std::pair<QRect, QRect>> rects;
