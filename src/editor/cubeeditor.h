@@ -94,7 +94,7 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override;
 
 private:
-    // ---- Form (cubeeditorform.cpp)
+    // ---- Form (cubeeditor_form.cpp)
     void CreateControls();
     QWidget* CreateDimensionPage();
     QWidget* CreateMemoryPage();
@@ -117,7 +117,7 @@ private:
     bool QueryDerived() const;       // FromQuery and the dataset is a query
     void SetDesignDataLevel(int Level);
 
-    // ---- Counts and apply (cubeeditorapply.cpp)
+    // ---- Counts and apply (cubeeditor_apply.cpp)
     void RequireCube() const; // raises when the cube has gone
     void ShowCounts();
     void FetchCellCounts();

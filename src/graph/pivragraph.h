@@ -133,7 +133,7 @@ private:
     TChartSeries* CreateGraphSeries(TChartSeriesClass Class, const TChartSeries* Template,
                                     const QString& Identifier, const QString& Title, int Style,
                                     int Index);
-    // Step by step RefreshSeries (graphrefresh.cpp).
+    // Step by step RefreshSeries (pivragraph_refresh.cpp).
     void HideAllSeries();
     // Members From .. To - 1 of a dimension.
     struct TMemberRange {

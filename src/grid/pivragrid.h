@@ -15,9 +15,9 @@
 // Costs: nothing is cached per position. Painting asks the source only for the cells shown; a
 // label's run start is found by walking back over hidden rows (columns) only.
 //
-// The files: pivragrid.cpp (component, properties, notifications, layout), gridcells.cpp (cell
-// kinds, draw states, texts, examining a cell), griddraw.cpp and gridimages.cpp (painting),
-// gridmouse.cpp (presses and caption drags), gridmenus.cpp (the three popup menus).
+// The files: pivragrid.cpp (component, properties, notifications, layout), pivragrid_cells.cpp (cell
+// kinds, draw states, texts, examining a cell), pivragrid_draw.cpp and pivragrid_images.cpp (painting),
+// pivragrid_mouse.cpp (presses and caption drags), pivragrid_menus.cpp (the three popup menus).
 
 #include "grid/displaydims.h"
 #include "source/pivrasource.h"
@@ -215,7 +215,7 @@ public:
     const TDisplaySettings& LevelSettings(TDimGroup Group, int Level) const;
     const TDisplaySettings& SummarySettings() const;
 
-    // ---- Mouse and drag state (see gridmouse.cpp)
+    // ---- Mouse and drag state (see pivragrid_mouse.cpp)
     // The view cell under a viewport point; column -1000 outside the cells.
     TViewCell MouseToViewCell(int X, int Y) const;
     enum TZone { zLeft, zMiddle, zRight };
@@ -230,7 +230,7 @@ public:
     // Ends a caption drag without dropping.
     void CancelDrag();
 
-    // ---- The cross-tab as text (gridexport.cpp)
+    // ---- The cross-tab as text (pivragrid_export.cpp)
     // The cross-tab as shown, hidden rows and columns left out, as CSV: the caption row (when
     // it holds some text), the column label rows with the row captions in the last of them, then
     // one line per data row; the outliner column is left out.
@@ -306,14 +306,14 @@ private:
     void ExamineCell(const TViewCell& Cell);
     // The text of a data cell: the summary's format, else the source's value text.
     QString DataText(int ViewRow, int ViewCol, int32_t& TotalCount);
-    // The cross-tab as a table (gridexport.cpp): the texts it is read with, and the view
+    // The cross-tab as a table (pivragrid_export.cpp): the texts it is read with, and the view
     // positions of the grid rows (columns) First .. Last that are shown.
     class TShownTexts;
     std::vector<int32_t> ShownPositions(TDimGroup Group, int First, int Last) const;
     void DrawSelectionFrame();
     void SetDesignSizes(bool Columns);
 
-    // Drawing (griddraw.cpp)
+    // Drawing (pivragrid_draw.cpp)
     void DrawViewCell(const TViewCell& Cell, const QRect& ARect, TGridDrawState AState);
     void DrawTextOf(const QRect& Rect, int Offset, TAlignment Alignment, const QString& Text,
                     TPivraDrawState DrawState);
@@ -322,14 +322,14 @@ private:
     void DrawGridLines(const QRect& R, const TViewCell& Cell, TPivraDrawState DrawState);
     void DrawCellImages(const QRect& R, int Marker, TPivraDrawState DrawState);
 
-    // Mouse (gridmouse.cpp)
+    // Mouse (pivragrid_mouse.cpp)
     int ColumnUnder(int X, int Y, int Outside) const;
     void PressOutliner(TDimGroup Group, TPivraDrawState DrawState);
     void PressCaption(TPivraCellKind Kind, int X, int Y);
     void RightPress(TPivraCellKind Kind, int X, int Y);
     void CandidateTarget(const TViewCell& C, TZone Z, TViewCell& T, bool& Swap) const;
 
-    // Menus (gridmenus.cpp)
+    // Menus (pivragrid_menus.cpp)
     void AddPivotItems();
     void ShowGridMenu(int X, int Y);
     void ShowCaptionMenu(TPivraCellKind Kind, int X, int Y);

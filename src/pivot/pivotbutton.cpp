@@ -1,5 +1,5 @@
-// TPivotButton: state, clicks and the mouse. Dragging is in pivotbuttondrag.cpp, the menus in
-// pivotbuttonmenus.cpp, painting in pivotbuttonpaint.cpp.
+// TPivotButton: state, clicks and the mouse. Dragging is in pivotbutton_drag.cpp, the menus in
+// pivotbutton_menus.cpp, painting in pivotbutton_paint.cpp.
 
 #include "pivot/pivotbutton.h"
 

@@ -1,5 +1,5 @@
 // TPivraPivot: properties, the link, and the rebuild of the button set. The placement is in
-// pivotlayout.cpp.
+// pivotpanel_layout.cpp.
 
 #include "pivot/pivotpanel.h"
 

@@ -1,6 +1,6 @@
 // TPivraSource as a component: its links, the update bracket and the publication, the cube it
-// reads and the state accessors. The state rules live in pivotbuild.cpp, the pivot operations in
-// pivotoperations.cpp, the view in sourceview.cpp and the stream form in sourcestream.cpp.
+// reads and the state accessors. The state rules live in pivrasource_state.cpp, the pivot operations in
+// pivrasource_operations.cpp, the view in pivrasource_view.cpp and the stream form in pivrasource_stream.cpp.
 #include "source/pivrasource.h"
 
 #include "source/analysisview_p.h"

@@ -246,7 +246,7 @@ private:
     // Closes an open bracket without publishing (an operation that raised inside it).
     void CancelUpdate();
 
-    // ---- Helpers of the state (pivotbuild.cpp)
+    // ---- Helpers of the state (pivrasource_state.cpp)
     // Flags and levels of one group; OpenDims / Dims receive its counts.
     void ComputeGroupLevels(TDimGroup Group, int32_t& OpenDims, int32_t& Dims);
     // The layout of dimension Dim for map item Item (nullptr when the map has none), from the
@@ -257,7 +257,7 @@ private:
     // The first member of Dim whose name is not Item's other-values bin; 0 when none.
     int32_t FirstFixedMember(int32_t Dim, const TCubeDim& Item) const;
 
-    // ---- Helpers of the view (sourceview.cpp)
+    // ---- Helpers of the view (pivrasource_view.cpp)
     // The view has member data: dlValues, or dlTotals while Active.
     bool HasMemberData() const;
     bool CanReadCells() const { return FActive && FCube && FDataLevel == dlTotals; }
@@ -299,7 +299,7 @@ private:
     void ShownText(const TCombinedValue& Value, QString& Text) const;
     void ShownVariant(const TCombinedValue& Value, Variant& Out) const;
 
-    // ---- Helpers of the stream form (sourcestream.cpp)
+    // ---- Helpers of the stream form (pivrasource_stream.cpp)
     // The analyst's settings, each written only when in use (analysisstream.cpp); read into the
     // loading state before DimensionInfo applies it.
     void DefineAnalysisProperties(TFiler* Filer);
