@@ -2,6 +2,7 @@
 // the layout over the source's view.
 
 #include "grid/pivragrid.h"
+#include "grid/pivragrid_p.h"
 
 #include "grid/gridaccessible.h"
 #include "platform/classregistry.h"
@@ -43,7 +44,8 @@ void TPivraGridDataLink::Notify(TPivraNotifyKind Kind) {
 
 // ---- Construction
 
-TCustomPivraGrid::TCustomPivraGrid(QWidget* Owner) : TCustomGrid(Owner) {
+TCustomPivraGrid::TCustomPivraGrid(QWidget* Owner)
+    : TCustomGrid(Owner), d(std::make_unique<TPrivate>()) {
     // The platform grid draws no lines of its own: the grid draws the lines that merge runs.
     SetBorderStyle(bsSingle);
     TCustomGrid::SetOptions(goRangeSelect | goDrawFocusSelected | goRowSizing | goColSizing |

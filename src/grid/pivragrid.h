@@ -15,9 +15,10 @@
 // Costs: nothing is cached per position. Painting asks the source only for the cells shown; a
 // label's run start is found by walking back over hidden rows (columns) only.
 //
-// The files: pivragrid.cpp (component, properties, notifications, layout), pivragrid_cells.cpp (cell
-// kinds, draw states, texts, examining a cell), pivragrid_draw.cpp and pivragrid_images.cpp (painting),
-// pivragrid_mouse.cpp (presses and caption drags), pivragrid_menus.cpp (the three popup menus).
+// The files: pivragrid.cpp (component, properties, notifications, layout), pivragrid_cells.cpp
+// (cell kinds, draw states, texts, examining a cell), pivragrid_draw.cpp and pivragrid_images.cpp
+// (painting), pivragrid_mouse.cpp (presses and caption drags), pivragrid_menus.cpp (the three popup
+// menus).
 
 #include "grid/displaydims.h"
 #include "source/pivrasource.h"
@@ -30,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -215,18 +217,7 @@ public:
     const TDisplaySettings& LevelSettings(TDimGroup Group, int Level) const;
     const TDisplaySettings& SummarySettings() const;
 
-    // ---- Mouse and drag state (see pivragrid_mouse.cpp)
-    // The view cell under a viewport point; column -1000 outside the cells.
-    TViewCell MouseToViewCell(int X, int Y) const;
-    enum TZone { zLeft, zMiddle, zRight };
-    TZone HorizontalZone(int X, int Y) const;
-    // 0 none; 1 insert before (left arrow); 2 swap (pivot image); 3 insert after (right arrow);
-    // 4 the first column dimension (red line on top).
-    int DropMarkerAt(int ViewRow, int ViewCol) const;
-    TViewCell DownCell() const { return FDownCell; }
-    TViewCell DropCell() const { return FDropCell; }
-    bool DropIsSwap() const { return FDropIsSwap; }
-    int DragState() const { return FDragState; }
+    // ---- Dragging (pivragrid_mouse.cpp)
     // Ends a caption drag without dropping.
     void CancelDrag();
 
@@ -248,7 +239,7 @@ public:
     QString FullLabel(TDimGroup Group, int Level, int Position);
 
     // While OnPivraDrawCell runs: the rectangle of the cell being drawn (viewport coordinates).
-    QRect DrawCellRect() const { return FDrawCellRect; }
+    QRect DrawCellRect() const;
 
     // The grid's own popup menu, rebuilt on every right press.
     TQuickMenu* GridMenu() const { return FMenu; }
@@ -278,11 +269,6 @@ protected:
     void KeyDown(int& Key, TShiftState Shift) override;
     bool viewportEvent(QEvent* Event) override;
 
-    // ---- Drag machinery
-    void TrackDrop(int X, int Y);
-    void DropDimension();
-    void InvalidateDropCells();
-
     // ---- Menus
     void GridMenuClick(QObject* Sender);
     void CaptionMenuClick(QObject* Sender);
@@ -291,6 +277,11 @@ protected:
 private:
     friend class TPivraGridDataLink;
     friend class TDisplayDim;
+    friend class TPivraGridTestPeer; // the tests' view of the machinery
+
+    // The grid's machinery (pivragrid_p.h): press, drag, menu and paint state.
+    struct TPrivate;
+    std::unique_ptr<TPrivate> d;
 
     void Repaint();
     void ResetLayout();
@@ -322,7 +313,17 @@ private:
     void DrawGridLines(const QRect& R, const TViewCell& Cell, TPivraDrawState DrawState);
     void DrawCellImages(const QRect& R, int Marker, TPivraDrawState DrawState);
 
-    // Mouse (pivragrid_mouse.cpp)
+    // Mouse and drag (pivragrid_mouse.cpp)
+    // The view cell under a viewport point; column -1000 outside the cells.
+    TViewCell MouseToViewCell(int X, int Y) const;
+    enum TZone { zLeft, zMiddle, zRight };
+    TZone HorizontalZone(int X, int Y) const;
+    // 0 none; 1 insert before (left arrow); 2 swap (pivot image); 3 insert after (right arrow);
+    // 4 the first column dimension (red line on top).
+    int DropMarkerAt(int ViewRow, int ViewCol) const;
+    void TrackDrop(int X, int Y);
+    void DropDimension();
+    void InvalidateDropCells();
     int ColumnUnder(int X, int Y, int Outside) const;
     void PressOutliner(TDimGroup Group, TPivraDrawState DrawState);
     void PressCaption(TPivraCellKind Kind, int X, int Y);
@@ -368,19 +369,7 @@ private:
     bool FLaidOut = false;
     bool FSizing = false;
 
-    // Mouse and drag state.
-    TViewCell FDownCell;      // view cell of the last press
-    int FDragState = 0;       // 0 idle, 1 dragging a caption
-    TViewCell FDropCell;      // the current drop target
-    bool FDropIsSwap = false; // the target swaps rather than inserts
-    // Recorded when a menu opened: the pressed caption's or label's group, open level and (for
-    // labels) position along the axis.
-    TDimGroup FMenuGroup = dgRows;
-    int FMenuLevel = -1;
-    int FMenuPosition = 0;
-    QString FTopLeftMethod;    // the form method OnTopLeftChanged is bound to, if any
-    bool FPaintFailed = false; // an exception was shown during the paint under way
-    QRect FDrawCellRect;       // the cell being drawn, while DrawCell runs
+    QString FTopLeftMethod; // the form method OnTopLeftChanged is bound to, if any
 };
 
 class TPivraGrid : public TCustomPivraGrid {

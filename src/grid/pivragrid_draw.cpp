@@ -7,6 +7,7 @@
 // draw over them; only the outermost cells' closing edges stay.
 
 #include "grid/pivragrid.h"
+#include "grid/pivragrid_p.h"
 #include "ui/blankmember.h"
 
 #include "platform/exceptions.h"
@@ -50,7 +51,7 @@ void DrawRaisedFrame(TCanvas& Canvas, const QRect& Rect) {
 } // namespace
 
 void TCustomPivraGrid::Paint() {
-    FPaintFailed = false;
+    d->PaintFailed = false;
     TCustomGrid::Paint();
     TPivraSource* source = PivraSource();
     if (!source || !source->Active() || !FLaidOut) return;
@@ -84,6 +85,10 @@ void TCustomPivraGrid::DrawSelectionFrame() {
     painter.fillRect(QRect(box.right() - 1, box.top(), 2, box.height()), color);
 }
 
+QRect TCustomPivraGrid::DrawCellRect() const {
+    return d->DrawCellRect;
+}
+
 void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) {
     TPivraSource* source = PivraSource();
     if (!source || !source->Active() || !FLaidOut) return;
@@ -96,10 +101,10 @@ void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDra
     try {
         DrawViewCell({ViewColOf(ACol), ViewRowOf(ARow)}, ARect, AState);
     } catch (...) {
-        FDrawCellRect = QRect();
+        d->DrawCellRect = QRect();
         // One message per paint, shown once the paint is over.
-        if (FPaintFailed) return;
-        FPaintFailed = true;
+        if (d->PaintFailed) return;
+        d->PaintFailed = true;
         const QString message = CurrentErrorMessage();
         QMetaObject::invokeMethod(
             this, [message] { UiService<TMessageService>().ShowMessage(message); },
@@ -124,9 +129,9 @@ void TCustomPivraGrid::DrawViewCell(const TViewCell& Cell, const QRect& ARect,
     if (OnPivraDrawCell) {
         TFont* font = canvas.Font();
         TColor color = canvas.Brush().Color;
-        FDrawCellRect = ARect;
+        d->DrawCellRect = ARect;
         OnPivraDrawCell(this, Cell.X, Cell.Y, text, font, color, AState, drawState);
-        FDrawCellRect = QRect();
+        d->DrawCellRect = QRect();
         if (font && font != canvas.Font()) canvas.Font()->Assign(font);
         canvas.Brush().Color = color;
         if (!DefaultDrawing()) return; // the handler drew the cell

@@ -8,6 +8,7 @@
 // level and position; a command whose recorded level or position has gone meanwhile does nothing.
 
 #include "grid/pivragrid.h"
+#include "grid/pivragrid_p.h"
 
 #include "ui/flagscope.h"
 #include "ui/showingerrors.h"
@@ -69,9 +70,9 @@ void TCustomPivraGrid::ShowGridMenu(int X, int Y) {
 
 void TCustomPivraGrid::ShowCaptionMenu(TPivraCellKind Kind, int, int) {
     FMenu->Clear();
-    FMenuGroup = Kind == gkRowCaption ? dgRows : dgColumns;
-    FMenuLevel = Kind == gkRowCaption ? FDownCell.X + FOpenRowDims : FDownCell.X;
-    const bool subtotals = LevelSettings(FMenuGroup, FMenuLevel).Subtotals;
+    d->MenuGroup = Kind == gkRowCaption ? dgRows : dgColumns;
+    d->MenuLevel = Kind == gkRowCaption ? d->DownCell.X + FOpenRowDims : d->DownCell.X;
+    const bool subtotals = LevelSettings(d->MenuGroup, d->MenuLevel).Subtotals;
     FMenu->AddItem(DetailAndSubtotalItem, subtotals ? MarkRadio : MarkPlain, 0);
     FMenu->AddItem(DetailOnlyItem, subtotals ? MarkPlain : MarkRadio, 1);
     AddPivotItems();
@@ -81,16 +82,16 @@ void TCustomPivraGrid::ShowCaptionMenu(TPivraCellKind Kind, int, int) {
 
 void TCustomPivraGrid::ShowLabelMenu(TPivraCellKind Kind, int, int) {
     const bool columns = Kind == gkColLabel;
-    FMenuGroup = columns ? dgColumns : dgRows;
-    FMenuLevel = columns ? FDownCell.Y + FOpenColDims : FDownCell.X + FOpenRowDims;
-    FMenuPosition = columns ? FDownCell.X : FDownCell.Y;
+    d->MenuGroup = columns ? dgColumns : dgRows;
+    d->MenuLevel = columns ? d->DownCell.Y + FOpenColDims : d->DownCell.X + FOpenRowDims;
+    d->MenuPosition = columns ? d->DownCell.X : d->DownCell.Y;
     FMenu->Clear();
     const int openDims = columns ? FOpenColDims : FOpenRowDims;
-    if (FMenuLevel < openDims - 1) {
-        const auto [first, last] = GridRunOf(FMenuGroup, FMenuLevel, FMenuPosition);
+    if (d->MenuLevel < openDims - 1) {
+        const auto [first, last] = GridRunOf(d->MenuGroup, d->MenuLevel, d->MenuPosition);
         // The run's last position is its subtotal: 1 detail and subtotal shown, 2 the subtotal
         // hidden, 3 the detail hidden.
-        const int mode = IsHidden(FMenuGroup, first) ? 3 : !IsHidden(FMenuGroup, last) ? 1 : 2;
+        const int mode = IsHidden(d->MenuGroup, first) ? 3 : !IsHidden(d->MenuGroup, last) ? 1 : 2;
         FMenu->AddItem(DetailAndSubtotalItem, mode == 1 ? MarkRadio : MarkPlain, 1);
         FMenu->AddItem(DetailOnlyItem, mode == 2 ? MarkRadio : MarkPlain, 2);
         FMenu->AddItem(SubtotalOnlyItem, mode == 3 ? MarkRadio : MarkPlain, 3);
@@ -103,7 +104,7 @@ void TCustomPivraGrid::ShowLabelMenu(TPivraCellKind Kind, int, int) {
 
 // At the top left corner of the cell below the pressed one.
 void TCustomPivraGrid::PopupBelowDownCell() {
-    const QRect rect = CellRect(GridColOf(FDownCell.X), GridRowOf(FDownCell.Y));
+    const QRect rect = CellRect(GridColOf(d->DownCell.X), GridRowOf(d->DownCell.Y));
     FMenu->PopupAt(this, rect.left(), rect.top() + rect.height() + RowAxis().LineWidth());
 }
 
@@ -150,8 +151,8 @@ void TCustomPivraGrid::CaptionMenuClick(QObject*) {
             return;
         }
         TPivraSource* source = PivraSource();
-        if (!source || FMenuLevel < 0) return;
-        const int dim = source->FindDimension(FMenuGroup, FMenuLevel, true);
+        if (!source || d->MenuLevel < 0) return;
+        const int dim = source->FindDimension(d->MenuGroup, d->MenuLevel, true);
         if (dim < 0 || dim >= FDimensions->Count()) return;
         // The item's change resynchronises the grid, which shows or hides the subtotals.
         FDimensions->Items(dim)->SetSubtotals(command == 0);
@@ -162,22 +163,22 @@ void TCustomPivraGrid::LabelMenuClick(QObject*) {
     ShowingErrors([this] {
         TPivraSource* source = PivraSource();
         if (!source || !source->Active()) return;
-        const bool rows = FMenuGroup == dgRows;
+        const bool rows = d->MenuGroup == dgRows;
         const int openDims = rows ? FOpenRowDims : FOpenColDims;
         const int positions = rows ? source->RowCount() : source->ColCount();
-        if (openDims == 0 || FMenuLevel < 0 || FMenuLevel >= openDims || FMenuPosition < 0 ||
-            FMenuPosition >= positions)
+        if (openDims == 0 || d->MenuLevel < 0 || d->MenuLevel >= openDims || d->MenuPosition < 0 ||
+            d->MenuPosition >= positions)
             return;
         const int command = FMenu->SelectedCommand();
         if (command == 0) {
             bool isTotal = false, isGroupStart = false;
-            const int member = source->GetHeaderMember(FMenuGroup, FMenuLevel, FMenuPosition,
+            const int member = source->GetHeaderMember(d->MenuGroup, d->MenuLevel, d->MenuPosition,
                                                        isTotal, isGroupStart);
-            source->DrillDimensionAt(FMenuGroup, FMenuLevel, true, member);
+            source->DrillDimensionAt(d->MenuGroup, d->MenuLevel, true, member);
             return;
         }
         if (command < 1 || command > 3) return;
-        const auto [first, last] = GridRunOf(FMenuGroup, FMenuLevel, FMenuPosition);
+        const auto [first, last] = GridRunOf(d->MenuGroup, d->MenuLevel, d->MenuPosition);
         if (first == last) return;
         const int shown = rows ? FDefaultRowHeight : FDefaultColWidth;
         std::vector<int> detail;

@@ -3,6 +3,7 @@
 // go with them. Every pivot change is a call of a source operation.
 
 #include "grid/pivragrid.h"
+#include "grid/pivragrid_p.h"
 #include "ui/showingerrors.h"
 
 #include <QKeyEvent>
@@ -41,17 +42,17 @@ void TCustomPivraGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     TCustomGrid::MouseDown(Button, Shift, X, Y);
     if (GridState() != gsNormal) return;
     ShowingErrors([&] {
-        FDownCell = MouseToViewCell(X, Y);
+        d->DownCell = MouseToViewCell(X, Y);
         TPivraCellKind kind;
         TPivraDrawState drawState = 0;
         int member = -1;
-        GetCellInfo(FDownCell.Y, FDownCell.X, kind, drawState, member);
+        GetCellInfo(d->DownCell.Y, d->DownCell.X, kind, drawState, member);
         if (Button == mbRight) {
             RightPress(kind, X, Y);
             return;
         }
         if (kind == gkColOutliner) {
-            const QRect rect = CellRect(GridColOf(FDownCell.X), GridRowOf(FDownCell.Y));
+            const QRect rect = CellRect(GridColOf(d->DownCell.X), GridRowOf(d->DownCell.Y));
             if (X >= rect.left() + rect.width() - OutlinerButtonWidth)
                 PressOutliner(dgColumns, drawState);
         } else if (kind == gkRowOutliner) {
@@ -75,12 +76,12 @@ void TCustomPivraGrid::PressOutliner(TDimGroup Group, TPivraDrawState DrawState)
 // the following ones when the next one is open; its left quarter does nothing.
 void TCustomPivraGrid::PressCaption(TPivraCellKind Kind, int X, int Y) {
     const TDimGroup group = Kind == gkRowCaption ? dgRows : dgColumns;
-    const int level = Kind == gkRowCaption ? FDownCell.X + FOpenRowDims : FDownCell.X;
+    const int level = Kind == gkRowCaption ? d->DownCell.X + FOpenRowDims : d->DownCell.X;
     switch (HorizontalZone(X, Y)) {
     case zMiddle:
         if (!FOptions.testFlag(cgPivotable)) return;
-        FDragState = 1;
-        FDropCell = FDownCell;
+        d->DragState = 1;
+        d->DropCell = d->DownCell;
         InvalidateDropCells();
         return;
     case zRight: {
@@ -101,7 +102,7 @@ void TCustomPivraGrid::PressCaption(TPivraCellKind Kind, int X, int Y) {
 void TCustomPivraGrid::RightPress(TPivraCellKind Kind, int X, int Y) {
     switch (Kind) {
     case gkData:
-        ExamineCell(FDownCell);
+        ExamineCell(d->DownCell);
         break;
     case gkRowCaption:
     case gkColCaption:
@@ -121,27 +122,27 @@ void TCustomPivraGrid::RightPress(TPivraCellKind Kind, int X, int Y) {
 
 void TCustomPivraGrid::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomGrid::MouseMove(Shift, X, Y);
-    if (FDragState == 1) TrackDrop(X, Y);
+    if (d->DragState == 1) TrackDrop(X, Y);
 }
 
 void TCustomPivraGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomGrid::MouseUp(Button, Shift, X, Y);
-    if (FDragState != 1) return;
+    if (d->DragState != 1) return;
     TrackDrop(X, Y);
     InvalidateDropCells();
-    FDragState = 0;
+    d->DragState = 0;
     ShowingErrors([this] { DropDimension(); });
 }
 
 void TCustomPivraGrid::CancelDrag() {
-    if (FDragState != 1) return;
+    if (d->DragState != 1) return;
     InvalidateDropCells();
-    FDragState = 0;
+    d->DragState = 0;
 }
 
 void TCustomPivraGrid::InvalidateDropCells() {
-    const int col = GridColOf(FDropCell.X);
-    const int row = GridRowOf(FDropCell.Y);
+    const int col = GridColOf(d->DropCell.X);
+    const int row = GridRowOf(d->DropCell.Y);
     if (row < 0 || row >= RowCount()) return;
     for (int c : {col, col - 1})
         if (c >= 0 && c < ColCount()) InvalidateCell(c, row);
@@ -160,7 +161,7 @@ void TCustomPivraGrid::CandidateTarget(const TViewCell& C, TZone Z, TViewCell& T
     } else if (C.Y != -1 || C.X < 0 || FOpenColDims != 0 || (C.X == 0 && Z == zLeft)) {
         Swap = Z == zMiddle;
         T.X = Z == zRight ? C.X + 1 : C.X;
-        const bool rowSide = (C.Y != captionRow && C.Y >= FDownCell.Y) || FOpenColDims < 1;
+        const bool rowSide = (C.Y != captionRow && C.Y >= d->DownCell.Y) || FOpenColDims < 1;
         if (rowSide) {
             T.Y = -1;
             if (T.X >= 0) {
@@ -191,21 +192,21 @@ void TCustomPivraGrid::TrackDrop(int X, int Y) {
     TViewCell target;
     bool swap = false;
     CandidateTarget(c, zone, target, swap);
-    if (swap == FDropIsSwap && target == FDropCell) return;
+    if (swap == d->DropIsSwap && target == d->DropCell) return;
     // Inserting the caption at its own place, or just after it, would change nothing.
-    if (!swap && target.Y == FDownCell.Y &&
-        (target.X == FDownCell.X || target.X == FDownCell.X + 1))
+    if (!swap && target.Y == d->DownCell.Y &&
+        (target.X == d->DownCell.X || target.X == d->DownCell.X + 1))
         return;
     InvalidateDropCells();
-    FDropCell = target;
-    FDropIsSwap = swap;
+    d->DropCell = target;
+    d->DropIsSwap = swap;
     InvalidateDropCells();
 }
 
 int TCustomPivraGrid::DropMarkerAt(int ViewRow, int ViewCol) const {
-    if (FDragState != 1 || ViewRow != FDropCell.Y) return 0;
-    if (FDropIsSwap) return ViewCol == FDropCell.X ? 2 : 0;
-    const int t = FDropCell.X;
+    if (d->DragState != 1 || ViewRow != d->DropCell.Y) return 0;
+    if (d->DropIsSwap) return ViewCol == d->DropCell.X ? 2 : 0;
+    const int t = d->DropCell.X;
     if (t > FOpenColDims) return ViewCol == t - 1 ? 4 : 0;
     if (ViewCol == t) return 1;
     if (ViewCol == t - 1) return 3;
@@ -231,14 +232,14 @@ void TCustomPivraGrid::DropDimension() {
     };
     TDimGroup fromGroup = dgRows, toGroup = dgColumns;
     int fromIndex = 0, toIndex = 0;
-    if (!captionPlace(FDownCell, fromGroup, fromIndex)) return;
-    if (FDropIsSwap) {
-        if (!captionPlace(FDropCell, toGroup, toIndex) || !source) return;
+    if (!captionPlace(d->DownCell, fromGroup, fromIndex)) return;
+    if (d->DropIsSwap) {
+        if (!captionPlace(d->DropCell, toGroup, toIndex) || !source) return;
         source->SwapDimensions(fromGroup, toGroup, true, toIndex, fromIndex);
         return;
     }
     if (!source) return;
-    const TViewCell& t = FDropCell;
+    const TViewCell& t = d->DropCell;
     const int captionRow = -FOpenColDims - 1;
     if (t.Y == captionRow && t.X == -FOpenRowDims && FOpenColDims > 0 && FOpenRowDims > 0) {
         toGroup = dgColumns; // the first column place
@@ -259,7 +260,7 @@ void TCustomPivraGrid::DropDimension() {
 // ---- Design time
 
 bool TCustomPivraGrid::DesignHitTest(int X, int Y) {
-    if (FDragState == 1) return true;
+    if (d->DragState == 1) return true;
     const TViewCell cell = MouseToViewCell(X, Y);
     switch (CellKindAt(cell.Y, cell.X)) {
     case gkRowCaption:
@@ -283,7 +284,7 @@ bool TCustomPivraGrid::DesignHitTest(int X, int Y) {
 // opens the grid menu below the current cell.
 
 void TCustomPivraGrid::KeyDown(int& Key, TShiftState Shift) {
-    if (Key == Qt::Key_Escape && FDragState == 1) {
+    if (Key == Qt::Key_Escape && d->DragState == 1) {
         CancelDrag();
         Key = 0;
         return;

@@ -42,7 +42,7 @@ TEST_P(PivraGridPresses, LeftPressGivesTheSourceOperation) {
     Click(PointIn(c.ViewCol, c.ViewRow, c.Spot));
     EXPECT_EQ(OpenNames(dgRows), c.Rows) << c.Name;
     EXPECT_EQ(OpenNames(dgColumns), c.Cols) << c.Name;
-    EXPECT_EQ(Grid->DragState(), 0) << c.Name;
+    EXPECT_EQ(Peer().DragState(), 0) << c.Name;
 }
 
 void YearRegionByProduct(PivraGridFixture& F) {
@@ -146,14 +146,14 @@ TEST_P(PivraGridDrags, DragShowsTheTargetAndTheDropMovesOrSwaps) {
     const TDragCase& c = GetParam();
     if (c.Arrange) c.Arrange(*this);
     Press(PointIn(c.FromCol, c.FromRow));
-    ASSERT_EQ(Grid->DragState(), 1) << c.Name;
+    ASSERT_EQ(Peer().DragState(), 1) << c.Name;
     const QPoint to = PointIn(c.ToCol, c.ToRow, c.ToSpot);
     Move(to);
-    EXPECT_EQ(Grid->DropCell(), (TViewCell{c.TargetCol, c.TargetRow})) << c.Name;
-    EXPECT_EQ(Grid->DropIsSwap(), c.Swap) << c.Name;
-    EXPECT_EQ(Grid->DropMarkerAt(c.MarkerRow, c.MarkerCol), c.Marker) << c.Name;
+    EXPECT_EQ(Peer().DropCell(), (TViewCell{c.TargetCol, c.TargetRow})) << c.Name;
+    EXPECT_EQ(Peer().DropIsSwap(), c.Swap) << c.Name;
+    EXPECT_EQ(Peer().DropMarkerAt(c.MarkerRow, c.MarkerCol), c.Marker) << c.Name;
     Release(to);
-    EXPECT_EQ(Grid->DragState(), 0) << c.Name;
+    EXPECT_EQ(Peer().DragState(), 0) << c.Name;
     EXPECT_EQ(OpenNames(dgRows), c.Rows) << c.Name;
     EXPECT_EQ(OpenNames(dgColumns), c.Cols) << c.Name;
 }
@@ -257,7 +257,7 @@ TEST_F(PivraGridMouse, DraggingTheLastCaptionPastItselfKeepsTheTargetAndChangesN
     RowsYearProduct(*this);
     Press(PointIn(-1, -1));
     Move(PointIn(-1, -1, RightEdge));
-    EXPECT_EQ(Grid->DropCell(), (TViewCell{-1, -1}));
+    EXPECT_EQ(Peer().DropCell(), (TViewCell{-1, -1}));
     Release(PointIn(-1, -1, RightEdge));
     EXPECT_EQ(OpenNames(dgRows), (QStringList{"Year", "Product"}));
 }
@@ -276,7 +276,7 @@ TEST_F(PivraGridMouse, ReleasingOutsideTheGridDropsAtTheLastTargetAndReadsNoMiss
     const QPoint outside(Grid->viewport()->width() - 2, Grid->viewport()->height() - 2);
     ASSERT_EQ(Grid->MouseCoord(outside.x(), outside.y()).X, -1);
     Move(outside);
-    EXPECT_EQ(Grid->HorizontalZone(outside.x(), outside.y()), TCustomPivraGrid::zLeft);
+    EXPECT_EQ(Peer().HorizontalZone(outside.x(), outside.y()), TPivraGridTestPeer::zLeft);
     Release(outside);
     qInstallMessageHandler(previous);
     EXPECT_EQ(warnings, 0);
@@ -287,16 +287,16 @@ TEST_F(PivraGridMouse, ReleasingOutsideTheGridDropsAtTheLastTargetAndReadsNoMiss
 TEST_F(PivraGridMouse, NoDragWithoutPivotableAndEscEndsADrag) {
     Grid->SetOptions(cgGridLines | cgOutliner);
     Press(PointIn(-1, -1));
-    EXPECT_EQ(Grid->DragState(), 0);
+    EXPECT_EQ(Peer().DragState(), 0);
     Release(PointIn(-1, -1));
 
     Grid->SetOptions(cgGridLines | cgOutliner | cgPivotable);
     RowsYearProduct(*this);
     Press(PointIn(-1, -1));
     Move(PointIn(-2, -1, LeftEdge));
-    ASSERT_EQ(Grid->DragState(), 1);
+    ASSERT_EQ(Peer().DragState(), 1);
     QTest::keyClick(Grid.get(), Qt::Key_Escape);
-    EXPECT_EQ(Grid->DragState(), 0);
+    EXPECT_EQ(Peer().DragState(), 0);
     Release(PointIn(-2, -1, LeftEdge));
     EXPECT_EQ(OpenNames(dgRows), (QStringList{"Year", "Product"}));
 }
@@ -306,11 +306,12 @@ TEST_F(PivraGridMouse, NoDragWithoutPivotableAndEscEndsADrag) {
 TEST_F(PivraGridMouse, TheOuterQuartersOfACellAreItsSideZones) {
     const QRect r = ViewCellRect(0, -2); // 100 pixels wide
     const int y = r.center().y();
-    EXPECT_EQ(Grid->HorizontalZone(r.left() + 10, y), TCustomPivraGrid::zLeft);
-    EXPECT_EQ(Grid->HorizontalZone(r.left() + 50, y), TCustomPivraGrid::zMiddle);
-    EXPECT_EQ(Grid->HorizontalZone(r.right() - 10, y), TCustomPivraGrid::zRight);
+    EXPECT_EQ(Peer().HorizontalZone(r.left() + 10, y), TPivraGridTestPeer::zLeft);
+    EXPECT_EQ(Peer().HorizontalZone(r.left() + 50, y), TPivraGridTestPeer::zMiddle);
+    EXPECT_EQ(Peer().HorizontalZone(r.right() - 10, y), TPivraGridTestPeer::zRight);
     const QRect first = Grid->CellRect(0, 0); // the outliner column, 16 pixels
-    EXPECT_EQ(Grid->HorizontalZone(first.left() + 2, first.center().y()), TCustomPivraGrid::zLeft);
+    EXPECT_EQ(Peer().HorizontalZone(first.left() + 2, first.center().y()),
+              TPivraGridTestPeer::zLeft);
 }
 
 // ---- Examining a cell

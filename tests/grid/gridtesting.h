@@ -4,6 +4,7 @@
 // every cell (kind, draw state, text) for golden tables, and points inside cells for presses.
 
 #include "grid/pivragrid.h"
+#include "grid/pivragrid_p.h"
 #include "platform/uiservices.h"
 #include "source/pivrasource.h"
 #include "support/salescube.h"
@@ -65,12 +66,36 @@ public:
 class TTestGrid : public TPivraGrid {
 public:
     using TCustomPivraGrid::DesignHitTest;
-    using TCustomPivraGrid::TrackDrop;
+};
+
+// The tests' view of the grid's machinery (grid/pivragrid_p.h): the press and drag state and the
+// drag's geometry, which are not the grid's API.
+class TPivraGridTestPeer {
+public:
+    using TZone = TCustomPivraGrid::TZone;
+    static constexpr TZone zLeft = TCustomPivraGrid::zLeft;
+    static constexpr TZone zMiddle = TCustomPivraGrid::zMiddle;
+    static constexpr TZone zRight = TCustomPivraGrid::zRight;
+
+    explicit TPivraGridTestPeer(TCustomPivraGrid& Grid) : FGrid(Grid) {}
+    int DragState() const { return FGrid.d->DragState; }
+    TViewCell DownCell() const { return FGrid.d->DownCell; }
+    TViewCell DropCell() const { return FGrid.d->DropCell; }
+    bool DropIsSwap() const { return FGrid.d->DropIsSwap; }
+    int DropMarkerAt(int ViewRow, int ViewCol) const {
+        return FGrid.DropMarkerAt(ViewRow, ViewCol);
+    }
+    TZone HorizontalZone(int X, int Y) const { return FGrid.HorizontalZone(X, Y); }
+    TViewCell MouseToViewCell(int X, int Y) const { return FGrid.MouseToViewCell(X, Y); }
+
+private:
+    TCustomPivraGrid& FGrid;
 };
 
 // Members are public so that the case tables' set-up functions can reach them.
 class PivraGridFixture : public ::testing::Test {
 public:
+    TPivraGridTestPeer Peer() { return TPivraGridTestPeer(*Grid); }
     PivraGridFixture() {
         Sales.Open();
         Source.SetPivraCube(&Sales.Cube);
