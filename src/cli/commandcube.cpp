@@ -133,6 +133,7 @@ TCommandCube::TCommandCube(const TCubeCommandOptions& Options, bool ShowProgress
     if (Options.MaxDimensions) FCube.SetMaxDimensions(*Options.MaxDimensions);
     if (Options.MaxSummaries) FCube.SetMaxSummaries(*Options.MaxSummaries);
     if (Options.MaxCells) FCube.SetMaxCells(*Options.MaxCells);
+    FCube.SetServerGrouping(Options.ServerGrouping);
     if (!Options.Fields.empty()) {
         FDataSet->OpenCursor();
         SetMapFromOptions(FCube, *FDataSet, Options);

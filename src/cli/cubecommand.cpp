@@ -57,6 +57,13 @@ std::optional<TCubeFieldOption> ParseDimension(const QString& Text, QString& Err
     return option;
 }
 
+std::optional<TServerGrouping> ServerGroupingOf(const QString& Value) {
+    if (Value == u"auto") return sgAuto;
+    if (Value == u"never") return sgNever;
+    if (Value == u"always") return sgAlways;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<TOptionSpec> CubeOptionSpecs() {
@@ -75,6 +82,9 @@ std::vector<TOptionSpec> CubeOptionSpecs() {
         {"max-dims", "N", "load at most N dimensions"},
         {"max-sums", "N", "load at most N summaries"},
         {"max-cells", "N", "load no more dimensions than make N cells"},
+        {"server-grouping", "auto|never|always",
+         "whether a PostgreSQL server groups the records (default: auto, where the map allows "
+         "it)"},
     };
 }
 
@@ -117,6 +127,13 @@ std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QSt
             if (!number(options.MaxSummaries)) return std::nullopt;
         } else if (name == "max-cells") {
             if (!number(options.MaxCells)) return std::nullopt;
+        } else if (name == "server-grouping") {
+            const auto mode = ServerGroupingOf(value);
+            if (!mode) {
+                Error = QStringLiteral("--server-grouping %1: auto, never or always").arg(value);
+                return std::nullopt;
+            }
+            options.ServerGrouping = *mode;
         }
     }
     // The map holds one item per field: a field is a dimension or one kind of summary.

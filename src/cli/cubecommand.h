@@ -5,14 +5,18 @@
 //              [--dim FIELD[:year|:quarter|:month][@YYYY-MM-DD]]...  [--dim FIELD:value=TEXT]...
 //              [--sum FIELD]... [--count FIELD]... [--min FIELD]... [--max FIELD]...
 //              [--max-dims N] [--max-sums N] [--max-cells N] [--format json|csv]
+//              [--server-grouping auto|never|always]
 //
 // With no --dim and no summary option the map is derived from the dataset (a query's from its
 // select list and grouping); otherwise every field named by an option is loaded as it says and
 // every other field is not loaded, a query's as a table's (its records as they come, its count
 // options counting them). The TEXT of a date field's value= may be ISO-8601 ("2003-01-31").
+// --server-grouping sets the cube's ServerGrouping (default auto): whether a PostgreSQL server
+// groups the records of its table or query, or streams them.
 
-#include "platform/commandline.h"
+#include "cube/servergroupingmode.h"
 #include "dimmap/dimenums.h"
+#include "platform/commandline.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +44,7 @@ struct TCubeCommandOptions {
     std::vector<TCubeFieldOption> Fields;
     std::optional<int> MaxDimensions, MaxSummaries, MaxCells;
     QString Format = QStringLiteral("json"); // json or csv
+    TServerGrouping ServerGrouping = sgAuto; // --server-grouping
 };
 
 // The options that name the cube, shared by `pivra cube` and `pivra view`.

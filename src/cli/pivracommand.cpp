@@ -18,6 +18,7 @@ QString PivraUsage() {
         "[--dim FIELD:value=TEXT]...\n"
         "                  [--sum FIELD]... [--count FIELD]... [--min FIELD]... [--max FIELD]...\n"
         "                  [--max-dims N] [--max-sums N] [--max-cells N] [--format json|csv]\n"
+        "                  [--server-grouping auto|never|always]\n"
         "       pivra view (the options of pivra cube but --format)\n"
         "                  [--rows DIM,...] [--cols DIM,...] [--sparse-rows] [--sparse-cols]\n"
         "                  [--sort DIM:label|label-desc|value|value-desc] [--top DIM:N]\n"

@@ -9,6 +9,7 @@
 #include "cube/pivracube.h"
 #include "cube/recordscan.h"
 #include "cube/rowaggregation.h"
+#include "cube/servergrouping.h"
 #include "dimmap/mapderivation.h"
 #include "platform/dataset.h"
 #include "platform/exceptions.h"
@@ -48,6 +49,19 @@ void CheckLimits(const TCubeDims& Map, int32_t MaxDimensions, int32_t MaxSummari
             FormatMessage(CubeBuildMessages::TooManySummaries(), {QString::number(MaxSummaries)}));
 }
 
+// The server's grouping for this build, or none (an empty plan's Sql) when the records stream:
+// ServerGrouping sgNever, or sgAuto with a map the server cannot group. With sgAlways such a map
+// raises ECacheError naming the reason.
+TServerGroupingPlan ChooseServerGrouping(TServerGrouping Mode, const TCubeDims& Map,
+                                         const TDataSet& DataSet, bool FieldsMatch) {
+    if (Mode == sgNever) return {};
+    TServerGroupingPlan plan = PlanServerGrouping(Map, DataSet, !DataSet.IsSQLQuery(), FieldsMatch);
+    if (plan.Possible()) return plan;
+    if (Mode == sgAlways)
+        throw ECacheError(FormatMessage(CubeBuildMessages::ServerCannotGroup(), {plan.Refusal}));
+    return {};
+}
+
 } // namespace
 
 void TCustomDataStore::BuildCube() {
@@ -71,18 +85,23 @@ void TCustomDataStore::BuildCube() {
         compare = [engineCompare](const QString& A, const QString& B) {
             return engineCompare(A, B);
         };
+    const TServerGroupingPlan server =
+        ChooseServerGrouping(FServerGrouping, map, *dataSet, fieldsMatch);
+    const bool grouped = FUseGrouping || !server.Sql.isEmpty();
     // A count over the fields of a table counts its records; a query's count column is
     // delivered already counted.
-    TDataSetFacts facts = DataSetFactsOf(*dataSet, !dataSet->IsSQLQuery(), !FUseGrouping);
+    TDataSetFacts facts = DataSetFactsOf(*dataSet, !dataSet->IsSQLQuery(), !grouped);
     // The grouping path writes one data row per grouped row, not per record: its arrays start
     // small and grow with the distinct keys, so its memory does not follow the record count.
-    if (FUseGrouping) facts.RecordCount = 1;
+    if (grouped) facts.RecordCount = 1;
     TBuilderDims builders; // freed on every way out
     CreateStructures(*FDataCache, map, facts, builders);
     if (Designing() && FDesignDataLevel == dlNames) return;
 
     const TCapacityErrorEvent onLowCapacity = LowCapacityHandler();
-    if (FUseGrouping)
+    if (!server.Sql.isEmpty())
+        GroupOnServer(*FDataCache, map, *dataSet, server, facts, builders, compare, onLowCapacity);
+    else if (FUseGrouping)
         GroupRecords(*FDataCache, map, *dataSet, facts, builders, compare, onLowCapacity);
     else
         ScanRecords(*FDataCache, map, *dataSet, facts, builders, onLowCapacity);

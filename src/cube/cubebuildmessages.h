@@ -57,6 +57,11 @@ inline QString NoDimensionDefined() {
     return QStringLiteral("未定義任何可用之統計軸. ");
 }
 
+// ServerGrouping is sgAlways and the server cannot group the map; filled with the reason.
+inline QString ServerCannotGroup() {
+    return QStringLiteral("The server cannot group this cube: %s");
+}
+
 } // namespace CubeBuildMessages
 
 } // namespace pivra

@@ -52,6 +52,7 @@ enum class TSumRead : uint8_t {
     Date,     // ReadDateTime into a date sum
     Currency, // ReadCurrency into a currency sum
     Other,    // integers through the field's accessor
+    Int64,    // a server's grouped integers (a sum or a count) as the cursor's 64-bit integers
 };
 
 // A loaded summary field and its sum column.
@@ -141,7 +142,13 @@ void ChooseKeyRead(TKeyColumn& Column, uint16_t KeyType) {
     }
 }
 
-void ChooseSumRead(TSumColumn& Column, uint16_t SumType) {
+void ChooseSumRead(TSumColumn& Column, uint16_t SumType, TGroupingInput Input) {
+    if (Input == TGroupingInput::ServerGroups &&
+        (Column.Summary->CountsRawValues() || !(SumType == varSingle || SumType == varDouble ||
+                                                SumType == varDate || SumType == varCurrency))) {
+        Column.Read = TSumRead::Int64;
+        return;
+    }
     if (Column.Summary->CountsRawValues()) {
         Column.Read = TSumRead::RawCount;
         return;
@@ -243,6 +250,15 @@ void SetSum(TGroupingStore& Store, int Sum, const TSumColumn& Column) {
         else
             Store.SetSumNull(Sum);
         return;
+    case TSumRead::Int64: {
+        int64_t integer = 0;
+        const TRecordReader* cursor = Column.Reader.Cursor();
+        if (cursor && cursor->ReadInt64(Column.Reader.Column(), integer))
+            Store.SetSumInteger(Sum, integer);
+        else
+            Store.SetSumNull(Sum);
+        return;
+    }
     default:
         if (Column.Field->IsNull())
             Store.SetSumNull(Sum);
@@ -325,8 +341,11 @@ int32_t ProgressRange(int64_t Count) {
 
 void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TDataSetFacts& Facts,
                   TBuilderDims& Builders, const TStringArray::TCompareProc& EngineCompare,
-                  const TCapacityErrorEvent& OnLowCapacity) {
-    BeginProgressStage(ProgressMessages::Grouping(), ProgressRange(DataSet.RecordCountEstimate()));
+                  const TCapacityErrorEvent& OnLowCapacity, TGroupingInput Input) {
+    const bool serverGroups = Input == TGroupingInput::ServerGroups;
+    if (!serverGroups)
+        BeginProgressStage(ProgressMessages::Grouping(),
+                           ProgressRange(DataSet.RecordCountEstimate()));
     std::vector<TKeyColumn> keys;
     std::vector<TSumColumn> sums;
     const int fields = std::min(DataSet.FieldCount(), Map.Count());
@@ -339,7 +358,9 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
             if (int(keys.size()) == kMaxGroupingKeys)
                 throw ECacheError(FormatMessage(CubeBuildMessages::TooManyDimensions(),
                                                 {QString::number(kMaxGroupingKeys)}));
-            keys.emplace_back(*DataSet.Fields(f), *builder, item.IsBinned() ? &item : nullptr);
+            // A server bins the dates itself; set bins are left to the cube.
+            const bool binned = item.IsBinned() && (!serverGroups || item.BinType() == binSet);
+            keys.emplace_back(*DataSet.Fields(f), *builder, binned ? &item : nullptr);
         } else if (TSummary* summary = Cache.FindSummaryByField(f)) {
             sums.emplace_back(*DataSet.Fields(f), *summary);
         }
@@ -359,7 +380,7 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
                                                       {sum.Field->FieldName(), "Boolean"}));
         sumTypes.push_back(uint16_t(sum.Summary->DataType()));
         rules.push_back(SumRuleOf(*sum.Summary));
-        ChooseSumRead(sum, sumTypes.back());
+        ChooseSumRead(sum, sumTypes.back(), Input);
     }
     // The keys must come back in the order of the dimension value lists.
     const TStringArray::TCompareProc order =
@@ -371,15 +392,20 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
 
     const std::vector<TDenseKey> denseKeys = DenseKeys(keys);
     const std::vector<TDenseSum> denseSums = DenseSums(sums);
-    if (!GroupDense(DataSet, denseKeys, denseSums, store)) {
+    const auto postRecord = [&] {
+        for (size_t k = 0; k < keys.size(); ++k)
+            SetKey(store, int(k), keys[k]);
+        for (size_t s = 0; s < sums.size(); ++s)
+            SetSum(store, int(s), sums[s]);
+        store.Post();
+    };
+    if (serverGroups) { // few rows, each merged as it comes
+        for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) {
+            postRecord();
+            PollProgress();
+        }
+    } else if (!GroupDense(DataSet, denseKeys, denseSums, store)) {
         TDenseRecords dense(denseKeys, denseSums, store);
-        const auto postRecord = [&] {
-            for (size_t k = 0; k < keys.size(); ++k)
-                SetKey(store, int(k), keys[k]);
-            for (size_t s = 0; s < sums.size(); ++s)
-                SetSum(store, int(s), sums[s]);
-            store.Post();
-        };
         dense.ReadAll(DataSet, postRecord, [](size_t Records) {
             for (; Records > 0; --Records)
                 PollProgress(); // a poll per record, as the progress range counts them

@@ -31,8 +31,15 @@ class TDataSet;
 // low-capacity protocol (with eaContinue that summary takes no further values). Set binning records
 // the values met in the map items' bin data; afterwards a changed map refreshes the dimensions'
 // display formats.
+//
+// With Input ServerGroups the records are the rows of a server's grouped statement (see
+// servergrouping.h): the date bins are binned already (set bins are not), each count is a count
+// to add, integer sums are read as 64-bit integers, and no stage "群組資料中 ..." is begun (the
+// caller's stage stays until the rows are read).
+enum class TGroupingInput { Records, ServerGroups };
 void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TDataSetFacts& Facts,
                   TBuilderDims& Builders, const TStringArray::TCompareProc& EngineCompare = {},
-                  const TCapacityErrorEvent& OnLowCapacity = {});
+                  const TCapacityErrorEvent& OnLowCapacity = {},
+                  TGroupingInput Input = TGroupingInput::Records);
 
 } // namespace pivra

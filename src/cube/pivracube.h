@@ -14,6 +14,7 @@
 #include "arrays/twodimarray.h"
 #include "cube/datacache.h"
 #include "cube/lowcapacity.h"
+#include "cube/servergroupingmode.h"
 #include "dimmap/cubedim.h"
 #include "platform/component.h"
 #include "platform/dataset.h"
@@ -110,6 +111,10 @@ public:
     // 0 or less: no limit on the estimated cell count.
     int32_t MaxCells() const { return FMaxCells; }
     void SetMaxCells(int32_t Value) { FMaxCells = Value; }
+    // Whether a PostgreSQL table or query is grouped by its server (sgAuto: where the map allows
+    // it, the records streamed otherwise, with the same cells either way).
+    TServerGrouping ServerGrouping() const { return FServerGrouping; }
+    void SetServerGrouping(TServerGrouping Value) { FServerGrouping = Value; }
 
     TDataCache& DataCache() { return *FDataCache; }
     const TDataCache& DataCache() const { return *FDataCache; }
@@ -197,6 +202,7 @@ private:
     int32_t FMaxDimensions = 5;                   // limit on loaded dimensions (<= 16)
     int32_t FMaxSummaries = 10;                   // limit on loaded summaries
     int32_t FMaxCells = 0;                        // limit on the cell estimate; 0 none
+    TServerGrouping FServerGrouping = sgAuto;     // who groups a server's records
     std::unique_ptr<TDataSource> FInternalSource; // its dataset is DataSet; DataLink's source
     bool FCacheOpen = false;                      // the cache holds a build
     bool FBuilding = false;                       // RunBuild runs
@@ -212,6 +218,9 @@ class TPivraCube : public TCustomDataStore {
     Q_PROPERTY(int MaxDimensions READ MaxDimensions WRITE SetMaxDimensions)
     Q_PROPERTY(int MaxSummaries READ MaxSummaries WRITE SetMaxSummaries)
     Q_PROPERTY(int MaxCells READ MaxCells WRITE SetMaxCells)
+    Q_PROPERTY(pivra::PivraCubeEnums::TServerGrouping ServerGrouping READ ServerGrouping WRITE
+                   SetServerGrouping)
+    Q_CLASSINFO("default:ServerGrouping", "sgAuto")
 public:
     explicit TPivraCube(QObject* Owner = nullptr);
     ~TPivraCube() override;

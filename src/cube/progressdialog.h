@@ -37,6 +37,10 @@ inline QString Searching() {
 inline QString Grouping() {
     return QStringLiteral("群組資料中 ...");
 }
+// While the server groups the records of its table or query for the cube.
+inline QString ServerGrouping() {
+    return QStringLiteral("the server is grouping");
+}
 // The user cancelled the build.
 inline QString UserCanceled() {
     return QStringLiteral("你放棄了資料統計.");

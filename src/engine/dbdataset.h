@@ -20,6 +20,8 @@ public:
     TDatabase* Database() const { return FDatabase; }
     // The engine handle of that database; nullptr while the cursor is closed.
     TEngineConnection* DBHandle() const { return FDatabase ? FDatabase->Handle() : nullptr; }
+    // The open engine cursor (its columns as the engine describes them); nullptr while closed.
+    const TEngineCursor* EngineCursor() const { return FCursor.get(); }
 
     bool IsEngineDataSet() const override { return true; }
     int EngineCursorFieldCount() const override;

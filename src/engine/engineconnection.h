@@ -27,6 +27,8 @@ struct TColumnInfo {
     int Size = 0;          // string length in characters; 0 for the other types
     bool Required = false; // a NOT NULL column of a table
     QString EngineType;    // the engine's own type name, for messages ("VARCHAR(20)", "int4")
+    int TypeModifier = -1; // PostgreSQL's type modifier (a numeric's precision and scale); -1
+                           // when the type has none or the engine tells none
 };
 
 // Rows read at once: the column names and each row's values (integers, floats, texts, nulls).

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace pivra {
 
@@ -59,7 +60,22 @@ public:
         FSubject = std::move(subject);
         FDatabase = conn.Description();
     }
-    ~TPostgresCursor() override { FConnection.EndCursor(FName); }
+    // A cursor over a streamed statement whose first result (a row, or the end) is First.
+    TPostgresCursor(TPostgresConnection& conn, TPostgresConnection::TResult first, QString subject)
+        : FConnection(conn), FBatch(std::move(first)), FStreamed(true) {
+        FSubject = std::move(subject);
+        FDatabase = conn.Description();
+        DescribeResult(FBatch.get(), false);
+        FFirstPending = true;
+        FExhausted = PQresultStatus(FBatch.get()) != PGRES_SINGLE_TUPLE;
+        if (FExhausted) FConnection.EndStream(false, false);
+    }
+    ~TPostgresCursor() override {
+        if (!FStreamed)
+            FConnection.EndCursor(FName);
+        else if (!FExhausted)
+            FConnection.EndStream(true, true);
+    }
 
     // Declares the cursor and reads its columns; `DescribeColumns` needs the declared portal.
     void Describe();
@@ -96,6 +112,9 @@ private:
         RaiseConversion(column, AsString(column), kind);
     }
     void ReadRequiredFlags(const PGresult* description);
+    // The columns of a described portal or of a streamed statement's first result.
+    void DescribeResult(const PGresult* description, bool mayQuery);
+    bool NextStreamed();
 
     TPostgresConnection& FConnection;
     QString FName;                       // the server-side cursor's name
@@ -105,6 +124,8 @@ private:
     int FRow = -1;                       // the current row within FBatch
     bool FExhausted = false;             // the last FETCH gave fewer rows than asked: no more rows
     std::vector<TTextKind> FKinds;       // per column: how its text is read
+    bool FStreamed = false;              // a streamed statement: FBatch holds one row
+    bool FFirstPending = false;          // streamed: FBatch is the first result, not read yet
 };
 
 void TPostgresCursor::Describe() {
@@ -115,18 +136,22 @@ void TPostgresCursor::Describe() {
         PQdescribePortal(FConnection.Handle(), FName.toUtf8().constData()), &PQclear);
     if (!description || PQresultStatus(description.get()) != PGRES_COMMAND_OK)
         throw EDatabaseError(ResultError(FConnection.Handle(), description.get()));
-    for (int i = 0; i < PQnfields(description.get()); ++i) {
+    DescribeResult(description.get(), true);
+    ReadRequiredFlags(description.get());
+}
+
+void TPostgresCursor::DescribeResult(const PGresult* description, bool mayQuery) {
+    for (int i = 0; i < PQnfields(description); ++i) {
         TColumnInfo info;
-        info.Name = QString::fromUtf8(PQfname(description.get(), i));
-        info.EngineType = FConnection.TypeName(PQftype(description.get(), i));
-        const TEngineFieldType type =
-            PostgresFieldType(info.EngineType, PQfmod(description.get(), i));
+        info.Name = QString::fromUtf8(PQfname(description, i));
+        info.EngineType = FConnection.TypeName(PQftype(description, i), mayQuery);
+        info.TypeModifier = PQfmod(description, i);
+        const TEngineFieldType type = PostgresFieldType(info.EngineType, info.TypeModifier);
         info.DataType = type.DataType;
         info.Size = type.Size;
         FColumns.push_back(info);
         FKinds.push_back(TextKindOf(info));
     }
-    ReadRequiredFlags(description.get());
 }
 
 // NOT NULL flags of the columns that come straight from a table, in one catalog query.
@@ -154,7 +179,33 @@ void TPostgresCursor::ReadRequiredFlags(const PGresult* description) {
     }
 }
 
+bool TPostgresCursor::NextStreamed() {
+    if (FFirstPending) {
+        FFirstPending = false;
+        FRow = 0;
+        return !FExhausted;
+    }
+    if (FExhausted) return false;
+    TPostgresConnection::TResult next = FConnection.NextStreamResult();
+    const ExecStatusType status = next ? PQresultStatus(next.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_SINGLE_TUPLE) {
+        FBatch = std::move(next);
+        FRow = 0;
+        return true;
+    }
+    FExhausted = true;
+    FRow = 1; // past the last row: nothing to read
+    if (status == PGRES_TUPLES_OK) {
+        FConnection.EndStream(false, false);
+        return false;
+    }
+    const QString error = ResultError(FConnection.Handle(), next.get());
+    FConnection.EndStream(false, true);
+    RaiseRead(error);
+}
+
 bool TPostgresCursor::Next() {
+    if (FStreamed) return NextStreamed();
     if (FBatch && FRow + 1 < PQntuples(FBatch.get())) {
         ++FRow;
         return true;
@@ -173,6 +224,7 @@ bool TPostgresCursor::Next() {
 }
 
 void TPostgresCursor::Rewind() {
+    if (FStreamed) RaiseRead(QStringLiteral("the rows of a streamed statement are read once"));
     // A forward cursor cannot go back: declare it anew.
     QString error;
     FBatch.reset();
@@ -183,6 +235,7 @@ void TPostgresCursor::Rewind() {
 }
 
 int64_t TPostgresCursor::RowCount() {
+    if (FStreamed) RaiseRead(QStringLiteral("the rows of a streamed statement are not counted"));
     QString error;
     TPostgresConnection::TResult count = FConnection.Run(FCountSql, error);
     if (!count) RaiseRead(error);
@@ -346,10 +399,11 @@ QString TPostgresConnection::NewCursorName() {
     return QStringLiteral("pivra_cursor_%1").arg(++FCursorSerial);
 }
 
-QString TPostgresConnection::TypeName(uint32_t typeOid) {
+QString TPostgresConnection::TypeName(uint32_t typeOid, bool mayQuery) {
     QString name = PostgresBuiltinTypeName(typeOid);
     if (!name.isEmpty()) return name;
     if (const auto it = FTypeNames.constFind(typeOid); it != FTypeNames.constEnd()) return *it;
+    if (!mayQuery) return QString::number(typeOid);
     // Domains read as their base type, enumerations and other string types as text.
     QString error;
     TResult r = Run(QStringLiteral("SELECT t.typname, b.typname, t.typtype, t.typcategory FROM "
@@ -458,6 +512,92 @@ void TPostgresConnection::Execute(const QString& sql) {
     if (!result || !Succeeded(result.get()))
         throw EDatabaseError(
             FormatMessage(kStatementFailed, {FDescription, ResultError(FConn, result.get())}));
+}
+
+// ---- Streamed statements
+
+namespace {
+
+// Waits for input on the connection's socket for at most Milliseconds; true when some came.
+bool AwaitInput(PGconn* conn, int milliseconds) {
+    pollfd fd{PQsocket(conn), POLLIN, 0};
+    return ::poll(&fd, 1, milliseconds) > 0;
+}
+
+} // namespace
+
+std::unique_ptr<TEngineCursor>
+TPostgresConnection::OpenStreamed(const QString& sql, const QStringList& parameters,
+                                  const std::function<void()>& whileWaiting) {
+    const auto fail = [this](const QString& error) {
+        throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, error}));
+    };
+    // Inside the cursors' transaction a failing statement must not break the other cursors.
+    FStreamGuarded = FOpenCursors > 0;
+    if (FStreamGuarded) PQclear(PQexec(FConn, "SAVEPOINT pivra_statement"));
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    for (const QString& parameter : parameters)
+        texts.push_back(parameter.toUtf8());
+    for (const QByteArray& text : texts)
+        values.push_back(text.constData());
+    if (!PQsendQueryParams(FConn, sql.toUtf8().constData(), int(values.size()), nullptr,
+                           values.data(), nullptr, nullptr, 0)) {
+        const QString error = Trimmed(PQerrorMessage(FConn));
+        EndStream(false, true);
+        fail(error);
+    }
+    PQsetSingleRowMode(FConn);
+    try {
+        while (PQisBusy(FConn)) {
+            if (AwaitInput(FConn, 20) && !PQconsumeInput(FConn)) break;
+            if (whileWaiting) whileWaiting();
+        }
+    } catch (...) {
+        EndStream(true, true);
+        throw;
+    }
+    TResult first(PQgetResult(FConn), &PQclear);
+    const ExecStatusType status = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+        const QString error = ResultError(FConn, first.get());
+        EndStream(false, true);
+        fail(error);
+    }
+    return std::make_unique<TPostgresCursor>(*this, std::move(first), QStringLiteral("query"));
+}
+
+TPostgresConnection::TResult TPostgresConnection::NextStreamResult() {
+    return TResult(PQgetResult(FConn), &PQclear);
+}
+
+void TPostgresConnection::EndStream(bool abandon, bool failed) {
+    if (abandon) {
+        if (PGcancel* cancel = PQgetCancel(FConn)) {
+            char error[256];
+            PQcancel(cancel, error, int(sizeof error));
+            PQfreeCancel(cancel);
+        }
+    }
+    // The statement's remaining results (after a cancel: its error) until its end.
+    while (PGresult* rest = PQgetResult(FConn))
+        PQclear(rest);
+    if (!FStreamGuarded) return;
+    FStreamGuarded = false;
+    PQclear(PQexec(FConn, failed || abandon ? "ROLLBACK TO SAVEPOINT pivra_statement; "
+                                              "RELEASE SAVEPOINT pivra_statement"
+                                            : "RELEASE SAVEPOINT pivra_statement"));
+}
+
+QString TPostgresConnection::EscapeIdentifier(const QString& name) const {
+    const QByteArray text = name.toUtf8();
+    char* quoted = PQescapeIdentifier(FConn, text.constData(), size_t(text.size()));
+    if (!quoted)
+        throw EDatabaseError(
+            FormatMessage(kStatementFailed, {FDescription, Trimmed(PQerrorMessage(FConn))}));
+    const QString result = QString::fromUtf8(quoted);
+    PQfreemem(quoted);
+    return result;
 }
 
 } // namespace pivra

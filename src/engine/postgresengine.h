@@ -9,6 +9,8 @@
 #include "engine/engineconnection.h"
 
 #include <QHash>
+#include <QStringList>
+#include <functional>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -35,6 +37,18 @@ public:
     TStatementRows SelectRows(const QString& sql, const std::vector<Variant>& Params,
                               int64_t Limit) override;
 
+    // A statement whose rows the server streams as it makes them, one row at a time, without a
+    // server-side cursor (the server may then run it on parallel workers), with Parameters bound
+    // as the texts of $1, $2, ... Until the first row (or the end) comes, WhileWaiting is called
+    // about every 20 ms; when it raises, a cancel request goes to the server, the statement's end
+    // is awaited and the exception passes on. The cursor reads its rows once (no Rewind, no
+    // RowCount); while it is open the connection runs nothing else. A failing statement raises
+    // EDatabaseError "Cannot run query in database ...: <the server's text>".
+    std::unique_ptr<TEngineCursor> OpenStreamed(const QString& sql, const QStringList& parameters,
+                                                const std::function<void()>& whileWaiting);
+    // An identifier quoted by libpq (PQescapeIdentifier): "name" with each " doubled.
+    QString EscapeIdentifier(const QString& name) const;
+
     PGconn* Handle() const { return FConn; }
 
     // ---- for the cursors
@@ -45,8 +59,16 @@ public:
     void BeginCursor();                  // the first open cursor begins the transaction
     void EndCursor(const QString& name); // closes it; the last one ends the transaction
     QString NewCursorName();
-    // The pg_type name of a type, with domains resolved to their base type.
-    QString TypeName(uint32_t typeOid);
+    // The pg_type name of a type, with domains resolved to their base type. Without MayQuery
+    // (while a streamed statement runs) a type neither built in nor met before is named by its
+    // object id.
+    QString TypeName(uint32_t typeOid, bool mayQuery = true);
+    // ---- for streamed statements
+    // The next result of the streamed statement: one row, its end, or its error.
+    TResult NextStreamResult();
+    // Ends the streamed statement: when Abandon, sends a cancel request; waits for what the
+    // server still sends, and releases (or, when Failed, rolls back) the statement's savepoint.
+    void EndStream(bool abandon, bool failed);
 
 private:
     std::unique_ptr<TEngineCursor> Open(const QString& sql, const QString& countSql,
@@ -57,6 +79,7 @@ private:
     PGconn* FConn = nullptr;             // the open connection; owned
     int FOpenCursors = 0;                // cursors alive in the current transaction
     int FCursorSerial = 0;               // numbers the cursor names
+    bool FStreamGuarded = false;         // the streamed statement runs under a savepoint
     QHash<uint32_t, QString> FTypeNames; // type names met so far, by object id
 };
 
