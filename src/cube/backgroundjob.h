@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -17,14 +18,22 @@
 namespace pivra {
 
 // The processors this process may run on (its affinity, where the system tells it), at least 1:
-// the threads worth starting for work that keeps each of them busy.
+// the threads worth starting for work that keeps each of them busy. The setting PIVRA_THREADS (a
+// positive number) lowers it: PIVRA_THREADS=1 builds every cube on the calling thread alone.
 inline size_t UsableProcessors() {
+    size_t usable = std::max(1u, std::thread::hardware_concurrency());
 #ifdef __linux__
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    if (sched_getaffinity(0, sizeof set, &set) == 0) usable = size_t(std::max(1, CPU_COUNT(&set)));
 #endif
-    return std::max(1u, std::thread::hardware_concurrency());
+    if (const char* setting = std::getenv("PIVRA_THREADS")) {
+        char* end = nullptr;
+        const long threads = std::strtol(setting, &end, 10);
+        if (end != setting && *end == '\0' && threads > 0)
+            usable = std::min(usable, size_t(threads));
+    }
+    return usable;
 }
 
 class TBackgroundJob {

@@ -66,7 +66,11 @@ bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
 // raises once its buffer is merged: at most two buffers' records (65,536) later than the
 // record-by-record grouping would; a read's own error waits for the merges of the records read
 // before it, so that an earlier record's error comes first. Where every column reads its cursor's
-// column straight, records are read a block at a time (AddBlock).
+// column straight, records are read a block at a time (AddBlock). A SQLite table of many records
+// (MinimumRangeRecords, 200,000 by its estimate) without floating-point sums or an application's
+// bin function is read in rowid ranges on the usable processors, each by a reader of its own
+// (the table's own cursor is not moved), with the cells, the errors and their order of the pass
+// over the records one by one (see denserecordblocks_p.h).
 class TDenseRecords {
 public:
     // The grouping does not apply (Add false for every record) when a key or sum column is of a

@@ -3,6 +3,7 @@
 #include "cube/backgroundjob.h"
 #include "cube/daybins.h"
 #include "cube/densecells.h"
+#include "cube/denserecordblocks_p.h"
 #include "engine/groupingstore.h"
 #include "engine/valuetext.h"
 #include "platform/dataset.h"
@@ -27,100 +28,6 @@ namespace {
 // How a column's value is read from the record the cursor stands on: the reads the
 // record-by-record grouping makes for the column's key or sum type.
 enum class TValueRead : uint8_t { Float, DateTime, Currency, Boolean, Integer, NullOnly };
-
-// Records read into the block columns before they are merged: 32 of the cells' blocks, so that
-// the merging thread is handed few, large pieces of work (each hand-over costs the reading
-// thread a wake-up of the other; with 8,192 records a buffer they cost a tenth of the reading).
-constexpr size_t kBuffer = 32 * kBlock;
-// The longest date-time text kept for parsing at the merge; a longer one is parsed as it is read.
-constexpr size_t kTextRoom = TRecordBlock::TextRoom;
-
-// A text that did not parse: raised on the reading thread as the cursor raises it.
-struct TBadDateTimeText {
-    const TRecordReader* Cursor;
-    int Column;
-    std::string Text;
-};
-
-// A column's values of the records read but not merged yet, at most kBuffer of them, where the
-// block encoders and merges read them (through TColumnData, as a memory dataset's columns).
-struct TBlockColumn {
-    TBlockColumn() : Nulls(kBuffer, 1), Floats(kBuffer, 0), Integers(kBuffer, 0) {}
-    TColumnData Data() { return {Nulls.data(), Floats.data(), Integers.data(), true}; }
-    // Keeps record I's date-time text for ParseTexts.
-    void KeepText(size_t I, std::string_view Text, const TRecordReader* Cursor, int Column) {
-        MakeTextRoom(Cursor, Column);
-        CopyShortText(&TextBytes[I * kTextRoom], Text);
-        TextLengths[I] = uint8_t(Text.size());
-        TextsKept = true;
-    }
-    // Record I's value is no text (where texts are kept at all).
-    void KeepNoText(size_t I) {
-        if (!TextLengths.empty()) TextLengths[I] = 0;
-    }
-    void MakeTextRoom(const TRecordReader* Cursor, int Column) {
-        if (!TextLengths.empty()) return;
-        TextLengths.assign(kBuffer, 0);
-        TextBytes.resize(kBuffer * kTextRoom);
-        TextCursor = Cursor;
-        TextColumn = Column;
-    }
-    // Where a block read puts this column's values; Texts: with room for date-time texts, which
-    // are then taken as kept.
-    TColumnBlock Target(bool Texts, const TRecordReader* Cursor, int Column) {
-        if (Texts) {
-            MakeTextRoom(Cursor, Column);
-            TextsKept = true;
-        }
-        return {Nulls.data(), Floats.data(), Integers.data(), Texts ? TextLengths.data() : nullptr,
-                Texts ? TextBytes.data() : nullptr};
-    }
-    std::string_view KeptText(size_t I) const {
-        return {&TextBytes[I * kTextRoom], TextLengths[I]};
-    }
-    // Parses the texts kept of records 0 .. Filled - 1 into Floats; the first record whose text
-    // does not parse, or -1.
-    int64_t ParseTexts(size_t Filled) {
-        if (!TextsKept) return -1;
-        for (size_t r = 0; r < Filled; ++r) {
-            if (TextLengths[r] == 0) continue;
-            if (!ParseDateTimeText(KeptText(r), Floats[r])) return int64_t(r);
-            TextLengths[r] = 0;
-        }
-        TextsKept = false;
-        return -1;
-    }
-    void ForgetTexts() {
-        if (TextsKept) std::fill(TextLengths.begin(), TextLengths.end(), 0);
-        TextsKept = false;
-    }
-    std::vector<uint8_t> Nulls;
-    std::vector<double> Floats;    // Float and DateTime reads
-    std::vector<int64_t> Integers; // Currency, Boolean and Integer reads
-    // Date-time texts kept: per record its length (0: none) and kTextRoom characters.
-    std::vector<uint8_t> TextLengths;
-    std::vector<char> TextBytes;
-    bool TextsKept = false;
-    const TRecordReader* TextCursor = nullptr;
-    int TextColumn = -1;
-};
-
-// Parses the date-time texts kept in a buffer's columns; raises TBadDateTimeText for the first
-// record holding one that does not parse.
-void ParseTexts(std::vector<TBlockColumn>& Columns, size_t Filled) {
-    int64_t first = -1;
-    const TBlockColumn* firstColumn = nullptr;
-    for (TBlockColumn& column : Columns) {
-        const int64_t bad = column.ParseTexts(Filled);
-        if (bad >= 0 && (first < 0 || bad < first)) {
-            first = bad;
-            firstColumn = &column;
-        }
-    }
-    if (first >= 0)
-        throw TBadDateTimeText{firstColumn->TextCursor, firstColumn->TextColumn,
-                               std::string(firstColumn->KeptText(size_t(first)))};
-}
 
 // A column read from the record the cursor stands on into a block column.
 struct TRecordColumn {
@@ -241,20 +148,6 @@ std::optional<TSumChoice> RecordSumOf(const TDenseSum& Sum, uint16_t SumType) {
     return std::nullopt;
 }
 
-// The records read into the block columns of one buffer; two buffers take turns, one filled by
-// the reading thread while the merging thread merges the other.
-struct TBuffer {
-    explicit TBuffer(size_t Columns) : Columns(Columns) {}
-    void Clear() {
-        Filled = Merged = 0;
-        for (TBlockColumn& column : Columns)
-            column.ForgetTexts();
-    }
-    std::vector<TBlockColumn> Columns; // the key columns, then the sum columns
-    size_t Filled = 0;                 // records read into it
-    size_t Merged = 0;                 // records merged (the rest are posted after a hand-over)
-};
-
 } // namespace
 
 struct TDenseRecords::TState {
@@ -301,6 +194,10 @@ struct TDenseRecords::TState {
     std::vector<TRecordReader::TColumnValue>
         BatchValues;     // the merging thread, once there is work for it
     bool Active = false; // records are merged here (false: not applicable, or handed over)
+    // The columns' kinds for readers of rowid ranges; RangesApply: no floating-point sum (which
+    // adds in record order only) and no application's bin function (which stays on one thread).
+    TRangePlan Ranges;
+    bool RangesApply = true;
 };
 
 void TDenseRecords::TState::MakeBatch() {
@@ -488,9 +385,11 @@ TDenseRecords::TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vect
         if (!choice) return;
         F->Columns.emplace_back(*Keys[k].Field, choice->Read);
         F->Keys.emplace_back(choice->Kind, int(k), Store, none, Keys[k].BinnedItem);
+        F->Ranges.KeyKinds.push_back(choice->Kind);
+        F->Ranges.KeyBins.push_back(Keys[k].BinnedItem);
         // An application's own bin function stays on the thread that reads.
         if (Keys[k].BinnedItem && !TDayBins::BinsOnAnyThread(*Keys[k].BinnedItem))
-            F->Threaded = false;
+            F->Threaded = F->RangesApply = false;
     }
     for (size_t s = 0; s < Sums.size(); ++s) {
         const auto choice = RecordSumOf(Sums[s], Store.SumType(int(s)));
@@ -498,6 +397,10 @@ TDenseRecords::TDenseRecords(const std::vector<TDenseKey>& Keys, const std::vect
         if (!choice || rule == TGroupingStore::srVariantSum) return;
         F->Columns.emplace_back(*Sums[s].Field, choice->Read);
         F->Sums.emplace_back(choice->Kind, rule, none);
+        F->Ranges.SumKinds.push_back(choice->Kind);
+        F->Ranges.SumRules.push_back(rule);
+        if (choice->Kind == TSumKind::Double || choice->Kind == TSumKind::Single)
+            F->RangesApply = false;
     }
     F->MakeBuffers();
     F->MakeBatch();
@@ -541,6 +444,20 @@ bool TDenseRecords::Applies() const {
 
 void TDenseRecords::ReadAll(TDataSet& DataSet, const std::function<void()>& PostRecord,
                             const std::function<void(size_t)>& Passed) {
+    size_t passedSoFar = 0; // by the readers of rowid ranges, which the one pass does not repeat
+    if (F->Active && F->Batched && F->RangesApply &&
+        F->Columns.front().Field->DataSet() == &DataSet) {
+        F->Ranges.Reads = F->BatchReads;
+        if (GroupInRowidRanges(DataSet, F->Ranges, F->Store, Passed, passedSoFar)) {
+            F->Active = false;
+            return;
+        }
+    }
+    const auto passed = [&](size_t Records) {
+        const size_t again = std::min(Records, passedSoFar);
+        passedSoFar -= again;
+        if (Records > again) Passed(Records - again);
+    };
     for (DataSet.First(); !DataSet.Eof();) {
         size_t taken = AddBlock(DataSet);
         if (taken == 0) { // this record alone
@@ -548,7 +465,7 @@ void TDenseRecords::ReadAll(TDataSet& DataSet, const std::function<void()>& Post
             DataSet.Next();
             taken = 1;
         }
-        Passed(taken);
+        passed(taken);
     }
     Finish();
 }

@@ -443,7 +443,8 @@ TSqliteConnection::TSqliteConnection(const QString& path, TOpenMode mode) {
     if (path.isEmpty()) // SQLite would open a private temporary database
         throw EDatabaseError(
             FormatMessage(kOpenDatabaseFailed, {path, QStringLiteral("no file name given")}));
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = (mode == TOpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                SQLITE_OPEN_NOMUTEX;
     if (mode == TOpenMode::CreateFile) flags |= SQLITE_OPEN_CREATE;
     const int rc =
         sqlite3_open_v2(QFileInfo(path).filePath().toUtf8().constData(), &FDb, flags, nullptr);
@@ -479,6 +480,63 @@ std::unique_ptr<TEngineCursor> TSqliteConnection::OpenTable(const QString& table
         *this, stmt, "SELECT count(*) FROM " + quoted,
         FormatMessage(QStringLiteral("table \"%s\""), {tableName}),
         "SELECT max(rowid) FROM " + quoted);
+}
+
+bool TSqliteConnection::RowidBounds(const QString& tableName, QString& rowidName, int64_t& least,
+                                    int64_t& greatest) {
+    const QString quoted = QuoteIdentifier(tableName);
+    QStringList columns;
+    sqlite3_stmt* info = nullptr;
+    const QByteArray name = tableName.toUtf8();
+    if (sqlite3_prepare_v2(FDb, "SELECT name FROM pragma_table_info(?)", -1, &info, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_bind_text(info, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT) ==
+            SQLITE_OK)
+        while (sqlite3_step(info) == SQLITE_ROW)
+            columns << QString::fromUtf8(
+                           reinterpret_cast<const char*>(sqlite3_column_text(info, 0)))
+                           .toLower();
+    sqlite3_finalize(info);
+    rowidName.clear();
+    for (const char* name : {"rowid", "_rowid_", "oid"})
+        if (!columns.contains(QLatin1String(name))) {
+            rowidName = QLatin1String(name);
+            break;
+        }
+    if (columns.isEmpty() || rowidName.isEmpty()) return false;
+    sqlite3_stmt* bounds = nullptr;
+    bool found = false;
+    // A view or a table without rowids has no such column: the statement does not prepare.
+    if (sqlite3_prepare_v2(FDb,
+                           ("SELECT min(" + rowidName + "), max(" + rowidName + ") FROM " + quoted)
+                               .toUtf8()
+                               .constData(),
+                           -1, &bounds, nullptr) == SQLITE_OK &&
+        sqlite3_step(bounds) == SQLITE_ROW && sqlite3_column_type(bounds, 0) == SQLITE_INTEGER) {
+        least = sqlite3_column_int64(bounds, 0);
+        greatest = sqlite3_column_int64(bounds, 1);
+        found = true;
+    }
+    sqlite3_finalize(bounds);
+    return found;
+}
+
+std::unique_ptr<TEngineCursor> TSqliteConnection::OpenTableRange(const QString& tableName,
+                                                                 const QString& rowidName,
+                                                                 int64_t from, int64_t last) {
+    const QString quoted = QuoteIdentifier(tableName);
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 BETWEEN %3 AND %4 ORDER BY %2")
+                            .arg(quoted, rowidName)
+                            .arg(from)
+                            .arg(last);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(FDb, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw EDatabaseError(
+            FormatMessage(kOpenTableFailed, {tableName, FDescription, ErrorText(FDb)}));
+    }
+    return std::make_unique<TSqliteCursor>(
+        *this, stmt, QString(), FormatMessage(QStringLiteral("table \"%s\""), {tableName}));
 }
 
 std::unique_ptr<TEngineCursor> TSqliteConnection::OpenQuery(const QString& sql) {

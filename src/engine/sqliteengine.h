@@ -12,6 +12,7 @@ public:
     enum class TOpenMode {
         ExistingFile, // a missing file is an error: opening never creates an empty database
         CreateFile,   // for writers of new databases (the sample-data generator)
+        ReadOnly,     // an existing file, only read (the readers of a table's rowid ranges)
     };
     // Opens the database file at `path` (relative to the current folder); raises EDatabaseError
     // "Cannot open database ..." with SQLite's text when the file is missing or no database.
@@ -25,6 +26,15 @@ public:
     bool IsSQLBased() const override { return false; }
 
     std::unique_ptr<TEngineCursor> OpenTable(const QString& tableName) override;
+    // The least and the greatest rowid of a table, and the name that reaches them (rowid, _rowid_
+    // or oid: one the table's own columns do not shadow); false for a table without rowids, a
+    // view, an empty table, or one whose columns shadow all three names.
+    bool RowidBounds(const QString& tableName, QString& rowidName, int64_t& least,
+                     int64_t& greatest);
+    // The rows of a table whose rowid lies in From .. Last, in rowid order: the columns and the
+    // reads of OpenTable's cursor over them.
+    std::unique_ptr<TEngineCursor>
+    OpenTableRange(const QString& tableName, const QString& rowidName, int64_t from, int64_t last);
     std::unique_ptr<TEngineCursor> OpenQuery(const QString& sql) override;
     void Execute(const QString& sql) override;
     TStatementRows SelectRows(const QString& sql, const std::vector<Variant>& Params,

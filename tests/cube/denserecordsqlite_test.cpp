@@ -9,15 +9,20 @@
 #include "densetesting.h"
 #include "support/messageof.h"
 
+#include "cube/backgroundjob.h"
+#include "cube/denserecordblocks_p.h"
 #include "dimmap/cubedim.h"
 #include "engine/enginetestdatabase.h"
 #include "engine/groupingstore.h"
 #include "engine/query.h"
+#include "engine/table.h"
 #include "engine/valuetext.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
 
+#include <climits>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace pivra {
 
@@ -52,6 +57,19 @@ struct TKeyCase {
     const char* Declared; // K's type in the table
     uint16_t KeyType;     // its key type in the store
     bool CalcFields;      // the query has an OnCalcFields handler
+    bool Ranges;          // the table itself is read, in rowid ranges where the reads allow it
+};
+
+// The least records read in ranges, lowered for a test so that its table is read in ranges.
+class TRangesFrom {
+public:
+    explicit TRangesFrom(int64_t Records) : FBefore(PivraDense::MinimumRangeRecords()) {
+        PivraDense::SetMinimumRangeRecords(Records);
+    }
+    ~TRangesFrom() { PivraDense::SetMinimumRangeRecords(FBefore); }
+
+private:
+    int64_t FBefore;
 };
 
 class DenseRecordsFromSQLite : public testing::TestWithParam<TKeyCase> {};
@@ -72,10 +90,20 @@ TEST_P(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
                                 sumTypes = {varCurrency, varInteger};
     const std::vector<TGroupingStore::TSumRule> rules = {TGroupingStore::srSum,
                                                          TGroupingStore::srSum};
+    const TRangesFrom ranges(GetParam().Ranges ? 4'000 : INT64_MAX);
     const auto group = [&](bool Dense, TGroupingStore& Store) {
-        TQuery query;
+        std::unique_ptr<TDBDataSet> dataSet;
+        if (GetParam().Ranges) {
+            auto table = std::make_unique<TTable>();
+            table->SetTableName("t");
+            dataSet = std::move(table);
+        } else {
+            auto select = std::make_unique<TQuery>();
+            select->SetSQL({"SELECT K, D, M FROM t"});
+            dataSet = std::move(select);
+        }
+        TDBDataSet& query = *dataSet;
         query.SetDatabaseName(db.DatabaseName());
-        query.SetSQL({"SELECT K, D, M FROM t"});
         int calculated = 0;
         if (GetParam().CalcFields) query.OnCalcFields = [&](TDataSet*) { ++calculated; };
         query.Open();
@@ -89,7 +117,11 @@ TEST_P(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
             EXPECT_TRUE(GroupByRecords(query, keys, sums, Store, &passed));
         else
             PostRecords(query, keys, sums, Store);
-        if (Dense && query.Eof()) EXPECT_EQ(passed, size_t(kRows));
+        // Read in ranges, the table's own cursor stays on its first record.
+        const bool inRanges = Dense && GetParam().Ranges && GetParam().KeyType == varDouble &&
+                              !GetParam().CalcFields && UsableProcessors() > 1;
+        EXPECT_EQ(!query.Eof(), inRanges);
+        if (Dense) EXPECT_EQ(passed, size_t(kRows));
         if (GetParam().CalcFields && query.Eof()) EXPECT_EQ(calculated, kRows);
     };
     // The message of the record loop, which the grouping must raise too.
@@ -132,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
     Reads, DenseRecordsFromSQLite,
     testing::Values(TKeyCase{"ByRecord", "INTEGER", varInteger, false},
                     TKeyCase{"ByBlock", "FLOAT", varDouble, false},
-                    TKeyCase{"ByBlockWithCalcFields", "FLOAT", varDouble, true}),
+                    TKeyCase{"ByBlockWithCalcFields", "FLOAT", varDouble, true},
+                    TKeyCase{"ByRecordInRanges", "INTEGER", varInteger, false, true},
+                    TKeyCase{"ByBlockInRanges", "FLOAT", varDouble, false, true},
+                    TKeyCase{"ByBlockWithCalcFieldsInOnePass", "FLOAT", varDouble, true, true}),
     [](const testing::TestParamInfo<TKeyCase>& Case) { return std::string(Case.param.Name); });
 
 } // namespace
