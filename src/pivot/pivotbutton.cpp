@@ -2,6 +2,7 @@
 // pivotbutton_menus.cpp, painting in pivotbutton_paint.cpp.
 
 #include "pivot/pivotbutton.h"
+#include "pivot/pivotbutton_p.h"
 
 #include "pivot/pivotmapitems.h"
 #include "platform/classregistry.h"
@@ -15,7 +16,8 @@
 
 namespace pivra {
 
-TPivotButton::TPivotButton(QWidget* Owner) : QToolButton(Owner), TControl(this) {
+TPivotButton::TPivotButton(QWidget* Owner)
+    : QToolButton(Owner), TControl(this), d(std::make_unique<TPrivate>()) {
     // The button decides itself when a release is a click (not at the end of a drag).
     SetClickOnRelease(false);
     // Reachable by Tab and by a click, so that Space, the menu key and Alt+arrows work.
@@ -73,8 +75,8 @@ void TPivotButton::UpdateFromSource() {
     const bool down = FKind == pbDimension && FState == psOpen && FGroupIndex != 0;
     setCheckable(FGroupIndex != 0);
     setChecked(down);
-    if (FDragState == 2) EndDrag();
-    FDragState = 0;
+    if (d->DragState == 2) EndDrag();
+    d->DragState = 0;
     update();
 }
 
@@ -122,7 +124,7 @@ void TPivotButton::Click() {
     case pbDimension:
         if (FState == psDrilled || FState == psFixed) {
             ShowListMenu();
-        } else if (FDragState != 2 && FPivraSource) {
+        } else if (d->DragState != 2 && FPivraSource) {
             const QPointer<TPivotButton> self(this);
             ShowingErrors([&] { FPivraSource->ToggleDimension(FGroup, FPosition, false); });
             if (!self) return; // the source rebuilt the buttons
@@ -136,27 +138,27 @@ void TPivotButton::Click() {
 
 void TPivotButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbLeft && FKind != pbCaption) {
-        FDragState = 1;
-        FDownX = X;
-        FDownY = Y;
+        d->DragState = 1;
+        d->DownX = X;
+        d->DownY = Y;
     }
     TControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TPivotButton::MouseMove(TShiftState Shift, int X, int Y) {
     TControl::MouseMove(Shift, X, Y);
-    if (FDragState == 1 && FKind == pbDimension) {
-        const bool far = std::abs(X - FDownX) > 5 || std::abs(Y - FDownY) > 5;
+    if (d->DragState == 1 && FKind == pbDimension) {
+        const bool far = std::abs(X - d->DownX) > 5 || std::abs(Y - d->DownY) > 5;
         const bool onEdge = X == 0 || X == width() || Y == 0 || Y == height();
         if (far || onEdge) StartDrag();
     }
-    if (FDragState == 2) TrackDrag(mapToGlobal(QPoint(X, Y)));
+    if (d->DragState == 2) TrackDrag(mapToGlobal(QPoint(X, Y)));
 }
 
 void TPivotButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     const QPointer<TPivotButton> self(this);
-    const int dragState = FDragState;
-    FDragState = 0;
+    const int dragState = d->DragState;
+    d->DragState = 0;
     if (dragState == 2 && Button == mbLeft) {
         Drop(mapToGlobal(QPoint(X, Y)));
     } else if (Button == mbRight && FKind == pbDimension) {
@@ -165,12 +167,12 @@ void TPivotButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         Click();
     }
     if (!self) return;
-    FDragState = 0;
+    d->DragState = 0;
     TControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TPivotButton::KeyDown(int& Key, TShiftState Shift) {
-    if (Key == Qt::Key_Escape && FDragState == 2) {
+    if (Key == Qt::Key_Escape && d->DragState == 2) {
         CancelDrag();
         Key = 0;
         return;

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QToolButton>
 #include <cstdint>
+#include <memory>
 
 class QCursor;
 
@@ -90,8 +91,6 @@ public:
     int32_t Position() const { return FPosition; }
     int32_t Level() const { return FLevel; }
     TDimInfoFlags Flags() const { return FFlags; }
-    // 0 idle, 1 left button pressed, 2 dragging.
-    int DragState() const { return FDragState; }
 
     // The speed-button settings: a button with a group index other than 0 can stay down; with
     // AllowAllUp it can also be up.
@@ -110,15 +109,8 @@ public:
     int DragOverCursor(const TPivotButton* Dragged, int X) const;
     // Drops Dragged at x X of this button: the source's move or swap for the zone.
     void DropButton(TPivotButton* Dragged, int X);
-    // While dragging: the button under the pointer (nullptr: none) and the cursor shown.
-    TPivotButton* DragTarget() const { return FDragTarget; }
-    int DragCursorNumber() const { return FDragCursor; }
     // Ends a drag without a drop.
     void CancelDrag();
-    // What this button shows while a button is dragged over it: a bar on the side where the
-    // dragged one would go, a frame for a swap, nothing for a refusal.
-    TPivotDropZone DropMarker() const { return FDropMarker; }
-    void SetDropMarker(TPivotDropZone Value);
 
     // ---- Menus
     // The button's menu, made on first use; nullptr before.
@@ -154,6 +146,14 @@ protected:
     void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
+    friend class TPivotButtonTestPeer; // the tests' view of the machinery
+
+    // The button's machinery (pivotbutton_p.h): press and drag state, the drop marker shown.
+    struct TPrivate;
+    std::unique_ptr<TPrivate> d;
+
+    // Sets the marker this button shows while another one is dragged over it; repaints.
+    void SetDropMarker(TPivotDropZone Value);
     void StartDrag();
     void EndDrag();
     void TrackDrag(const QPoint& Global);
@@ -171,8 +171,6 @@ private:
     int FDim = -1;                       // the dimension shown, or -1
     TPivotButtonKind FKind = pbDimension;
     TQuickMenu* FMenu = nullptr; // owned (a QObject child); made on first use
-    int FDragState = 0;
-    int FDownX = 0, FDownY = 0; // where the left button went down
     TDimGroup FGroup = dgRows;
     TDimState FState = psClosed;
     int32_t FMember = 0;
@@ -181,9 +179,6 @@ private:
     TDimInfoFlags FFlags = 0;
     bool FAllowAllUp = true;
     int FGroupIndex = 0;
-    QPointer<TPivotButton> FDragTarget;     // the button under the pointer while dragging
-    int FDragCursor = 0;                    // the cursor number shown while dragging
-    TPivotDropZone FDropMarker = dzRefused; // the marker of a drag over this button
 };
 
 // Registers TPivotButton with the class registry.

@@ -4,6 +4,7 @@
 // cancels.
 
 #include "pivot/pivotbutton.h"
+#include "pivot/pivotbutton_p.h"
 
 #include "source/pivrasource.h"
 #include "ui/showingerrors.h"
@@ -107,17 +108,17 @@ void TPivotButton::DropButton(TPivotButton* Dragged, int X) {
 }
 
 void TPivotButton::SetDropMarker(TPivotDropZone Value) {
-    if (FDropMarker == Value) return;
-    FDropMarker = Value;
+    if (d->DropMarker == Value) return;
+    d->DropMarker = Value;
     update();
 }
 
 // ---- The drag
 
 void TPivotButton::StartDrag() {
-    FDragState = 2;
-    FDragTarget = nullptr;
-    FDragCursor = crNoDrop;
+    d->DragState = 2;
+    d->DragTarget = nullptr;
+    d->DragCursor = crNoDrop;
     // Esc must reach the dragged button wherever the keyboard focus is.
     qApp->installEventFilter(this);
 }
@@ -125,18 +126,18 @@ void TPivotButton::StartDrag() {
 void TPivotButton::EndDrag() {
     qApp->removeEventFilter(this);
     unsetCursor();
-    if (FDragTarget) FDragTarget->SetDropMarker(dzRefused);
-    FDragTarget = nullptr;
-    FDragCursor = 0;
+    if (d->DragTarget) d->DragTarget->SetDropMarker(dzRefused);
+    d->DragTarget = nullptr;
+    d->DragCursor = 0;
 }
 
 void TPivotButton::CancelDrag() {
-    if (FDragState == 2) EndDrag();
-    FDragState = 0;
+    if (d->DragState == 2) EndDrag();
+    d->DragState = 0;
 }
 
 bool TPivotButton::eventFilter(QObject* Watched, QEvent* Event) {
-    if (FDragState == 2 && Event->type() == QEvent::KeyPress &&
+    if (d->DragState == 2 && Event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
         CancelDrag();
         return true;
@@ -160,14 +161,14 @@ TPivotButton* TPivotButton::ButtonAt(const QPoint& Global) const {
 
 void TPivotButton::TrackDrag(const QPoint& Global) {
     TPivotButton* target = ButtonAt(Global);
-    if (FDragTarget && FDragTarget != target) FDragTarget->SetDropMarker(dzRefused);
-    FDragTarget = target;
+    if (d->DragTarget && d->DragTarget != target) d->DragTarget->SetDropMarker(dzRefused);
+    d->DragTarget = target;
     const TPivotDropZone zone =
         target ? target->DropZone(this, target->mapFromGlobal(Global).x()) : dzRefused;
     if (target) target->SetDropMarker(zone);
-    FDragCursor =
+    d->DragCursor =
         target ? target->DragOverCursor(this, target->mapFromGlobal(Global).x()) : crNoDrop;
-    switch (FDragCursor) {
+    switch (d->DragCursor) {
     case crDimMove:
         setCursor(DimMoveCursor());
         break;

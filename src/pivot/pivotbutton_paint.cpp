@@ -2,6 +2,7 @@
 // draws the rows or columns icon of a caption, or its texts.
 
 #include "pivot/pivotbutton.h"
+#include "pivot/pivotbutton_p.h"
 
 #include "pivot/buttontextfit.h"
 #include "pivot/pivotmapitems.h"
@@ -125,7 +126,7 @@ void TPivotButton::paintEvent(QPaintEvent* Event) {
     TPivraSource* source = FPivraSource;
     if (!source) return;
     QPainter painter(this);
-    DrawDropMarker(painter, FDropMarker, rect(), palette().color(QPalette::Highlight));
+    DrawDropMarker(painter, d->DropMarker, rect(), palette().color(QPalette::Highlight));
     if (FKind == pbCaption) {
         const QPixmap& icon = FGroup == dgColumns ? ColsIcon() : RowsIcon();
         painter.drawPixmap((width() - icon.width()) / 2, (height() - icon.height()) / 2, icon);

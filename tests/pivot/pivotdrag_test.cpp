@@ -102,9 +102,9 @@ TEST_F(PivotDragTest, ATargetAcceptsOrRefusesByZoneAndTheDropPivots) {
         const QPoint start2(dragged->width() / 2, dragged->height() / 2);
         QTest::mousePress(dragged, Qt::LeftButton, Qt::NoModifier, start2);
         QTest::mouseMove(dragged, start2 + QPoint(8, 0));
-        EXPECT_EQ(dragged->DragState(), 2);
+        EXPECT_EQ(Peer(dragged).DragState(), 2);
         QTest::mouseMove(dragged, at);
-        EXPECT_EQ(dragged->DragCursorNumber(), c.Cursor);
+        EXPECT_EQ(Peer(dragged).DragCursorNumber(), c.Cursor);
         const QCursor expected = c.Cursor == move  ? TPivotButton::DimMoveCursor()
                                  : c.Cursor == ins ? TPivotButton::DimInsCursor()
                                                    : QCursor(Qt::ForbiddenCursor);
@@ -115,7 +115,7 @@ TEST_F(PivotDragTest, ATargetAcceptsOrRefusesByZoneAndTheDropPivots) {
         QTest::mouseRelease(dragged, Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_EQ(Layout(Source), c.After.empty() ? kStart : c.After);
         EXPECT_TRUE(Messages.Shown.isEmpty()) << Messages.Shown.join("; ").toStdString();
-        EXPECT_EQ(dragged->DragState(), 0);
+        EXPECT_EQ(Peer(dragged).DragState(), 0);
         EXPECT_EQ(dragged->cursor().shape(), Qt::ArrowCursor) << "the drag cursor goes";
         Source.RestoreState(start);
     }
@@ -125,16 +125,16 @@ TEST_F(PivotDragTest, TheTargetMarksWhereTheDraggedButtonWouldGo) {
     TPivotButton* year = Button(1);
     TPivotButton* product = Button(2);
     DragOver(year, product, 150);
-    EXPECT_EQ(product->DropMarker(), dzAfter);
+    EXPECT_EQ(Peer(product).DropMarker(), dzAfter);
     const QPoint middle = year->mapFromGlobal(product->mapToGlobal(QPoint(77, 20)));
     QTest::mouseMove(year, middle);
-    EXPECT_EQ(product->DropMarker(), dzSwap);
+    EXPECT_EQ(Peer(product).DropMarker(), dzSwap);
     const QPoint onRegion = year->mapFromGlobal(Button(0)->mapToGlobal(QPoint(5, 20)));
     QTest::mouseMove(year, onRegion);
-    EXPECT_EQ(product->DropMarker(), dzRefused) << "left behind";
-    EXPECT_EQ(Button(0)->DropMarker(), dzBefore);
+    EXPECT_EQ(Peer(product).DropMarker(), dzRefused) << "left behind";
+    EXPECT_EQ(Peer(Button(0)).DropMarker(), dzBefore);
     QTest::keyClick(year, Qt::Key_Escape);
-    EXPECT_EQ(Button(0)->DropMarker(), dzRefused) << "the end of the drag clears it";
+    EXPECT_EQ(Peer(Button(0)).DropMarker(), dzRefused) << "the end of the drag clears it";
     QTest::mouseRelease(year, Qt::LeftButton, Qt::NoModifier, onRegion);
 }
 
@@ -142,7 +142,7 @@ TEST_F(PivotDragTest, AShortMoveIsNoDragAndTheReleaseClicks) {
     TPivotButton* year = Button(1);
     QTest::mousePress(year, Qt::LeftButton, Qt::NoModifier, QPoint(50, 20));
     QTest::mouseMove(year, QPoint(54, 23));
-    EXPECT_EQ(year->DragState(), 1) << "within 5 pixels";
+    EXPECT_EQ(Peer(year).DragState(), 1) << "within 5 pixels";
     QTest::mouseRelease(year, Qt::LeftButton, Qt::NoModifier, QPoint(54, 23));
     EXPECT_EQ(PlaceText(Source, 1), "rows closed 0") << "the click closed Year";
 }
@@ -150,10 +150,10 @@ TEST_F(PivotDragTest, AShortMoveIsNoDragAndTheReleaseClicks) {
 TEST_F(PivotDragTest, EscCancelsTheDrag) {
     TPivotButton* year = Button(1);
     DragOver(year, Button(0), Button(0)->width() / 2);
-    ASSERT_EQ(year->DragCursorNumber(), TPivotButton::crDimMove);
+    ASSERT_EQ(Peer(year).DragCursorNumber(), TPivotButton::crDimMove);
     QTest::keyClick(year, Qt::Key_Escape);
-    EXPECT_EQ(year->DragState(), 0);
-    EXPECT_EQ(year->DragTarget(), nullptr);
+    EXPECT_EQ(Peer(year).DragState(), 0);
+    EXPECT_EQ(Peer(year).DragTarget(), nullptr);
     const QPoint over = year->mapFromGlobal(Button(0)->mapToGlobal(QPoint(77, 20)));
     QTest::mouseRelease(year, Qt::LeftButton, Qt::NoModifier, over);
     EXPECT_EQ(Layout(Source), kStart) << "a cancelled drag drops nothing";
@@ -183,7 +183,7 @@ TEST_F(PivotDragTest, AButtonOfAnotherControlIsATargetAndOneOfAnotherSourceIsNot
     TPivotState before;
     Source.SaveState(before);
     DragOver(Button(1), onGraph, 40);
-    EXPECT_EQ(Button(1)->DragCursorNumber(), TPivotButton::crNoDrop);
+    EXPECT_EQ(Peer(Button(1)).DragCursorNumber(), TPivotButton::crNoDrop);
     QTest::mouseRelease(Button(1), Qt::LeftButton, Qt::NoModifier,
                         Button(1)->mapFromGlobal(onGraph->mapToGlobal(QPoint(40, 12))));
     EXPECT_EQ(PlaceText(Source, 1), "rows open 0") << "nothing moved";

@@ -8,6 +8,7 @@
 #include "support/salescube.h"
 
 #include "cube/cubetesting.h"
+#include "pivot/pivotbutton_p.h"
 #include "pivot/pivotpanel.h"
 #include "platform/uiservices.h"
 #include "source/pivrasource.h"
@@ -23,6 +24,26 @@
 #include <vector>
 
 namespace pivra {
+
+// The tests' view of a pivot button's machinery (pivot/pivotbutton_p.h): its press and drag
+// state, the drag's target and cursor, the drop marker it shows.
+class TPivotButtonTestPeer {
+public:
+    explicit TPivotButtonTestPeer(const TPivotButton* Button) : FButton(*Button) {}
+    // 0 idle, 1 left button pressed, 2 dragging.
+    int DragState() const { return FButton.d->DragState; }
+    TPivotButton* DragTarget() const { return FButton.d->DragTarget; }
+    int DragCursorNumber() const { return FButton.d->DragCursor; }
+    TPivotDropZone DropMarker() const { return FButton.d->DropMarker; }
+
+private:
+    const TPivotButton& FButton;
+};
+
+// The peer of Button.
+inline TPivotButtonTestPeer Peer(const TPivotButton* Button) {
+    return TPivotButtonTestPeer(Button);
+}
 
 // Records every message instead of showing it.
 class TRecordingMessages : public TMessageService {
