@@ -13,8 +13,10 @@ namespace {
 
 class TPartsReader {
 public:
-    TPartsReader(TDataCache& Cache, const TSummary& Summary, const std::vector<TMemberPart>& Parts)
-        : FCache(Cache), FSummary(Summary), FParts(Parts) {
+    TPartsReader(TDataCache& Cache, const TSummary& Summary, const std::vector<TMemberPart>& Parts,
+                 TSmallIntArray& Coord)
+        : FCache(Cache), FSummary(Summary), FParts(Parts), FCoord(Coord) {
+        if (FCoord.Count() > int32_t(Parts.size())) FCoord.Clear();
         for (size_t dim = 0; dim < Parts.size(); ++dim)
             FCoord.SetItems(int32_t(dim), int16_t(Parts[dim].Member));
     }
@@ -70,7 +72,7 @@ private:
     TDataCache& FCache;
     const TSummary& FSummary;
     const std::vector<TMemberPart>& FParts;
-    TSmallIntArray FCoord;
+    TSmallIntArray& FCoord; // the coordinate read; the caller's scratch
     TCombinedValue FResult;
     int32_t FReadings = 0;
 };
@@ -85,13 +87,19 @@ bool HasSetOfSeveral(const std::vector<TMemberPart>& Parts) {
 
 TCombinedValue CombineParts(TDataCache& Cache, const TSummary& Summary,
                             const std::vector<TMemberPart>& Parts) {
+    TSmallIntArray coord;
+    return CombineParts(Cache, Summary, Parts, coord);
+}
+
+TCombinedValue CombineParts(TDataCache& Cache, const TSummary& Summary,
+                            const std::vector<TMemberPart>& Parts, TSmallIntArray& Coord) {
     if (Summary.IsDerived()) {
         // An average of sets: the combined sum over the combined count.
         const TSummary* sum = Cache.FindSummaryByMapIndex(Summary.Aggregate.Operand(0));
         const TSummary* count = Cache.FindSummaryByMapIndex(Summary.Aggregate.Operand(1));
         if (!sum || !count) return {};
-        const TCombinedValue sums = CombineParts(Cache, *sum, Parts);
-        const TCombinedValue counts = CombineParts(Cache, *count, Parts);
+        const TCombinedValue sums = CombineParts(Cache, *sum, Parts, Coord);
+        const TCombinedValue counts = CombineParts(Cache, *count, Parts, Coord);
         if (!sums.Found || !counts.Found) return {};
         const TAggDefinition::TCombine combine =
             Summary.Aggregate.Combine() ? Summary.Aggregate.Combine() : DivideValues;
@@ -99,7 +107,7 @@ TCombinedValue CombineParts(TDataCache& Cache, const TSummary& Summary,
     }
     // A delivered average cannot be combined from the averages under it.
     if (Summary.TotalRule() == trNone && HasSetOfSeveral(Parts)) return {};
-    return TPartsReader(Cache, Summary, Parts).Read();
+    return TPartsReader(Cache, Summary, Parts, Coord).Read();
 }
 
 } // namespace pivra

@@ -38,7 +38,7 @@ int32_t TPivraSource::DeepestLevel(TDimGroup Group, int32_t Position) const {
 
 void TPivraSource::CellParts(int32_t Row, int32_t Col, std::vector<TMemberPart>& Parts,
                              int32_t& TotalCount) const {
-    Parts = BaseParts(*FAnalysisView);
+    BaseParts(*FAnalysisView, Parts);
     TotalCount = 0;
     const TDimInfoArray& infos = *FState.DimInfo;
     for (int32_t dim = 0; dim < infos.Count(); ++dim) {
@@ -62,10 +62,10 @@ void TPivraSource::CellParts(int32_t Row, int32_t Col, std::vector<TMemberPart>&
 TCombinedValue TPivraSource::ShownCell(int32_t Row, int32_t Col, int32_t& TotalCount, bool Raw) {
     const TSummary* summary = ShownSummary();
     if (!summary) return {};
-    std::vector<TMemberPart> parts;
+    std::vector<TMemberPart>& parts = FAnalysisView->CellParts;
     CellParts(Row, Col, parts, TotalCount);
     TDataCache& cache = FCube->DataCache();
-    const TCombinedValue value = CombineParts(cache, *summary, parts);
+    const TCombinedValue value = CombineParts(cache, *summary, parts, FAnalysisView->Coord);
     const TShowValuesAs mode = FState.Analysis.ShowAs;
     if (Raw || mode == svValue || !value.Found) return value;
     if (mode == svRunningRows || mode == svRunningColumns) {
@@ -74,14 +74,42 @@ TCombinedValue TPivraSource::ShownCell(int32_t Row, int32_t Col, int32_t& TotalC
         const int32_t dim = RunningSet(rows ? dgRows : dgColumns, rows ? Row : Col, run);
         if (dim < 0) return value;
         parts[size_t(dim)] = TMemberPart{-1, &run};
-        return CombineParts(cache, *summary, parts);
+        return CombineParts(cache, *summary, parts, FAnalysisView->Coord);
     }
     SharePartsOf(mode, Row, Col, parts);
-    const TCombinedValue base = CombineParts(cache, *summary, parts);
+    const TCombinedValue base = ShareBase(*summary, parts);
     if (!base.Found) return {};
     const double whole = base.Value.AsDouble();
     if (whole == 0) return {};
     return {Variant(value.Value.AsDouble() / whole), true};
+}
+
+TCombinedValue TPivraSource::ShareBase(const TSummary& Summary,
+                                       const std::vector<TMemberPart>& Parts) {
+    // A part's set is one of the view's own (kept members, "其他"), which live as long as this
+    // cache does: its place among them tells it apart.
+    std::vector<int32_t> key;
+    key.reserve(Parts.size() * 2);
+    for (const TMemberPart& part : Parts) {
+        key.push_back(part.Member);
+        key.push_back(part.Set ? SetIndex(part.Set) : -1);
+    }
+    auto& bases = FAnalysisView->ShareBases;
+    auto entry = std::make_pair(FCube->DataCache().CurrentSummary(), std::move(key));
+    if (const auto it = bases.find(entry); it != bases.end()) return it->second;
+    const TCombinedValue base =
+        CombineParts(FCube->DataCache(), Summary, Parts, FAnalysisView->Coord);
+    bases.emplace(std::move(entry), base);
+    return base;
+}
+
+int32_t TPivraSource::SetIndex(const std::vector<int16_t>* Set) const {
+    const TAnalysisView& view = *FAnalysisView;
+    for (size_t dim = 0; dim < view.Dims.size(); ++dim)
+        if (Set == &view.Dims[dim].Kept) return int32_t(dim);
+    for (size_t k = 0; k < view.OthersSets.size(); ++k)
+        if (Set == &view.OthersSets[k]) return int32_t(view.Dims.size() + k);
+    return -2; // a set of the caller's own: never shared
 }
 
 void TPivraSource::SharePartsOf(TShowValuesAs Mode, int32_t Row, int32_t Col,

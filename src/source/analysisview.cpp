@@ -156,13 +156,18 @@ std::unique_ptr<TAnalysisView> TPivraSource::ResolveAnalysis() {
 
 std::vector<TMemberPart> TPivraSource::BaseParts(const TAnalysisView& View) const {
     std::vector<TMemberPart> parts;
+    BaseParts(View, parts);
+    return parts;
+}
+
+void TPivraSource::BaseParts(const TAnalysisView& View, std::vector<TMemberPart>& Parts) const {
+    Parts.clear();
     const TDimInfoArray& infos = *FState.DimInfo;
     for (int32_t dim = 0; dim < infos.Count(); ++dim) {
         const TDimInfo& info = infos.Items(dim);
         const bool pinned = (info.State == psDrilled || info.State == psFixed) && info.Member >= 0;
-        parts.push_back(pinned ? TMemberPart{info.Member} : View.AllOf(dim));
+        Parts.push_back(pinned ? TMemberPart{info.Member} : View.AllOf(dim));
     }
-    return parts;
 }
 
 // ---- Reshaping an axis

@@ -9,6 +9,7 @@
 #include "platform/variant.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace pivra {
@@ -18,6 +19,13 @@ namespace pivra {
 struct TMemberPart {
     int32_t Member = -1;
     const std::vector<int16_t>* Set = nullptr;
+};
+
+// The current-summary reading of a cell made of member parts. Found is false where no detail
+// cell contributes (or where the summary has no totals and a part is a set of several members).
+struct TCombinedValue {
+    Variant Value;
+    bool Found = false;
 };
 
 struct TResolvedDim {
@@ -36,6 +44,13 @@ struct TAnalysisView {
     std::vector<std::vector<int32_t>> RowOthers, ColOthers;
     std::vector<int32_t> RowLevelDims, ColLevelDims; // the open dimension of each level
 
+    // Scratch of the cell reads, kept between them so that a read allocates nothing.
+    std::vector<TMemberPart> CellParts;
+    TSmallIntArray Coord;
+    // The totals that shares divide by, by summary and parts (every cell of a row shares its
+    // row's total): computed once per publication.
+    std::map<std::pair<int32_t, std::vector<int32_t>>, TCombinedValue> ShareBases;
+
     // The part of Dim where the view takes all its members: the kept ones, or -1.
     TMemberPart AllOf(int32_t Dim) const {
         const TResolvedDim& dim = Dims[size_t(Dim)];
@@ -51,17 +66,13 @@ struct TAnalysisView {
     }
 };
 
-// The current-summary reading of a cell made of member parts. Found is false where no detail
-// cell contributes (or where the summary has no totals and a part is a set of several members).
-struct TCombinedValue {
-    Variant Value;
-    bool Found = false;
-};
-
 // Summary's value over the parts (one per dimension of the cache), combined as the cube's totals
 // combine: added, or the least or greatest; a derived average divides its operands' combined
 // values. A combination of several cells whose sum is exactly zero is empty, as a cube total is.
 TCombinedValue CombineParts(TDataCache& Cache, const TSummary& Summary,
                             const std::vector<TMemberPart>& Parts);
+// The same, reading through the caller's scratch coordinate (no allocation once it is sized).
+TCombinedValue CombineParts(TDataCache& Cache, const TSummary& Summary,
+                            const std::vector<TMemberPart>& Parts, TSmallIntArray& Coord);
 
 } // namespace pivra

@@ -280,6 +280,11 @@ private:
     // Every dimension at what the view shows of it: drilled and fixed ones at their member, the
     // others at all (kept) members.
     std::vector<TMemberPart> BaseParts(const TAnalysisView& View) const;
+    void BaseParts(const TAnalysisView& View, std::vector<TMemberPart>& Parts) const;
+    // The total a share divides by, kept for the publication (by summary and parts).
+    TCombinedValue ShareBase(const TSummary& Summary, const std::vector<TMemberPart>& Parts);
+    // Which of the view's member sets Set is: a dimension's kept members, then the "其他" sets.
+    int32_t SetIndex(const std::vector<int16_t>* Set) const;
     // Filters, sorts and cuts the positions the cube wrote for one axis; returns their count.
     int32_t ShapeAxis(TAnalysisView& View, TDimGroup Group, const TIntArray& LevelDims,
                       int32_t Positions, TTwoDimArray& Table);

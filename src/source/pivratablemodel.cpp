@@ -209,6 +209,11 @@ QVariant TPivraTableModel::headerData(int Section, Qt::Orientation Orientation, 
     if (Section < 0 || Section >= (rows ? FRowCount : FColCount) ||
         Section >= (rows ? SourceRows() : SourceCols()))
         return QVariant();
+    if (Role == SortOrderRole) return SortOrderOf(Orientation, Section);
+    if (Role == Qt::ToolTipRole && !rows && SortOrderOf(Orientation, Section).isValid())
+        return SortOrderOf(Orientation, Section).toInt() == Qt::AscendingOrder
+                   ? QStringLiteral("Rows sorted by value, ascending")
+                   : QStringLiteral("Rows sorted by value, descending");
     if (Role != Qt::DisplayRole && Role != Qt::UserRole && Role != TotalCountRole)
         return QVariant();
     const TDimGroup group = rows ? dgRows : dgColumns;
@@ -230,6 +235,29 @@ QVariant TPivraTableModel::headerData(int Section, Qt::Orientation Orientation, 
     if (Role == TotalCountRole) return totals;
     if (levels == 0) return kTotalLabel;
     return (shown < 0 ? labels : labels.mid(0, shown)).join(kLevelSeparator);
+}
+
+// ---- Sorting
+
+int32_t TPivraTableModel::SortedRowDimension() const {
+    TPivraSource* source = Source();
+    if (!source || !source->Active() || source->OpenRowDims() == 0) return -1;
+    return source->FindDimension(dgRows, source->OpenRowDims() - 1, true);
+}
+
+QVariant TPivraTableModel::SortOrderOf(Qt::Orientation Orientation, int Section) const {
+    const int32_t dim = SortedRowDimension();
+    if (Orientation != Qt::Horizontal || dim < 0 || Section != FColCount - 1) return QVariant();
+    const TMemberSort sort = Source()->GetDimAnalysis(dim).Sort;
+    if (sort == msValueAsc) return int(Qt::AscendingOrder);
+    if (sort == msValueDesc) return int(Qt::DescendingOrder);
+    return QVariant();
+}
+
+void TPivraTableModel::sort(int Column, Qt::SortOrder Order) {
+    const int32_t dim = SortedRowDimension();
+    if (dim < 0 || Column < 0 || Column >= FColCount) return;
+    Source()->SetDimSort(dim, Order == Qt::AscendingOrder ? msValueAsc : msValueDesc);
 }
 
 } // namespace pivra

@@ -35,7 +35,12 @@ namespace pivra {
 class TPivraTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum TRole { TotalCountRole = Qt::UserRole + 1 };
+    enum TRole {
+        TotalCountRole = Qt::UserRole + 1,
+        // headerData of a column: the Qt::SortOrder of the rows when sort() sorted them by that
+        // column's values; invalid otherwise.
+        SortOrderRole = Qt::UserRole + 2,
+    };
     static const QString& kTotalLabel;    // "小計/總計" (the view table's)
     static const QString kLevelSeparator; // " / "
 
@@ -53,6 +58,11 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation,
                         int Role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
+    // Sorts the rows by value through the source, no proxy needed: the innermost open row
+    // dimension's members by the current summary at their subtotals, within each outer run
+    // (the values of the total column, the one sort() takes; Column must be a column of the
+    // view). The model resets through the source's notification.
+    void sort(int Column, Qt::SortOrder Order = Qt::AscendingOrder) override;
 
 private:
     class TLink;
@@ -65,6 +75,9 @@ private:
     int SourceRows() const;
     int SourceCols() const;
     bool ValidCell(int Row, int Col) const;
+    // The dimension sort() orders (the innermost open row dimension), or -1.
+    int32_t SortedRowDimension() const;
+    QVariant SortOrderOf(Qt::Orientation Orientation, int Section) const;
 
     std::unique_ptr<TLink> FLink;
     // The counts the attached views know: taken inside each reset, so that rowCount() and
