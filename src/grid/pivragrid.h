@@ -336,6 +336,8 @@ private:
     void ShowCaptionMenu(TPivraCellKind Kind, int X, int Y);
     void ShowLabelMenu(TPivraCellKind Kind, int X, int Y);
     void PopupBelowDownCell();
+    // Appends the analyst's items for the dimension at Level of the menu's axis.
+    void AddAnalysisItemsAt(int Level);
     void PivotItemClick(int Command);
     // The run of a label converted to grid columns (rows): first and last.
     std::array<int, 2> GridRunOf(TDimGroup Group, int Level, int Position) const;

@@ -10,6 +10,7 @@
 #include "grid/pivragrid.h"
 #include "grid/pivragrid_p.h"
 
+#include "ui/analysismenu.h"
 #include "ui/flagscope.h"
 #include "ui/showingerrors.h"
 
@@ -76,6 +77,7 @@ void TCustomPivraGrid::ShowCaptionMenu(TPivraCellKind Kind, int, int) {
     FMenu->AddItem(DetailAndSubtotalItem, subtotals ? MarkRadio : MarkPlain, 0);
     FMenu->AddItem(DetailOnlyItem, subtotals ? MarkPlain : MarkRadio, 1);
     AddPivotItems();
+    AddAnalysisItemsAt(d->MenuLevel);
     FMenu->OnCommand = [this](QObject* Sender) { CaptionMenuClick(Sender); };
     PopupBelowDownCell();
 }
@@ -98,8 +100,17 @@ void TCustomPivraGrid::ShowLabelMenu(TPivraCellKind Kind, int, int) {
         FMenu->AddItem(QStringLiteral("-"), MarkPlain, cmdSeparator);
     }
     FMenu->AddItem(DrillItem, MarkPlain, 0);
+    AddAnalysisItemsAt(d->MenuLevel);
     FMenu->OnCommand = [this](QObject* Sender) { LabelMenuClick(Sender); };
     PopupBelowDownCell();
+}
+
+// The analyst's items for the dimension at Level of the menu's axis.
+void TCustomPivraGrid::AddAnalysisItemsAt(int Level) {
+    TPivraSource* source = PivraSource();
+    if (!source || !source->Active() || Level < 0) return;
+    const int dim = source->FindDimension(d->MenuGroup, Level, true);
+    if (dim >= 0) AddAnalysisItems(*FMenu, *source, dim);
 }
 
 // At the top left corner of the cell below the pressed one.
@@ -174,6 +185,10 @@ void TCustomPivraGrid::LabelMenuClick(QObject*) {
             bool isTotal = false, isGroupStart = false;
             const int member = source->GetHeaderMember(d->MenuGroup, d->MenuLevel, d->MenuPosition,
                                                        isTotal, isGroupStart);
+            // "其他" of a top N stands for several members: there is no one member to drill to.
+            if (source->IsOthersMember(source->FindDimension(d->MenuGroup, d->MenuLevel, true),
+                                       member))
+                return;
             source->DrillDimensionAt(d->MenuGroup, d->MenuLevel, true, member);
             return;
         }

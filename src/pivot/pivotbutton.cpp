@@ -97,6 +97,10 @@ void TPivotButton::UpdateHint() {
                 if (FMember >= 0) source->GetMemberName(FDim, FMember, member);
                 text += QStringLiteral("=") + (FMember < 0 ? QStringLiteral("所有值") : member);
             }
+            const int32_t members = source->GetMemberCount(FDim);
+            const int32_t kept = source->GetKeptCount(FDim);
+            if (kept < members)
+                text += QStringLiteral(" (filter: %1 of %2 kept)").arg(kept).arg(members);
         } else if (FKind == pbInactive) {
             text = QStringLiteral("未啟用之統計軸");
         }

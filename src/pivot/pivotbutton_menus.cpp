@@ -13,6 +13,7 @@
 #include "dimmap/cubedim.h"
 #include "pivot/pivotmapitems.h"
 #include "source/pivrasource.h"
+#include "ui/analysismenu.h"
 #include "ui/quickmenu.h"
 #include "ui/showingerrors.h"
 
@@ -79,6 +80,7 @@ void TPivotButton::ShowQuickMenu() {
     if (FState != psFixed)
         menu->AddItem(QStringLiteral("拆細"),
                       FState == psDrilled ? TQuickMenu::ckChecked : TQuickMenu::ckPlain, 1);
+    AddAnalysisItems(*menu, *FPivraSource, FDim);
     menu->OnCommand = [this](QObject* Sender) {
         QuickCommand(static_cast<TQuickMenu*>(Sender)->SelectedCommand());
     };

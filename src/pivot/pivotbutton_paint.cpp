@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygon>
+#include <algorithm>
 
 namespace pivra {
 
@@ -119,6 +121,25 @@ void DrawDropMarker(QPainter& Painter, TPivotDropZone Zone, const QRect& Face,
     }
 }
 
+// A filter keeps only some of the dimension's members.
+bool IsFiltered(const TPivraSource& Source, int32_t Dim) {
+    return Dim >= 0 && Dim < Source.DimensionCount() &&
+           Source.GetKeptCount(Dim) < Source.GetMemberCount(Dim);
+}
+
+// The mark of a filtered dimension: a small funnel in the button's top right corner.
+void DrawFilterMark(QPainter& Painter, const QRect& Button) {
+    const int size = std::max(6, Button.height() / 4);
+    const int right = Button.right() - 2, top = Button.top() + 2;
+    const QPolygon funnel(
+        {QPoint(right - size, top), QPoint(right, top),
+         QPoint(right - size / 2 + 1, top + size / 2), QPoint(right - size / 2 + 1, top + size),
+         QPoint(right - size / 2 - 1, top + size), QPoint(right - size / 2 - 1, top + size / 2)});
+    Painter.setBrush(QColor(0x1f, 0x6f, 0xd0));
+    Painter.setPen(Qt::NoPen);
+    Painter.drawPolygon(funnel);
+}
+
 } // namespace
 
 void TPivotButton::paintEvent(QPaintEvent* Event) {
@@ -153,6 +174,7 @@ void TPivotButton::paintEvent(QPaintEvent* Event) {
     painter.drawText(layout.MainX, layout.MainY + metrics.ascent(), layout.Main);
     if (layout.Glyph)
         DrawDownTriangle(painter, layout.GlyphX, layout.MainY, glyphWidth, lineHeight, color);
+    if (FKind == pbDimension && IsFiltered(*source, FDim)) DrawFilterMark(painter, rect());
 }
 
 } // namespace pivra

@@ -109,6 +109,13 @@ void TPopupMenu::Clear() {
     for (const auto& entry : FRadioGroups)
         entry.second->deleteLater();
     FRadioGroups.clear();
+    // What was added beside the items (submenus and their actions, plain actions) goes as well.
+    for (QAction* action : actions()) {
+        removeAction(action);
+        if (action->parent() == this) action->deleteLater();
+    }
+    for (QMenu* menu : findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        menu->deleteLater();
 }
 
 void TPopupMenu::Popup(int X, int Y) {
