@@ -197,6 +197,59 @@ void BM_ReadDetailCells(benchmark::State& state) {
             }
 }
 
+// ---- The analyst's settings: each iteration changes one and republishes
+
+// Rows D1 by value, alternately descending and ascending (10,000 row members ranked per run).
+void BM_PublishSortByValue(benchmark::State& state) {
+    TPivraSource& source = Pivot().Source;
+    bool descending = false;
+    for (auto _ : state) {
+        descending = !descending;
+        source.SetDimSort(1, descending ? msValueDesc : msValueAsc);
+    }
+    source.SetDimSort(1, msMemberOrder);
+    state.counters["rows"] = source.RowCount();
+}
+
+// The top 10 of D1 within each D0 run, alternately the top 10 and the bottom 10.
+void BM_PublishTop10(benchmark::State& state) {
+    TPivraSource& source = Pivot().Source;
+    bool bottom = false;
+    for (auto _ : state) {
+        bottom = !bottom;
+        source.SetDimTop(1, 10, bottom);
+    }
+    source.SetDimTop(1, 0, false);
+    state.counters["rows"] = source.RowCount();
+}
+
+// A filter keeping half of D1's members, alternately the even and the odd ones.
+void BM_PublishFilterHalf(benchmark::State& state) {
+    TPivraSource& source = Pivot().Source;
+    QStringList even, odd;
+    for (int32_t m = 0; m < source.GetMemberCount(1); ++m) {
+        QString text;
+        source.GetMemberName(1, m, text);
+        (m % 2 ? odd : even) << text;
+    }
+    bool useOdd = false;
+    for (auto _ : state) {
+        useOdd = !useOdd;
+        source.SetDimFilter(1, useOdd ? odd : even);
+    }
+    source.ClearDimFilter(1);
+    state.counters["rows"] = source.RowCount();
+}
+
+// The window of BM_ReadWindow with every value shown as its share of the grand total.
+void BM_ReadWindowShare(benchmark::State& state) {
+    TPivraSource& source = Pivot().Source;
+    source.SetShowValuesAs(svGrandTotal);
+    for (auto _ : state)
+        ReadWindow(source);
+    source.SetShowValuesAs(svValue);
+}
+
 BENCHMARK(BM_CubeBuild)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PublishMove)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_PublishSwap)->Unit(benchmark::kMillisecond)->Repetitions(3);
@@ -206,6 +259,10 @@ BENCHMARK(BM_FirstPublishToggle)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_ReadWindow)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_FirstReadWindow)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_ReadDetailCells)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_PublishSortByValue)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_PublishTop10)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_PublishFilterHalf)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ReadWindowShare)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 } // namespace
 
@@ -226,7 +283,8 @@ int main(int argc, char** argv) {
     const double frame = 1.0 / 60;
     std::printf("\n");
     for (const char* name : {"BM_PublishMove", "BM_PublishSwap", "BM_PublishToggle",
-                             "BM_PublishDrill", "BM_FirstPublishToggle"}) {
+                             "BM_PublishDrill", "BM_FirstPublishToggle", "BM_PublishSortByValue",
+                             "BM_PublishTop10", "BM_PublishFilterHalf"}) {
         const double publish = reporter.Seconds(name);
         if (publish > 0 && build > 0)
             std::printf("%s (%.3f ms) / cube build (%.1f ms): %.5f; / one 60 Hz frame: %.3f "
@@ -240,5 +298,10 @@ int main(int argc, char** argv) {
             std::printf("%s of 50 x 20 with totals (%.1f us) / 1000 detail cells (%.1f us): %.2f\n",
                         name + 3, window * 1e6, detail * 1e6, window / detail);
     }
+    const double plain = reporter.Seconds("BM_ReadWindow");
+    const double share = reporter.Seconds("BM_ReadWindowShare");
+    if (plain > 0 && share > 0)
+        std::printf("ReadWindowShare (%.1f us) / ReadWindow (%.1f us): %.2f (aim: at most 1.2)\n",
+                    share * 1e6, plain * 1e6, share / plain);
     return 0;
 }
