@@ -3,6 +3,7 @@
 #include "cli/terminalprogress.h"
 #include "dimmap/dimensionitem.h"
 #include "engine/connectionstring.h"
+#include "engine/csvreader.h"
 #include "engine/query.h"
 #include "engine/table.h"
 #include "engine/valuetext.h"
@@ -10,6 +11,7 @@
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
+#include "platform/memorydataset.h"
 
 #include <QDate>
 #include <QDir>
@@ -36,8 +38,13 @@ QString DatabaseOf(const TCubeCommandOptions& Options) {
     return QDir(Options.DataFolder).filePath(name);
 }
 
-// The dataset the options name, not open yet.
-std::unique_ptr<TDBDataSet> MakeDataSet(const TCubeCommandOptions& Options) {
+// The dataset the options name, not open yet (a CSV file already read into memory).
+std::unique_ptr<TDataSet> MakeDataSet(const TCubeCommandOptions& Options) {
+    if (!Options.Csv.isEmpty()) {
+        auto memory = std::make_unique<TMemoryDataSet>();
+        ReadCsvFile(Options.Csv, Options.CsvOptions, *memory);
+        return memory;
+    }
     if (!Options.Sql.isEmpty()) {
         auto query =
             Options.Fields.empty() ? std::make_unique<TQuery>() : std::make_unique<TRecordsQuery>();

@@ -1,11 +1,11 @@
 #pragma once
-// The cube that the options of `pivra cube` and `pivra view` name: the dataset (a table or a
-// query), the map the options give (or the one derived from the dataset), the limits, and the
-// build.
+// The cube that the options of `pivra cube` and `pivra view` name: the dataset (a table, a
+// query or a CSV file), the map the options give (or the one derived from the dataset), the limits,
+// and the build.
 
 #include "cli/cubecommand.h"
 #include "cube/pivracube.h"
-#include "engine/dbdataset.h"
+#include "platform/dataset.h"
 
 #include <QTextStream>
 #include <functional>
@@ -25,8 +25,8 @@ public:
     TPivraCube& Cube() { return FCube; }
 
 private:
-    std::unique_ptr<TDBDataSet> FDataSet; // the table or query read
-    TPivraCube FCube;                     // built from FDataSet
+    std::unique_ptr<TDataSet> FDataSet; // the table, query or CSV file read
+    TPivraCube FCube;                   // built from FDataSet
 };
 
 // Sets the data folder, builds the cube (with the progress line when ShowProgress) and returns

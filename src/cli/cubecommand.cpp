@@ -64,6 +64,60 @@ std::optional<TServerGrouping> ServerGroupingOf(const QString& Value) {
     return std::nullopt;
 }
 
+// --delimiter CHAR, --header, --no-header, --type FIELD:TYPE.
+bool ReadCsvOption(const QString& Name, const QString& Value, TCsvOptions& Options,
+                   QString& Error) {
+    if (Name == "header" || Name == "no-header") {
+        const bool header = Name == "header";
+        if (Options.Header && *Options.Header != header) {
+            Error = QStringLiteral("--header and --no-header contradict each other");
+            return false;
+        }
+        Options.Header = header;
+        return true;
+    }
+    if (Name == "delimiter") {
+        const QString text = Value == "tab" || Value == "\\t" ? QStringLiteral("\t") : Value;
+        if (text.size() != 1 || text[0].unicode() > 127 || text[0] == '"' || text[0] == '\n' ||
+            text[0] == '\r') {
+            Error = QStringLiteral("--delimiter %1: one character other than a quote (or tab)")
+                        .arg(Value);
+            return false;
+        }
+        Options.Delimiter = char(text[0].unicode());
+        return true;
+    }
+    const qsizetype colon = Value.lastIndexOf(QChar(':'));
+    const auto type = colon > 0 ? CsvTypeOf(Value.mid(colon + 1)) : std::nullopt;
+    if (!type) {
+        Error = QStringLiteral("--type %1: FIELD:TYPE, the TYPE %2").arg(Value, CsvTypeWords());
+        return false;
+    }
+    Options.Types.emplace_back(Value.left(colon), *type);
+    return true;
+}
+
+// One input, and the CSV's options only with a CSV.
+bool CheckInput(const TCommandLine& Line, const TCubeCommandOptions& Options, QString& Error) {
+    const int inputs =
+        int(!Options.Table.isEmpty()) + int(!Options.Sql.isEmpty()) + int(!Options.Csv.isEmpty());
+    if (inputs != 1) {
+        Error = QStringLiteral("name one of --table, --sql or --csv");
+        return false;
+    }
+    if (!Options.Csv.isEmpty() && !Options.Database.isEmpty()) {
+        Error = QStringLiteral("--csv reads a file of its own: no --database");
+        return false;
+    }
+    if (Options.Csv.isEmpty())
+        for (const char* option : {"delimiter", "header", "no-header", "type"})
+            if (Line.IsSet(QLatin1String(option))) {
+                Error = QStringLiteral("--%1 goes with --csv").arg(QLatin1String(option));
+                return false;
+            }
+    return true;
+}
+
 } // namespace
 
 std::vector<TOptionSpec> CubeOptionSpecs() {
@@ -72,6 +126,12 @@ std::vector<TOptionSpec> CubeOptionSpecs() {
         {"database", "NAME", "a SQLite file, a folder or a PostgreSQL connection string"},
         {"table", "NAME", "the table read"},
         {"sql", "TEXT", "the query read"},
+        {"csv", "FILE", "a CSV file read into memory instead of a table (- for standard input)"},
+        {"delimiter", "CHAR", "the CSV's delimiter: , ; | or tab (default: detected)"},
+        {"header", {}, "the CSV's first line names its fields (default: detected)"},
+        {"no-header", {}, "the CSV's first line is a record; its fields are Column1, Column2 ..."},
+        {"type", "FIELD:TYPE",
+         "a CSV field's type instead of the one its values give: " + CsvTypeWords()},
         {"dim", "FIELD[:BIN]",
          "a dimension; BIN is year, quarter or month for a date (a fiscal start after "
          "@YYYY-MM-DD), or value=TEXT for one value against all others"},
@@ -109,7 +169,11 @@ std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QSt
             options.Table = value;
         else if (name == "sql")
             options.Sql = value;
-        else if (name == "dim") {
+        else if (name == "csv")
+            options.Csv = value;
+        else if (name == "delimiter" || name == "header" || name == "no-header" || name == "type") {
+            if (!ReadCsvOption(name, value, options.CsvOptions, Error)) return std::nullopt;
+        } else if (name == "dim") {
             const auto option = ParseDimension(value, Error);
             if (!option) return std::nullopt;
             options.Fields.push_back(*option);
@@ -145,10 +209,7 @@ std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QSt
                             .arg(options.Fields[a].Field);
                 return std::nullopt;
             }
-    if (options.Table.isEmpty() == options.Sql.isEmpty()) {
-        Error = QStringLiteral("name either --table or --sql");
-        return std::nullopt;
-    }
+    if (!CheckInput(Line, options, Error)) return std::nullopt;
     return options;
 }
 

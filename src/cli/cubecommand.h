@@ -1,7 +1,8 @@
 #pragma once
 // `pivra cube`: builds a cube from a table or a query and prints all of it.
 //
-//   pivra cube [--data DIR] [--database NAME] (--table NAME | --sql TEXT)
+//   pivra cube [--data DIR] [--database NAME] (--table NAME | --sql TEXT | --csv FILE)
+//              [--delimiter CHAR] [--header | --no-header] [--type FIELD:TYPE]...
 //              [--dim FIELD[:year|:quarter|:month][@YYYY-MM-DD]]...  [--dim FIELD:value=TEXT]...
 //              [--sum FIELD]... [--count FIELD]... [--min FIELD]... [--max FIELD]...
 //              [--max-dims N] [--max-sums N] [--max-cells N] [--format json|csv]
@@ -13,9 +14,12 @@
 // options counting them). The TEXT of a date field's value= may be ISO-8601 ("2003-01-31").
 // --server-grouping sets the cube's ServerGrouping (default auto): whether a PostgreSQL server
 // groups the records of its table or query, or streams them.
+// --csv reads a CSV file ("-": standard input) into memory (engine/csvreader.h); --delimiter,
+// --header, --no-header and --type say how, where the reader's detection is not wanted.
 
 #include "cube/servergroupingmode.h"
 #include "dimmap/dimenums.h"
+#include "engine/csvreader.h"
 #include "platform/commandline.h"
 
 #include <QString>
@@ -41,6 +45,8 @@ struct TCubeCommandOptions {
                         // file or folder within --data, when given)
     QString Table;      // --table
     QString Sql;        // --sql
+    QString Csv;        // --csv: a CSV file read into memory ("-": standard input)
+    TCsvOptions CsvOptions; // --delimiter, --header or --no-header, --type
     std::vector<TCubeFieldOption> Fields;
     std::optional<int> MaxDimensions, MaxSummaries, MaxCells;
     QString Format = QStringLiteral("json"); // json or csv

@@ -2,6 +2,7 @@
 
 #include "platform/exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pivra {
@@ -143,6 +144,47 @@ void TMemoryDataSet::AppendRecord(const std::vector<Variant>& Values) {
         }
     }
     ++FRecordCount;
+}
+
+void TMemoryDataSet::AssignColumns(std::vector<TColumnValues> Columns) {
+    CheckClosed();
+    const size_t records = Columns.empty() ? 0 : Columns.front().Nulls.size();
+    for (size_t c = 0; c < Columns.size(); ++c) {
+        const TColumnValues& column = Columns[c];
+        const TStorage storage = StorageOf(column.Def.DataType);
+        const auto holds = [records](size_t Count, bool Used) {
+            return Count == (Used ? records : 0);
+        };
+        if (column.Def.Name.isEmpty()) DatabaseError(QStringLiteral("A field needs a name"));
+        for (size_t d = 0; d < c; ++d)
+            if (Columns[d].Def.Name.compare(column.Def.Name, Qt::CaseInsensitive) == 0)
+                DatabaseError(
+                    FormatMessage(QStringLiteral("Duplicate field name '%s'"), {column.Def.Name}));
+        if (column.Nulls.size() != records ||
+            !holds(column.Integers.size(),
+                   storage != TStorage::Float && storage != TStorage::Text) ||
+            !holds(column.Floats.size(), storage == TStorage::Float) ||
+            !holds(column.Texts.size(), storage == TStorage::Text))
+            DatabaseError(FormatMessage(
+                QStringLiteral("Field '%s': its values do not match its type or the record count"),
+                {column.Def.Name}));
+    }
+    std::vector<TColumn> columns;
+    columns.reserve(Columns.size());
+    for (TColumnValues& values : Columns) {
+        TColumn column;
+        column.Def = values.Def;
+        column.Storage = StorageOf(values.Def.DataType);
+        column.Integers = std::move(values.Integers);
+        column.Floats = std::move(values.Floats);
+        column.Texts = std::move(values.Texts);
+        column.Nulls = std::move(values.Nulls);
+        column.NullCount = std::count(column.Nulls.begin(), column.Nulls.end(), uint8_t(1));
+        columns.push_back(std::move(column));
+    }
+    FColumns = std::move(columns);
+    FRecordCount = int64_t(records);
+    FieldDefsChanged(Defs());
 }
 
 const double* TMemoryDataSet::StoredFloats(int Column) const {

@@ -27,6 +27,24 @@ public:
     void AppendRecord(const std::vector<Variant>& Values);
     // Deletes every record; the fields stay.
     void EmptyDataSet();
+
+    // One whole column for AssignColumns: its field, and its values in the vector of its
+    // storage (ColumnStorage: Integers for Integer, Currency and Boolean, Floats for Float,
+    // Texts for Text), one per record, with Nulls 1 where the value is null (the stored value is
+    // then 0 or empty).
+    struct TColumnValues {
+        TFieldDef Def;
+        std::vector<int64_t> Integers;
+        std::vector<double> Floats;
+        std::vector<QString> Texts;
+        std::vector<uint8_t> Nulls;
+    };
+    // Replaces every field and record by Columns, whose vectors are moved in, not copied (a
+    // loader that builds its columns whole hands them over without a second copy in memory).
+    // Only while the cursor is closed. Columns of different lengths, a value vector that does
+    // not match its field's storage or the record count, or two fields of one name raise
+    // EDatabaseError and leave the dataset as it was.
+    void AssignColumns(std::vector<TColumnValues> Columns);
     int64_t StoredRecordCount() const { return FRecordCount; }
 
     // How a column keeps its values: integers (Integer; also Boolean as 0 or 1), ten-thousandths

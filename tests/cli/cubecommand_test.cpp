@@ -187,8 +187,8 @@ TEST(CubeArguments, BadArgumentsAreNamed) {
     } cases[] = {
         {{"--table", "t", "--bogus", "1"}, "unknown argument --bogus"},
         {{"--table"}, "--table needs a value"},
-        {{"--dim", "A"}, "name either --table or --sql"},
-        {{"--table", "t", "--sql", "select 1"}, "name either --table or --sql"},
+        {{"--dim", "A"}, "name one of --table, --sql or --csv"},
+        {{"--table", "t", "--sql", "select 1"}, "name one of --table, --sql or --csv"},
         {{"--table", "t", "--dim", "D:week"},
          "--dim D:week: unknown binning \"week\" (year, quarter, month or value=TEXT)"},
         {{"--table", "t", "--dim", "D:year@2003-13-01"},

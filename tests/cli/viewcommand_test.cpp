@@ -142,7 +142,7 @@ TEST(ViewArguments, BadArgumentsAreNamed) {
         {{"--table", "t", "--rows", "A", "--rows", "A"},
          "A is named more than once by --rows and --cols"},
         {{"--table", "t", "--bogus", "1"}, "unknown argument --bogus"},
-        {{"--rows", "A"}, "name either --table or --sql"},
+        {{"--rows", "A"}, "name one of --table, --sql or --csv"},
     };
     for (const auto& c : cases) {
         QString error;

@@ -1,0 +1,290 @@
+#include "engine/csvcolumn_p.h"
+
+#include "engine/valuetext.h"
+
+#include <QByteArrayView>
+#include <limits>
+
+namespace pivra::PivraCsv {
+
+namespace {
+
+constexpr qsizetype kSharedTexts = 1 << 16; // distinct texts kept for sharing, at most
+
+bool IsDigit(char C) {
+    return C >= '0' && C <= '9';
+}
+
+// A number's text starts with a digit or a point, after a sign: "inf" and "nan" are words.
+bool StartsLikeNumber(std::string_view Text) {
+    size_t at = 0;
+    if (at < Text.size() && (Text[at] == '-' || Text[at] == '+')) ++at;
+    return at < Text.size() && (IsDigit(Text[at]) || Text[at] == '.');
+}
+
+bool IsWord(std::string_view Text, std::string_view Word) {
+    if (Text.size() != Word.size()) return false;
+    for (size_t i = 0; i < Text.size(); ++i)
+        if ((Text[i] | 0x20) != Word[i]) return false;
+    return true;
+}
+
+// "true" or "false" in any case: the Booleans a column is taken for by its values (a 0/1 column is
+// one of integers).
+bool ReadBooleanWord(std::string_view Text, bool& Value) {
+    if (IsWord(Text, "true")) return Value = true, true;
+    if (IsWord(Text, "false")) return Value = false, true;
+    return false;
+}
+
+// An ISO-8601 date ("2003-01-31"), or one with a time of day after it.
+bool ReadIsoDate(std::string_view Text, double& Value, bool& HasTime) {
+    if (Text.size() < 10 || Text[4] != '-' || Text[7] != '-' || !IsDigit(Text[0])) return false;
+    if (!ParseDateTimeText(Text, Value)) return false;
+    HasTime = Text.size() > 10;
+    return true;
+}
+
+TKind KindOf(TCsvType Type) {
+    switch (Type) {
+    case TCsvType::Integer:
+        return TKind::Integer;
+    case TCsvType::Float:
+        return TKind::Float;
+    case TCsvType::Currency:
+        return TKind::Currency;
+    case TCsvType::Date:
+        return TKind::Date;
+    case TCsvType::DateTime:
+        return TKind::DateTime;
+    case TCsvType::Boolean:
+        return TKind::Boolean;
+    case TCsvType::Text:
+        break;
+    }
+    return TKind::Text;
+}
+
+} // namespace
+
+TKind InferKind(std::string_view Text) {
+    int64_t integer = 0;
+    double number = 0;
+    bool flag = false, hasTime = false;
+    if (StartsLikeNumber(Text)) {
+        if (ParseIntegerText(Text, integer)) return TKind::Integer;
+        if (ParseFloatText(Text, number)) return TKind::Float;
+    }
+    if (ReadIsoDate(Text, number, hasTime)) return hasTime ? TKind::DateTime : TKind::Date;
+    if (ReadBooleanWord(Text, flag)) return TKind::Boolean;
+    return TKind::Text;
+}
+
+QString KindArticleName(TKind Kind) {
+    switch (Kind) {
+    case TKind::Integer:
+        return QStringLiteral("an integer");
+    case TKind::Float:
+        return QStringLiteral("a float");
+    case TKind::Currency:
+        return QStringLiteral("a currency amount");
+    case TKind::Date:
+        return QStringLiteral("a date (YYYY-MM-DD)");
+    case TKind::DateTime:
+        return QStringLiteral("a date-time (YYYY-MM-DD HH:MM:SS)");
+    case TKind::Boolean:
+        return QStringLiteral("a Boolean");
+    case TKind::Unknown:
+    case TKind::Text:
+        break;
+    }
+    return QStringLiteral("a text");
+}
+
+TCsvColumn::TCsvColumn(std::optional<TCsvType> Given, bool AsText) : FGiven(Given.has_value()) {
+    if (Given) FKind = KindOf(*Given);
+    if (AsText) FKind = TKind::Text;
+}
+
+void TCsvColumn::Reserve(size_t Records) {
+    FNulls.reserve(Records);
+    switch (FKind) {
+    case TKind::Unknown:
+        break;
+    case TKind::Integer:
+    case TKind::Currency:
+    case TKind::Boolean:
+        FIntegers.reserve(Records);
+        break;
+    case TKind::Float:
+    case TKind::Date:
+    case TKind::DateTime:
+        FFloats.reserve(Records);
+        break;
+    case TKind::Text:
+        FTexts.reserve(Records);
+        break;
+    }
+}
+
+void TCsvColumn::Become(TKind Kind) {
+    const size_t count = FNulls.size();
+    const size_t room = FNulls.capacity();
+    if (FKind == TKind::Integer && Kind == TKind::Float) {
+        FFloats.reserve(room);
+        for (const int64_t value : FIntegers)
+            FFloats.push_back(double(value));
+        std::vector<int64_t>().swap(FIntegers);
+    } else if (FKind == TKind::Unknown) {
+        // Every value so far is null: its stored value is a zero or an empty text.
+        switch (Kind) {
+        case TKind::Integer:
+        case TKind::Currency:
+        case TKind::Boolean:
+            FIntegers.reserve(room);
+            FIntegers.assign(count, 0);
+            break;
+        case TKind::Float:
+        case TKind::Date:
+        case TKind::DateTime:
+            FFloats.reserve(room);
+            FFloats.assign(count, 0);
+            break;
+        case TKind::Unknown:
+        case TKind::Text:
+            FTexts.reserve(room);
+            FTexts.assign(count, QString());
+            break;
+        }
+    }
+    FKind = Kind;
+}
+
+bool TCsvColumn::AddText(std::string_view Text) {
+    const QByteArray key = QByteArray::fromRawData(Text.data(), qsizetype(Text.size()));
+    const auto shared = FShared.constFind(key);
+    if (shared != FShared.constEnd()) {
+        FTexts.push_back(*shared);
+        return true;
+    }
+    if (!QByteArrayView(key).isValidUtf8()) return false;
+    QString text = QString::fromUtf8(key);
+    if (FShared.size() < kSharedTexts)
+        FShared.insert(QByteArray(key.constData(), key.size()), text);
+    FTexts.push_back(std::move(text));
+    return true;
+}
+
+TAdd TCsvColumn::Add(std::string_view Text) {
+    if (Text.empty()) {
+        switch (FKind) {
+        case TKind::Unknown:
+            break;
+        case TKind::Integer:
+        case TKind::Currency:
+        case TKind::Boolean:
+            FIntegers.push_back(0);
+            break;
+        case TKind::Float:
+        case TKind::Date:
+        case TKind::DateTime:
+            FFloats.push_back(0);
+            break;
+        case TKind::Text:
+            FTexts.emplace_back();
+            break;
+        }
+        FNulls.push_back(1);
+        return TAdd::Done;
+    }
+    if (FKind == TKind::Unknown) Become(InferKind(Text));
+    int64_t integer = 0;
+    double number = 0;
+    bool flag = false, hasTime = false;
+    switch (FKind) {
+    case TKind::Unknown:
+        break;
+    case TKind::Integer:
+        if (ParseIntegerText(Text, integer)) {
+            FIntegers.push_back(integer);
+            break;
+        }
+        if (FGiven || InferKind(Text) != TKind::Float) return TAdd::NotItsType;
+        Become(TKind::Float);
+        [[fallthrough]];
+    case TKind::Float:
+        if ((!FGiven && !StartsLikeNumber(Text)) || !ParseFloatText(Text, number))
+            return TAdd::NotItsType;
+        FFloats.push_back(number);
+        break;
+    case TKind::Currency:
+        if (!ParseCurrencyText(Text, integer)) return TAdd::NotItsType;
+        FIntegers.push_back(integer);
+        break;
+    case TKind::Date:
+    case TKind::DateTime:
+        if (!ReadIsoDate(Text, number, hasTime)) return TAdd::NotItsType;
+        if (hasTime && !FGiven) FKind = TKind::DateTime; // the same numbers: a date-time column
+        FFloats.push_back(number);
+        break;
+    case TKind::Boolean:
+        if (!(FGiven ? ParseBooleanText(Text, flag) : ReadBooleanWord(Text, flag)))
+            return TAdd::NotItsType;
+        FIntegers.push_back(flag ? 1 : 0);
+        break;
+    case TKind::Text:
+        if (!AddText(Text)) return TAdd::NotUtf8;
+        break;
+    }
+    FNulls.push_back(0);
+    return TAdd::Done;
+}
+
+TMemoryDataSet::TColumnValues TCsvColumn::Finish(const QString& Name) {
+    TMemoryDataSet::TColumnValues column;
+    column.Def.Name = Name;
+    switch (FKind) {
+    case TKind::Unknown: // no value at all: a text column of nulls
+        column.Def.DataType = ftString;
+        FTexts.assign(FNulls.size(), QString());
+        break;
+    case TKind::Integer: {
+        const bool fits32 = std::all_of(FIntegers.begin(), FIntegers.end(), [](int64_t Value) {
+            return Value >= std::numeric_limits<int32_t>::min() &&
+                   Value <= std::numeric_limits<int32_t>::max();
+        });
+        column.Def.DataType = fits32 ? ftInteger : ftLargeint;
+        if (!fits32) { // a large integer is kept as a double, as the memory dataset holds one
+            FFloats.assign(FIntegers.begin(), FIntegers.end());
+            std::vector<int64_t>().swap(FIntegers);
+        }
+        break;
+    }
+    case TKind::Float:
+        column.Def.DataType = ftFloat;
+        break;
+    case TKind::Currency:
+        column.Def.DataType = ftCurrency;
+        break;
+    case TKind::Date:
+        column.Def.DataType = ftDate;
+        break;
+    case TKind::DateTime:
+        column.Def.DataType = ftDateTime;
+        break;
+    case TKind::Boolean:
+        column.Def.DataType = ftBoolean;
+        break;
+    case TKind::Text:
+        column.Def.DataType = ftString;
+        break;
+    }
+    column.Integers = std::move(FIntegers);
+    column.Floats = std::move(FFloats);
+    column.Texts = std::move(FTexts);
+    column.Nulls = std::move(FNulls);
+    FShared.clear();
+    return column;
+}
+
+} // namespace pivra::PivraCsv
