@@ -189,6 +189,57 @@ TEST(MemoryDataSet, IntegerRangeOfTheFieldType) {
                                                     "'Big'. The allowed range is -32768 to 32767");
 }
 
+// Whole columns replace the fields and records; columns that do not fit together are refused,
+// naming the field, and the dataset is as it was.
+TEST(MemoryDataSet, WholeColumnsReplaceTheFieldsAndRecords) {
+    using TValues = TMemoryDataSet::TColumnValues;
+    const auto columns = [] {
+        std::vector<TValues> values(2);
+        values[0].Def = {QStringLiteral("N"), ftInteger};
+        values[0].Integers = {4, 0, 6};
+        values[0].Nulls = {0, 1, 0};
+        values[1].Def = {QStringLiteral("T"), ftString};
+        values[1].Texts = {QStringLiteral("a"), QStringLiteral("b"), QString()};
+        values[1].Nulls = {0, 0, 1};
+        return values;
+    };
+    TMemoryDataSet data;
+    FillOrders(data);
+    std::vector<TValues> shorter = columns();
+    shorter[1].Texts.pop_back();
+    std::vector<TValues> floats = columns();
+    floats[0].Def.DataType = ftFloat; // its values are in Integers
+    std::vector<TValues> twice = columns();
+    twice[1].Def.Name = QStringLiteral("n");
+    const struct {
+        std::vector<TValues>* Columns;
+        const char* Error;
+    } refused[] = {
+        {&shorter, "Field 'T': its values do not match its type or the record count"},
+        {&floats, "Field 'N': its values do not match its type or the record count"},
+        {&twice, "Duplicate field name 'n'"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(ErrorOf([&] { data.AssignColumns(std::move(*c.Columns)); }), c.Error);
+        EXPECT_EQ(data.ColumnStorage(0), TMemoryDataSet::TStorage::Float)
+            << "CustNo is still there";
+        EXPECT_EQ(data.StoredRecordCount(), 3);
+    }
+    data.AssignColumns(columns());
+    ASSERT_EQ(data.StoredRecordCount(), 3);
+    EXPECT_TRUE(data.HasNulls(0));
+    data.Open();
+    ASSERT_EQ(data.FieldCount(), 2);
+    EXPECT_EQ(data.Fields(0)->AsInteger(), 4);
+    EXPECT_EQ(data.Fields(1)->AsString(), QStringLiteral("a"));
+    data.Next();
+    EXPECT_TRUE(data.Fields(0)->IsNull());
+    data.Next();
+    EXPECT_EQ(data.Fields(0)->AsInteger(), 6);
+    EXPECT_TRUE(data.Fields(1)->IsNull());
+    data.Close();
+}
+
 } // namespace
 
 } // namespace pivra
