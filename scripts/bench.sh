@@ -10,6 +10,9 @@
 #                                     graph's refresh and grab, both offscreen, and the demo's
 #                                     build in its progress window and `pivra-demo --screenshot`
 #                                     (500,000 orders by default; --orders=10000000 for the full one)
+#                                     the orders read as CSV (10M orders: MB/s, and pivra cube
+#                                     --csv against a bare split-and-parse loop, with its peak
+#                                     memory against the columns)
 #   scripts/bench.sh tablescan        one of them
 #   scripts/bench.sh cubecli -- --orders=1000000      a quicker run
 #
@@ -26,7 +29,7 @@ while [[ $# -gt 0 ]]; do
     which+=("$1")
     shift
 done
-[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli pivotsource gridpaint graph demo)
+[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli csvread pivotsource gridpaint graph demo)
 
 # With the widgets: the grid and graph benchmarks paint offscreen, with no display.
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVRA_CORE_ONLY=OFF >/dev/null

@@ -1,0 +1,237 @@
+// Reading the orders as CSV, against a reference measured in the same run on the same file: a
+// bare loop that reads the file in the same parts, splits the same lines and fields and parses
+// the same numbers (the customer number, the sale date and time, the amount), keeping nothing.
+//
+//   BM_BareSplitLoop   the reference
+//   BM_CsvRead         ReadCsvFile into a memory dataset, in this process (one core): the
+//                      throughput in MB/s, and the ratio to the loop
+//   BM_PivraCubeCsv    `pivra cube --csv FILE` with the demo's map (CustNo, SaleDate by year, the
+//                      sum of ItemsTotal) as a child process, its JSON to /dev/null: the ratio to
+//                      the loop, and its peak memory against the size of the columns in memory
+//
+// The file (orders-N.csv: 1000 customers over ten years, as the other benchmarks' orders) is
+// written once into the data folder and reused.
+//
+//   csvread_bench [--orders=N] [--data=DIR] [benchmark options]
+//   (default 10,000,000 orders in build-bench/data)
+
+#include "benchreport.h"
+#include "engine/csvreader.h"
+#include "engine/valuetext.h"
+#include "platform/memorydataset.h"
+#include "sample/sampleorders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <charconv>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace pivra;
+
+namespace {
+
+QString gCsv;                                             // the orders file
+int64_t gOrders = 10000000;                               // orders in it
+QString gDataFolder = QStringLiteral("build-bench/data"); // where generated files are kept
+long gPeakKilobytes = 0;                                  // the largest peak of the command's runs
+bool gCommandFailed = false;
+double gColumnBytes = 0; // the memory dataset's columns: values and null flags
+
+// "1221,2003-04-05 14:00:00,123.45": the amount's two decimals from its whole cents.
+QByteArray OrderLine(const TSampleOrder& Order) {
+    const int64_t cents = Order.ItemsTotal / 100;
+    char line[96];
+    const int n =
+        std::snprintf(line, sizeof line, "%.0f,%s,%lld.%02lld\n", Order.CustNo,
+                      DateTimeToIsoText(Order.SaleDate).toUtf8().constData(),
+                      static_cast<long long>(cents / 100), static_cast<long long>(cents % 100));
+    return QByteArray(line, n);
+}
+
+QString EnsureOrdersCsv(const QString& Folder, int64_t Count) {
+    QDir().mkpath(Folder);
+    const QString path = QDir(Folder).absoluteFilePath(
+        QStringLiteral("orders-%1.csv").arg(static_cast<long long>(Count)));
+    if (QFileInfo::exists(path)) return path;
+    std::printf("Writing %lld sample orders to %s\n", static_cast<long long>(Count),
+                path.toUtf8().constData());
+    std::fflush(stdout);
+    TSampleOrderOptions options;
+    options.OrderCount = Count;
+    options.CustomerCount = 1000;
+    options.YearCount = 10;
+    TSampleOrderGenerator orders(options);
+    QFile file(path + ".part"); // renamed at the end: never half a file
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    QByteArray block = "CustNo,SaleDate,ItemsTotal\n";
+    for (TSampleOrder order; orders.Next(order);) {
+        block += OrderLine(order);
+        if (block.size() > (1 << 20)) {
+            file.write(block);
+            block.clear();
+        }
+    }
+    file.write(block);
+    file.close();
+    QFile::rename(path + ".part", path);
+    return path;
+}
+
+// ---- The reference
+
+// The date and time of "YYYY-MM-DD HH:MM:SS" as a day number and a fraction, by fixed places.
+double BareDateTime(const char* P) {
+    const auto digits = [P](int At, int Count) {
+        int value = 0;
+        for (int i = 0; i < Count; ++i)
+            value = value * 10 + (P[At + i] - '0');
+        return value;
+    };
+    int year = digits(0, 4), month = digits(5, 2);
+    const int day = digits(8, 2);
+    year -= month <= 2;
+    const int era = year / 400;
+    const int yoe = year - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int days = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468 + 25569;
+    return days + (digits(11, 2) * 3600 + digits(14, 2) * 60 + digits(17, 2)) / 86400.0;
+}
+
+void BM_BareSplitLoop(benchmark::State& state) {
+    std::vector<char> buffer(size_t(1) << 20);
+    for (auto _ : state) {
+        const int file = open(gCsv.toUtf8().constData(), O_RDONLY);
+        double custNo = 0, dates = 0, totals = 0;
+        size_t kept = 0;
+        bool header = true;
+        for (;;) {
+            const ssize_t read = ::read(file, buffer.data() + kept, buffer.size() - kept);
+            if (read <= 0) break;
+            const char* p = buffer.data();
+            const char* end = p + kept + size_t(read);
+            for (;;) {
+                const auto* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+                if (!eol) break;
+                if (!header) {
+                    const char* comma1 =
+                        static_cast<const char*>(std::memchr(p, ',', size_t(eol - p)));
+                    const char* comma2 = static_cast<const char*>(
+                        std::memchr(comma1 + 1, ',', size_t(eol - comma1 - 1)));
+                    int64_t customer = 0;
+                    double total = 0;
+                    std::from_chars(p, comma1, customer);
+                    std::from_chars(comma2 + 1, eol, total);
+                    custNo += double(customer);
+                    dates += BareDateTime(comma1 + 1);
+                    totals += total;
+                }
+                header = false;
+                p = eol + 1;
+            }
+            kept = size_t(end - p);
+            std::memmove(buffer.data(), p, kept);
+        }
+        close(file);
+        benchmark::DoNotOptimize(custNo);
+        benchmark::DoNotOptimize(dates);
+        benchmark::DoNotOptimize(totals);
+    }
+}
+
+// ---- The reader and the command
+
+void BM_CsvRead(benchmark::State& state) {
+    for (auto _ : state) {
+        TMemoryDataSet data;
+        ReadCsvFile(gCsv, {}, data);
+        const double records = double(data.StoredRecordCount());
+        gColumnBytes = records * 3 * (8 + 1); // three columns of 8-byte values and null flags
+        benchmark::DoNotOptimize(records);
+    }
+}
+
+int RunCommand() {
+    const QByteArray csv = gCsv.toUtf8();
+    const char* argv[] = {PIVRA_COMMAND, "cube",  "--csv",         csv.constData(), "--dim",
+                          "CustNo",      "--dim", "SaleDate:year", "--sum",         "ItemsTotal",
+                          "--format",    "json",  nullptr};
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    gPeakKilobytes = std::max(gPeakKilobytes, usage.ru_maxrss);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_PivraCubeCsv(benchmark::State& state) {
+    for (auto _ : state)
+        if (RunCommand() != 0) gCommandFailed = true;
+}
+
+// The three run in turns, five rounds, so that a spell of other load falls on all alike.
+constexpr int kRounds = 5;
+
+void RegisterBenchmarks() {
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark("BM_BareSplitLoop", BM_BareSplitLoop)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_CsvRead", BM_CsvRead)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_PivraCubeCsv", BM_PivraCubeCsv)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    InitializeBenchmarks(
+        argc, argv,
+        {{"--orders=", [](const char* V) { gOrders = std::atoll(V); }},
+         {"--data=", [](const char* V) { gDataFolder = QString::fromLocal8Bit(V); }}});
+    gCsv = EnsureOrdersCsv(gDataFolder, gOrders);
+    if (gCsv.isEmpty()) return 1;
+    const double megabytes = double(QFileInfo(gCsv).size()) / 1e6;
+    RegisterBenchmarks();
+
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double bare = reporter.Seconds("BM_BareSplitLoop");
+    const double read = reporter.Seconds("BM_CsvRead");
+    const double cube = reporter.Seconds("BM_PivraCubeCsv");
+    const long long orders = static_cast<long long>(gOrders);
+    std::printf("\n%lld orders, %.1f MB of CSV; the fastest of %d rounds each\n", orders, megabytes,
+                kRounds);
+    if (read > 0)
+        std::printf("CSV read into memory: %.0f MB/s on one core (aim: at least 100); %.3f s, "
+                    "%.2f times the bare loop (%.3f s)\n",
+                    megabytes / read, read, read / bare, bare);
+    if (cube > 0 && bare > 0)
+        std::printf("pivra cube --csv (%.3f s) / bare loop: %.3f (aim: at most 2)\n", cube,
+                    cube / bare);
+    if (cube > 0 && gColumnBytes > 0)
+        std::printf("pivra cube --csv peak memory: %.1f MB, %.2f times the columns in memory "
+                    "(%.1f MB; aim: below 1.5)\n",
+                    double(gPeakKilobytes) / 1024.0, double(gPeakKilobytes) * 1024.0 / gColumnBytes,
+                    gColumnBytes / 1048576.0);
+    if (gCommandFailed) std::printf("pivra cube --csv FAILED (exit status not 0)\n");
+    return gCommandFailed ? 1 : 0;
+}
