@@ -1,6 +1,8 @@
 #include "cli/commandcube.h"
 
+#include "cli/maphint.h"
 #include "cli/terminalprogress.h"
+#include "cube/cubebuildmessages.h"
 #include "dimmap/dimensionitem.h"
 #include "engine/connectionstring.h"
 #include "engine/csvreader.h"
@@ -132,6 +134,21 @@ private:
     bool FSet;
 };
 
+// What to try after a failed build: for a map the cube could not derive by itself, the fields and
+// a command line that names one (the dataset is opened again to read its fields; a failure to do
+// so gives no hint).
+QString HintAfter(const Exception& Error, const TCubeCommandOptions& Options) {
+    if (!Options.Fields.empty() || !dynamic_cast<const EDimensionMapError*>(&Error) ||
+        Error.Message() != CubeBuildMessages::UndeterminedItems())
+        return {};
+    try {
+        const std::unique_ptr<TDataSet> dataSet = MakeDataSet(Options);
+        return UnderivableMapHint(Options, *dataSet);
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
 } // namespace
 
 TCommandCube::TCommandCube(const TCubeCommandOptions& Options, bool ShowProgress)
@@ -165,7 +182,7 @@ int RunWithCube(const TCubeCommandOptions& Options, QTextStream& Err, bool ShowP
         return Print(cube.Cube());
     } catch (const Exception& e) {
         progress.Finish();
-        Err << e.Message() << "\n";
+        Err << e.Message() << "\n" << HintAfter(e, Options);
         Err.flush();
         return 1;
     }

@@ -51,6 +51,7 @@ struct TCubeCommandOptions {
     std::optional<int> MaxDimensions, MaxSummaries, MaxCells;
     QString Format = QStringLiteral("json"); // json or csv
     TServerGrouping ServerGrouping = sgAuto; // --server-grouping
+    QString Command = QStringLiteral("cube"); // the command run: cube or view
 };
 
 // The options that name the cube, shared by `pivra cube` and `pivra view`.

@@ -315,6 +315,7 @@ std::optional<TViewCommandOptions> ReadViewOptions(const TCommandLine& Line, QSt
     const auto cube = ReadCubeOptions(Line, Error);
     if (!cube) return std::nullopt;
     options.Cube = *cube;
+    options.Cube.Command = QStringLiteral("view");
     if (!CheckNamedOnce(options, Error)) return std::nullopt;
     return options;
 }

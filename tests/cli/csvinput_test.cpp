@@ -3,6 +3,7 @@
 
 #include "clitesting.h"
 
+#include "cli/maphint.h"
 #include "engine/valuetext.h"
 #include "sample/sampleorders.h"
 
@@ -118,6 +119,39 @@ TEST(CsvInput, OptionsOfTheCsvAndTheirMisuse) {
             << run.Err.toStdString();
         EXPECT_TRUE(run.Out.isEmpty());
     }
+}
+
+// Without options the cube cannot tell dimensions from summaries: the fields and a command line
+// that names them follow its message; with nothing to sum there is no command line to try.
+TEST(CsvInput, AnUnderivableMapListsTheFieldsAndACommandThatWorks) {
+    QTemporaryDir folder;
+    const QString path = WriteFile(folder, "my orders.csv", kSalesCsv);
+    const TRun run = RunPivra({"view", "--csv", path});
+    EXPECT_EQ(run.Code, 1);
+    const QString tried = "pivra view --csv '" + path + "' --dim Region --dim Day:year --sum Amount";
+    EXPECT_EQ(run.Err,
+              "統計軸與彙總欄無法自行決定.  請自行設定統計表格式\nfields: Region (text), Day "
+              "(date-time), Amount (float), Qty (integer)\ntry: " +
+                  tried + "\n")
+        << run.Err.toStdString();
+    const TRun words = RunPivra({"view", "--csv", WriteFile(folder, "w.csv", "a,b\nx,y\n")});
+    EXPECT_EQ(words.Code, 1);
+    EXPECT_TRUE(words.Err.endsWith("\nfields: a (text), b (text)\n")) << words.Err.toStdString();
+}
+
+TEST(CsvInput, ShellWordsAreQuotedOnlyWhereAShellWouldSplitOrExpandThem) {
+    const struct {
+        const char* Text;
+        const char* Word;
+    } cases[] = {{"orders.csv", "orders.csv"},
+                 {"/tmp/a-b_c,d", "/tmp/a-b_c,d"},
+                 {"my file.csv", "'my file.csv'"},
+                 {"it's", "'it'\\''s'"},
+                 {"$HOME", "'$HOME'"},
+                 {"", "''"},
+                 {"SaleDate:year", "SaleDate:year"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ShellWord(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Word)) << c.Text;
 }
 
 } // namespace

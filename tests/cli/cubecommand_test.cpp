@@ -122,7 +122,15 @@ TEST_F(CubeCommand, AFailingBuildPrintsTheCubesMessageAndExitsOne) {
     const TRun run = RunPivra(Base());
     EXPECT_EQ(run.Code, 1);
     EXPECT_TRUE(run.Out.isEmpty());
-    EXPECT_EQ(run.Err, QStringLiteral("統計軸與彙總欄無法自行決定.  請自行設定統計表格式\n"));
+    // The cube's message, then the fields and a command line that builds a cube.
+    const QString tried = "pivra cube --database " + Sales.Db.DatabaseName() +
+                          " --table sales --dim Region --dim Day:year --sum Amount";
+    EXPECT_EQ(run.Err, QStringLiteral("統計軸與彙總欄無法自行決定.  請自行設定統計表格式\n"
+                                      "fields: Region (text), Day (date-time), Amount (currency), "
+                                      "Qty (integer)\ntry: ") +
+                           tried + "\n");
+    const TRun suggested = RunPivra(tried.split(' ').mid(1));
+    EXPECT_EQ(suggested.Code, 0) << suggested.Err.toStdString();
     const TRun missing = RunPivra(Base() + QStringList{"--dim", "Nope", "--sum", "Amount"});
     EXPECT_EQ(missing.Code, 1);
     EXPECT_TRUE(missing.Err.contains("Nope")) << missing.Err.toStdString();

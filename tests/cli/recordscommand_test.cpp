@@ -71,7 +71,8 @@ TEST_F(RecordsCommand, CsvAndTextHaveAHeaderAndOneLinePerRecord) {
     const QStringList lines = csv.Out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << csv.Out.toStdString();
     EXPECT_EQ(lines[0], "Region,Day,Amount,Qty");
-    EXPECT_EQ(lines[1], "East,2003-03-01 00:00:00,2.25,") << "the stored text of the date; a null Qty";
+    EXPECT_EQ(lines[1], "East,2003-03-01 00:00:00,2.25,")
+        << "the stored text of the date; a null Qty";
     const TRun text = Records({"--cell", "Region=East"});
     EXPECT_TRUE(text.Out.endsWith("1 of 1 records\n")) << text.Out.toStdString();
 }

@@ -123,7 +123,11 @@ TEST_F(ViewCommand, BadNamesAndFailedBuildsAreReported) {
                                         "member by its binning\n"));
     const TRun failed = RunPivra(Sales.Base("view"));
     EXPECT_EQ(failed.Code, 1);
-    EXPECT_EQ(failed.Err, QStringLiteral("統計軸與彙總欄無法自行決定.  請自行設定統計表格式\n"));
+    EXPECT_TRUE(failed.Err.startsWith(
+        QStringLiteral("統計軸與彙總欄無法自行決定.  請自行設定統計表格式\nfields: Region (text)")))
+        << failed.Err.toStdString();
+    EXPECT_TRUE(failed.Err.endsWith("--table sales --dim Region --dim Day:year --sum Amount\n"))
+        << failed.Err.toStdString();
     const TRun option = RunPivra(Sales.Base("view") + QStringList{"--cols"});
     EXPECT_EQ(option.Code, 2);
     EXPECT_TRUE(option.Err.startsWith("pivra view: --cols needs a value\nusage: pivra cube"))
