@@ -13,7 +13,9 @@ namespace pivra {
 
 QString PivraUsage() {
     return QStringLiteral(
-        "usage: pivra cube [--data DIR] [--database NAME] (--table NAME | --sql TEXT)\n"
+        "usage: pivra cube [--data DIR] [--database NAME] (--table NAME | --sql TEXT |\n"
+        "                   --csv FILE|- [--delimiter CHAR] [--header|--no-header]\n"
+        "                   [--type FIELD:TYPE]...)\n"
         "                  [--dim FIELD[:year|:quarter|:month][@YYYY-MM-DD]]... "
         "[--dim FIELD:value=TEXT]...\n"
         "                  [--sum FIELD]... [--count FIELD]... [--min FIELD]... [--max FIELD]...\n"
@@ -21,8 +23,9 @@ QString PivraUsage() {
         "                  [--server-grouping auto|never|always]\n"
         "       pivra view (the options of pivra cube but --format)\n"
         "                  [--rows DIM,...] [--cols DIM,...] [--sparse-rows] [--sparse-cols]\n"
-        "                  [--sort DIM:label|label-desc|value|value-desc] [--top DIM:N]\n"
-        "                  [--bottom DIM:N] [--filter DIM=TEXT,...] [--filter DIM!=TEXT,...]\n"
+        "                  [--summary NAME] [--sort DIM:label|label-desc|value|value-desc]\n"
+        "                  [--top DIM:N] [--bottom DIM:N] [--filter DIM=TEXT,...] [--filter "
+        "DIM!=TEXT,...]\n"
         "                  [--show-as total|row|column|parent|running-rows|running-columns]\n"
         "                  [--format text|csv|json]\n"
         "       pivra records (the options of pivra view) [--cell DIM=TEXT,...] [--limit N]\n"

@@ -271,6 +271,27 @@ bool ApplyAnalysis(TPivraSource& Source, const TViewCommandOptions& Options, QSt
     return true;
 }
 
+// The summary Name names: by its name, then by its field's name; the current one for an empty
+// Name; -1 with Error when none does.
+int32_t FindSummary(const TPivraSource& Source, const QString& Name, QString& Error) {
+    if (Name.isEmpty()) return Source.CurrentSummary();
+    QStringList names;
+    for (int32_t s = 0; s < Source.SummaryCount(); ++s) {
+        QString text;
+        Source.GetSummaryName(s, text);
+        if (text == Name) return s;
+        names << text;
+    }
+    const TCubeDims* map = Source.PivraCube() ? Source.PivraCube()->DimensionMap() : nullptr;
+    for (int32_t s = 0; map && s < Source.SummaryCount(); ++s) {
+        const int item = map->LoadedItemIndex(s, false);
+        if (item >= 0 && map->Items(item)->Fieldname() == Name) return s;
+    }
+    Error = QStringLiteral("--summary %1: the cube has no summary %1 (its summaries: %2)")
+                .arg(Name, names.join(QStringLiteral(", ")));
+    return -1;
+}
+
 } // namespace
 
 std::vector<TOptionSpec> ViewCommandSpecs() {
@@ -281,6 +302,9 @@ std::vector<TOptionSpec> ViewCommandSpecs() {
         {"sparse-rows", {}, "keep the rows that have no data"},
         {"sparse-cols", {}, "keep the columns that have no data"},
         {"format", "text|csv|json", "the output (default: text)"},
+        {"summary", "NAME",
+         "the summary shown, by its name or its field's name (default: the first), named in the "
+         "output's corner"},
         {"sort", "DIM:label|label-desc|value|value-desc",
          "order a dimension's members within each run of its outer ones"},
         {"top", "DIM:N", "keep the N members of greatest value of each run, the rest as 其他"},
@@ -310,6 +334,7 @@ std::optional<TViewCommandOptions> ReadViewOptions(const TCommandLine& Line, QSt
                    !ParseAnalysisOption("--" + name, value, options, Error)) {
             return std::nullopt;
         }
+    options.Summary = Line.Value("summary");
     options.SparseRows = Line.IsSet("sparse-rows");
     options.SparseCols = Line.IsSet("sparse-cols");
     const auto cube = ReadCubeOptions(Line, Error);
@@ -363,7 +388,15 @@ int RunViewCommand(const TViewCommandOptions& Options, QTextStream& Out, QTextSt
             Err.flush();
             return 2;
         }
-        const TViewTable view = ReadViewTable(source);
+        const int32_t summary = FindSummary(source, Options.Summary, error);
+        if (summary < 0) {
+            Err << "pivra view: " << error << "\n";
+            Err.flush();
+            return 2;
+        }
+        source.SetCurrentSummary(summary);
+        TViewTable view = ReadViewTable(source);
+        if (!Options.Summary.isEmpty()) source.GetSummaryName(summary, view.Summary);
         if (Options.Format == "json")
             WriteViewJson(view, Out);
         else if (Options.Format == "csv")

@@ -38,6 +38,7 @@ struct TViewCommandOptions {
     bool Layout = false;    // --rows or --cols was given; else the first layout stands
     bool SparseRows = false, SparseCols = false;
     QString Format = QStringLiteral("text"); // text, csv or json
+    QString Summary; // --summary: the summary shown, by name or field name; empty: the first
     // The analyst's settings, by dimension name, in the order given.
     struct TSortOption {
         QString Dim;

@@ -78,6 +78,9 @@ struct TViewTable {
     std::vector<std::vector<QString>> Values; // [row][column]: the cell's text
     // [row][column]: the value GetValue gives; empty where no record contributes to the cell
     std::vector<std::vector<Variant>> Raw;
+    // The name of the summary shown, for the writers to name it (the text's and the CSV's corner
+    // cell, the JSON's "summary"); empty: they name none.
+    QString Summary;
 
     // The label of the run that table row Row (column Col) belongs to, at Level: what a copy
     // shows on every position of the run.

@@ -48,6 +48,12 @@ std::vector<QStringList> ViewGridCells(const TViewTable& View) {
             c < View.ColPositions.size() ? View.ColPositions[c] : qsizetype(c);
         if (position < colLevels) caption[labelCols + qsizetype(c)] = View.ColDimensions[position];
     }
+    // The summary shown, named in the corner above the row labels; without column levels the
+    // caption row holds the row dimensions' names, and the summary a row of its own above them.
+    if (!View.Summary.isEmpty() && labelCols > 0) {
+        if (colLevels == 0) grid.emplace_back(blankRow());
+        grid.front()[0] = View.Summary;
+    }
     // One label row per open column level, outermost first.
     for (qsizetype level = 0; level < colLevels; ++level) {
         QStringList& labels = grid.emplace_back(blankRow());
@@ -102,7 +108,9 @@ void WriteViewJson(const TViewTable& View, QTextStream& Out) {
     const auto strings = [&](const auto& Texts) {
         WriteJsonStrings(QStringList(Texts.begin(), Texts.end()), Out);
     };
-    Out << "{\"rowDimensions\":";
+    Out << "{";
+    if (!View.Summary.isEmpty()) Out << "\"summary\":" << JsonString(View.Summary) << ",";
+    Out << "\"rowDimensions\":";
     strings(View.RowDimensions);
     Out << ",\"colDimensions\":";
     strings(View.ColDimensions);

@@ -15,7 +15,8 @@ namespace pivra {
 // names above the first data columns of the view (the caption of level L above view column L,
 // where the table holds it); one label row per open column level, the last of which holds the
 // row dimensions' names in the row label columns; then one row per table row, its labels and its
-// values. The caption row is left out when it is empty.
+// values. The table's Summary stands in the caption row's first cell (the corner), where there
+// is a row label column. The caption row is left out when it is empty.
 std::vector<QStringList> ViewGridCells(const TViewTable& View);
 
 // The grid cells in aligned columns (by terminal width, so wide characters count twice): the
@@ -25,7 +26,8 @@ void WriteViewText(const TViewTable& View, QTextStream& Out);
 // The grid cells as CSV, one line per grid row.
 void WriteViewCsv(const TViewTable& View, QTextStream& Out);
 
-// One JSON object: {"rowDimensions":[NAME,...],"colDimensions":[NAME,...],"rows":[[LABEL,...],...],
+// One JSON object:
+// {["summary":NAME,]"rowDimensions":[NAME,...],"colDimensions":[NAME,...],"rows":[[LABEL,...],...],
 // "cols":[[LABEL,...],...],"values":[[TEXT,...],...],"raw":[[V,...],...]}; raw values are numbers
 // (currency exact), null where the cell is empty.
 void WriteViewJson(const TViewTable& View, QTextStream& Out);

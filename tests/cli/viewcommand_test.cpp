@@ -134,6 +134,42 @@ TEST_F(ViewCommand, BadNamesAndFailedBuildsAreReported) {
         << option.Err.toStdString();
 }
 
+// --summary picks the summary shown, by its name or its field's name, and the outputs name it:
+// the text's and the CSV's corner cell (a row of its own above the row dimensions' names when no
+// dimension is open on the columns), the JSON's "summary".
+TEST_F(ViewCommand, TheSummaryNamedIsShownAndNamed) {
+    const QStringList two = {"--count", "Qty"};
+    const struct {
+        QStringList Options;
+        QString Out;
+    } cases[] = {
+        {{"--summary", "Qty", "--rows", "Day", "--cols", "Region"},
+         "Qty的總筆數  Region\n"
+         "Day            East  North  小計/總計\n"
+         "2003              0      2          2\n"
+         "2004                     1          1\n"
+         "小計/總計                3          3\n"},
+        {{"--summary", "Qty的總筆數", "--rows", "Region", "--format", "csv"},
+         "Qty的總筆數,\nRegion,\nEast,\nNorth,3\n小計/總計,3\n"},
+        {{"--summary", "Amount", "--rows", "Region", "--format", "csv"},
+         "Amount的總值,\nRegion,\nEast,$2.25\nNorth,$15.50\n小計/總計,$17.75\n"},
+        {{"--summary", "Qty", "--cols", "Region", "--format", "json"},
+         "{\"summary\":\"Qty的總筆數\",\"rowDimensions\":[],\"colDimensions\":[\"Region\"],"
+         "\"rows\":[[]],\"cols\":[[\"East\"],[\"North\"],[\"小計/總計\"]],"
+         "\"values\":[[\"\",\"3\",\"3\"]],\"raw\":[[null,3,3]]}\n"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = View(two + c.Options);
+        EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, c.Out) << c.Options.join(' ').toStdString();
+    }
+    const TRun unknown = View(two + QStringList{"--summary", "Nope"});
+    EXPECT_EQ(unknown.Code, 2);
+    EXPECT_EQ(unknown.Err,
+              QStringLiteral("pivra view: --summary Nope: the cube has no summary Nope "
+                             "(its summaries: Amount的總值, Qty的總筆數)\n"));
+}
+
 TEST(ViewArguments, BadArgumentsAreNamed) {
     const struct {
         QStringList Arguments;
