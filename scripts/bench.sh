@@ -29,7 +29,7 @@ while [[ $# -gt 0 ]]; do
     which+=("$1")
     shift
 done
-[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli csvread pivotsource gridpaint graph demo)
+[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli csvread pivotsource viewexport gridpaint graph demo)
 
 # With the widgets: the grid and graph benchmarks paint offscreen, with no display.
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVRA_CORE_ONLY=OFF >/dev/null

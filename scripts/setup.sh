@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
-  libsqlite3-dev libpq-dev libpg-query-dev
+  libsqlite3-dev libpq-dev libpg-query-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql xvfb fonts-noto-cjk
+  postgresql xvfb fonts-noto-cjk python3-openpyxl poppler-utils
 )
 
 missing=()

@@ -4,8 +4,12 @@
 #include "dimmap/cubedim.h"
 #include "platform/exceptions.h"
 #include "source/pivrasource.h"
+#include "source/viewsheet.h"
 #include "source/viewtablewriters.h"
+#include "source/viewxlsx.h"
 
+#include <QDir>
+#include <QSaveFile>
 #include <utility>
 #include <vector>
 
@@ -292,6 +296,32 @@ int32_t FindSummary(const TPivraSource& Source, const QString& Name, QString& Er
     return -1;
 }
 
+// ---- Output
+
+void WriteView(const TViewTable& View, const QString& Format, QTextStream& Out) {
+    if (Format == "json")
+        WriteViewJson(View, Out);
+    else if (Format == "csv")
+        WriteViewCsv(View, Out);
+    else
+        WriteViewText(View, Out);
+}
+
+// Writes File through Write, replacing it only once everything is written; raises Exception
+// naming the file otherwise.
+template <typename Writer>
+void WriteToFile(const QString& File, Writer&& Write) {
+    QSaveFile out(File);
+    if (out.open(QIODevice::WriteOnly)) {
+        QTextStream text(&out);
+        Write(text);
+        text.flush();
+        if (text.status() == QTextStream::Ok && out.commit()) return;
+    }
+    throw Exception(FormatMessage(QStringLiteral("Cannot write \"%s\": %s"),
+                                  {QDir::toNativeSeparators(File), out.errorString()}));
+}
+
 } // namespace
 
 std::vector<TOptionSpec> ViewCommandSpecs() {
@@ -301,7 +331,9 @@ std::vector<TOptionSpec> ViewCommandSpecs() {
         {"cols", "DIM,...", "the dimensions open on the columns, outermost first"},
         {"sparse-rows", {}, "keep the rows that have no data"},
         {"sparse-cols", {}, "keep the columns that have no data"},
-        {"format", "text|csv|json", "the output (default: text)"},
+        {"format", "text|csv|json|xlsx", "the output (default: text; xlsx needs --output)"},
+        {"output", "FILE", "write the view to FILE, replaced once it is whole"},
+        {"cells-sheet", {}, "xlsx: add a sheet with the cube's every cell"},
         {"summary", "NAME",
          "the summary shown, by its name or its field's name (default: the first), named in the "
          "output's corner"},
@@ -321,10 +353,21 @@ std::optional<TViewCommandOptions> ReadViewOptions(const TCommandLine& Line, QSt
     TViewCommandOptions options;
     if (Line.IsSet("format")) {
         options.Format = Line.Value("format");
-        if (options.Format != "text" && options.Format != "csv" && options.Format != "json") {
-            Error = QStringLiteral("--format %1: text, csv or json").arg(options.Format);
+        if (options.Format != "text" && options.Format != "csv" && options.Format != "json" &&
+            options.Format != "xlsx") {
+            Error = QStringLiteral("--format %1: text, csv, json or xlsx").arg(options.Format);
             return std::nullopt;
         }
+    }
+    if (Line.IsSet("output")) options.Output = Line.Value("output");
+    options.CellsSheet = Line.IsSet("cells-sheet");
+    if (options.Format == "xlsx" && options.Output.isEmpty()) {
+        Error = QStringLiteral("--format xlsx needs --output FILE");
+        return std::nullopt;
+    }
+    if (options.CellsSheet && options.Format != "xlsx") {
+        Error = QStringLiteral("--cells-sheet needs --format xlsx");
+        return std::nullopt;
     }
     for (const auto& [name, value] : Line.InOrder())
         if (name == "rows" || name == "cols") {
@@ -397,13 +440,17 @@ int RunViewCommand(const TViewCommandOptions& Options, QTextStream& Out, QTextSt
         source.SetCurrentSummary(summary);
         TViewTable view = ReadViewTable(source);
         if (!Options.Summary.isEmpty()) source.GetSummaryName(summary, view.Summary);
-        if (Options.Format == "json")
-            WriteViewJson(view, Out);
-        else if (Options.Format == "csv")
-            WriteViewCsv(view, Out);
-        else
-            WriteViewText(view, Out);
-        Out.flush();
+        if (Options.Format == "xlsx") {
+            TXlsxOptions xlsx;
+            if (Options.CellsSheet) xlsx.Cube = &Cube;
+            WriteViewXlsx(TViewSheet(view), Options.Output, xlsx);
+        } else if (!Options.Output.isEmpty()) {
+            WriteToFile(Options.Output,
+                        [&](QTextStream& File) { WriteView(view, Options.Format, File); });
+        } else {
+            WriteView(view, Options.Format, Out);
+            Out.flush();
+        }
         return 0;
     });
 }

@@ -6,7 +6,7 @@
 //              [--sort DIM:label|label-desc|value|value-desc] [--top DIM:N] [--bottom DIM:N]
 //              [--filter DIM=TEXT[,TEXT...]] [--filter DIM!=TEXT[,TEXT...]]
 //              [--show-as total|row|column|parent|running-rows|running-columns]
-//              [--format text|csv|json]
+//              [--format text|csv|json|xlsx] [--output FILE] [--cells-sheet]
 //
 // --rows and --cols name the dimensions open on each axis, outermost first (a repeated option adds
 // to its list); every dimension that neither names is closed, on the rows. Without either option
@@ -18,6 +18,9 @@
 // (DIM!= drops them instead), and the totals are then over the members kept; --show-as shows
 // each value as a share of a total or as a running total (the JSON's raw values are the shown
 // ones). Each of these options may be repeated for other dimensions.
+// --output writes the view to FILE instead of the standard output, replacing FILE only once the
+// whole view is written; xlsx (a workbook) needs it. --cells-sheet adds to the workbook a sheet
+// with the cube's every cell in long form.
 
 #include "cli/cubecommand.h"
 #include "source/pivotanalysis.h"
@@ -37,7 +40,9 @@ struct TViewCommandOptions {
     QStringList Rows, Cols; // dimension names, outermost first
     bool Layout = false;    // --rows or --cols was given; else the first layout stands
     bool SparseRows = false, SparseCols = false;
-    QString Format = QStringLiteral("text"); // text, csv or json
+    QString Format = QStringLiteral("text"); // text, csv, json or xlsx
+    QString Output;                          // the file to write; empty: the standard output
+    bool CellsSheet = false;                 // xlsx: a sheet of the cube's cells
     QString Summary; // --summary: the summary shown, by name or field name; empty: the first
     // The analyst's settings, by dimension name, in the order given.
     struct TSortOption {

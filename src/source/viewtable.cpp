@@ -2,6 +2,7 @@
 
 #include "cube/pivracube.h"
 #include "source/pivrasource.h"
+#include "source/viewheading.h"
 
 namespace pivra {
 
@@ -86,14 +87,17 @@ bool RunStartsBefore(const TPivraSource& Source, TDimGroup Group, int32_t Level,
 
 // The labels and runs of the header positions Positions of Group.
 void ReadHeader(TViewTexts& Texts, TDimGroup Group, const std::vector<int32_t>& Positions,
-                std::vector<QStringList>& Labels, std::vector<std::vector<int32_t>>& Spans) {
+                std::vector<QStringList>& Labels, std::vector<std::vector<int32_t>>& Spans,
+                std::vector<std::vector<bool>>& Totals) {
     const TPivraSource& source = Texts.Source();
     const int32_t levels = OpenLevels(source, Group);
     Labels.assign(Positions.size(), QStringList());
     Spans.assign(Positions.size(), std::vector<int32_t>(size_t(levels), 0));
+    Totals.assign(Positions.size(), std::vector<bool>());
     std::vector<size_t> runStart(size_t(levels), 0); // table index where each level's run began
     for (size_t i = 0; i < Positions.size(); ++i) {
         const THeaderPosition header = ReadHeaderPosition(Texts, Group, Positions[i]);
+        Totals[i] = header.Totals;
         for (int32_t level = 0; level < levels; ++level) {
             const size_t l = size_t(level);
             const int32_t previous = i > 0 ? Positions[i - 1] : -1;
@@ -152,8 +156,10 @@ TViewTable ReadViewTable(TViewTexts& Texts, const std::vector<int32_t>& Rows,
     view.ColDimensions = DimensionCaptions(Texts, dgColumns);
     view.RowPositions = Rows;
     view.ColPositions = Cols;
-    ReadHeader(Texts, dgRows, Rows, view.RowLabels, view.RowSpans);
-    ReadHeader(Texts, dgColumns, Cols, view.ColLabels, view.ColSpans);
+    ReadHeader(Texts, dgRows, Rows, view.RowLabels, view.RowSpans, view.RowTotals);
+    ReadHeader(Texts, dgColumns, Cols, view.ColLabels, view.ColSpans, view.ColTotals);
+    view.Heading = ViewHeading(source);
+    view.ValueFormat = ViewValueFormat(source);
     view.Values.assign(Rows.size(), std::vector<QString>(Cols.size()));
     view.Raw.assign(Rows.size(), std::vector<Variant>(Cols.size()));
     for (size_t r = 0; r < Rows.size(); ++r)

@@ -11,6 +11,7 @@
 // positions are left out shows its label on its first position held.
 
 #include "platform/variant.h"
+#include "source/excelformat.h"
 #include "source/pivotstate.h"
 
 #include <QString>
@@ -75,12 +76,18 @@ struct TViewTable {
     // Per table row (column) and open level: at the first position of a run the number of table
     // rows (columns) the run covers, 0 where a run continues.
     std::vector<std::vector<int32_t>> RowSpans, ColSpans;
+    // Per table row (column) and open level: the position is a subtotal or total at that level.
+    std::vector<std::vector<bool>> RowTotals, ColTotals;
     std::vector<std::vector<QString>> Values; // [row][column]: the cell's text
     // [row][column]: the value GetValue gives; empty where no record contributes to the cell
     std::vector<std::vector<Variant>> Raw;
     // The name of the summary shown, for the writers to name it (the text's and the CSV's corner
     // cell, the JSON's "summary"); empty: they name none.
     QString Summary;
+    // The summary's name, then "Name = Member" for each dimension drilled or fixed to one member
+    // (the heading of the exports).
+    QStringList Heading;
+    TValueFormat ValueFormat; // how the values are shown: their kind and display format
 
     // The label of the run that table row Row (column Col) belongs to, at Level: what a copy
     // shows on every position of the run.
@@ -91,7 +98,9 @@ struct TViewTable {
 // Reads the whole view of an active source with its own texts.
 TViewTable ReadViewTable(TPivraSource& Source);
 
-// Reads the view positions Rows and Columns (ascending) with Texts.
+// Reads the view positions Rows and Columns (ascending) with Texts. The heading and the value
+// format are the source's (ViewHeading, ViewValueFormat); a control that shows others sets them
+// afterwards.
 TViewTable ReadViewTable(TViewTexts& Texts, const std::vector<int32_t>& Rows,
                          const std::vector<int32_t>& Cols);
 

@@ -1,6 +1,7 @@
 #include "source/viewtablewriters.h"
 
 #include "source/outputtext.h"
+#include "source/viewsheet.h"
 
 #include <algorithm>
 
@@ -96,11 +97,11 @@ void WriteViewText(const TViewTable& View, QTextStream& Out) {
 }
 
 void WriteViewCsv(const TViewTable& View, QTextStream& Out) {
-    for (const QStringList& line : ViewGridCells(View)) {
-        QStringList fields;
-        for (const QString& cell : line)
-            fields << CsvField(cell);
-        Out << fields.join(QChar(',')) << "\n";
+    const TViewSheet sheet(View);
+    for (int32_t row = 0; row < sheet.RowCount(); ++row) {
+        for (int32_t col = 0; col < sheet.ColCount(); ++col)
+            Out << (col ? "," : "") << CsvField(sheet.Text(row, col));
+        Out << "\n";
     }
 }
 

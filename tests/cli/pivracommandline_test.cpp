@@ -138,7 +138,8 @@ TEST(PivraCommandLine, JoinedAndSeparateValuesGiveTheSameRun) {
     const TRun view = RunPivra({"view", "--database=" + database, "--table=sales", "--dim=Region",
                                 "--sum=Amount", "--rows=Region", "--format=csv"});
     EXPECT_EQ(view.Code, 0) << view.Err.toStdString();
-    EXPECT_EQ(view.Out, QStringLiteral("Region,\nEast,$2.25\nNorth,$15.50\n小計/總計,$17.75\n"));
+    EXPECT_EQ(view.Out, QStringLiteral("Amount的總值,\nRegion,Amount的總值\nEast,$2.25\nNorth,$15.50\n"
+                                       "小計/總計,$17.75\n"));
 }
 
 } // namespace

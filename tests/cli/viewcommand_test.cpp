@@ -54,7 +54,9 @@ TEST_F(ViewCommand, TextShowsCaptionsLabelsTotalsAndValuesInAlignedColumns) {
 TEST_F(ViewCommand, CsvHasTheGridsCellsWithNestedColumnLabels) {
     const TRun run = View({"--cols", "Region,Day", "--format", "csv"});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
-    EXPECT_EQ(run.Out, QStringLiteral("Region,Day,,,,\n"
+    // The heading line names the summary first.
+    EXPECT_EQ(run.Out, QStringLiteral("Amount的總值,,,,,\n"
+                                      "Region,Day,,,,\n"
                                       "East,,North,,,小計/總計\n"
                                       "2003,小計/總計,2003,2004,小計/總計,\n"
                                       "$2.25,$2.25,$11.50,$4.00,$15.50,$17.75\n"));
@@ -175,7 +177,7 @@ TEST(ViewArguments, BadArgumentsAreNamed) {
         QStringList Arguments;
         QString Error;
     } cases[] = {
-        {{"--table", "t", "--format", "xml"}, "--format xml: text, csv or json"},
+        {{"--table", "t", "--format", "xml"}, "--format xml: text, csv, json or xlsx"},
         {{"--table", "t", "--format", "text", "--rows"}, "--rows needs a value"},
         {{"--table", "t", "--rows", "A,B", "--cols", "B"},
          "B is named more than once by --rows and --cols"},
