@@ -18,9 +18,10 @@
 // The files: pivragrid.cpp (component, properties, notifications, layout), pivragrid_cells.cpp
 // (cell kinds, draw states, texts, examining a cell), pivragrid_draw.cpp and pivragrid_images.cpp
 // (painting), pivragrid_mouse.cpp (presses and caption drags), pivragrid_menus.cpp (the three popup
-// menus).
+// menus), pivragrid_export.cpp (CSV, workbook and copies), pivragrid_print.cpp (printing, PDF).
 
 #include "grid/displaydims.h"
+#include "grid/gridprintoptions.h"
 #include "source/pivrasource.h"
 #include "ui/grid.h"
 #include "ui/quickmenu.h"
@@ -35,8 +36,12 @@
 #include <vector>
 
 class QIODevice;
+class QPagedPaintDevice;
 
 namespace pivra {
+
+struct TViewTable;
+struct TXlsxOptions;
 
 namespace PivraGridEnums {
 Q_NAMESPACE
@@ -221,22 +226,50 @@ public:
     // Ends a caption drag without dropping.
     void CancelDrag();
 
-    // ---- The cross-tab as text (pivragrid_export.cpp)
-    // The cross-tab as shown, hidden rows and columns left out, as CSV: the caption row (when
-    // it holds some text), the column label rows with the row captions in the last of them, then
-    // one line per data row; the outliner column is left out.
+    // ---- The cross-tab handed on (pivragrid_export.cpp)
+    // The cross-tab as shown, hidden rows and columns left out, as CSV (source/viewsheet.h):
+    // the heading line (the summary's display name, the pinned dimensions), the caption row, the
+    // column label rows with the row captions in the last of them, then one line per data row;
+    // the outliner column is left out. Nothing without an active source.
     void ExportCsv(QIODevice& Device);
+    // The same as a workbook (source/viewxlsx.h) in the grid's colours, with the options' chart
+    // and cells sheets. Raises Exception "The cube is not built" without an active source, and
+    // the writer's error naming Path when it cannot be written.
+    void ExportXlsx(const QString& Path, const TXlsxOptions& Options);
+    void ExportXlsx(const QString& Path);
     // The selected data cells (the current cell without a range) as tab-separated lines: one
     // line per column level with the column labels, then per row its labels and values.
     QString SelectionText();
-    // SelectionText to the clipboard (Ctrl+C).
+    // The same as an HTML table (source/viewcopyhtml.h): runs of labels merged, totals bold,
+    // values with their numbers and number formats.
+    QString SelectionHtml();
+    // SelectionText and SelectionHtml to the clipboard (Ctrl+C).
     void CopyToClipboard();
+    // The whole table shown to the clipboard, as text and HTML (the grid menu's Copy All).
+    void CopyAllToClipboard();
+    // Offers Copy All in the grid menu, after its own items (off by default; not stored).
+    bool ShowCopyAll() const { return FShowCopyAll; }
+    void SetShowCopyAll(bool Value) { FShowCopyAll = Value; }
     // The whole text of the cell under a viewport point when it does not fit in the cell; empty
     // otherwise. The tooltip shows it when ShowHint is set.
     QString ClippedTextAt(int X, int Y);
     // The label of a header position on every position of its run (the member, or "小計/總計"),
     // as copies and assistive technology read it.
     QString FullLabel(TDimGroup Group, int Level, int Position);
+
+    // The summary shown (its display name), then "Name = Member" for every dimension drilled or
+    // fixed to one member: the title of exports and printouts.
+    QStringList Heading();
+
+    // ---- Printing (pivragrid_print.cpp, gridprintoptions.h)
+    // The grid across the pages of Device (a printer or a PDF writer, its painting not begun),
+    // then the options' chart on a page of its own. Raises Exception when Device cannot be
+    // painted on. Without an active source the pages hold only the title block.
+    void Print(QPagedPaintDevice& Device, const TGridPrintOptions& Options);
+    // Print into a PDF file at Path, which is replaced only once the whole document is written;
+    // raises Exception "Cannot write \"PATH\": REASON" otherwise.
+    void ExportPdf(const QString& Path, const TGridPrintOptions& Options);
+    void ExportPdf(const QString& Path);
 
     // While OnPivraDrawCell runs: the rectangle of the cell being drawn (viewport coordinates).
     QRect DrawCellRect() const;
@@ -282,6 +315,7 @@ private:
     // The grid's machinery (pivragrid_p.h): press, drag, menu and paint state.
     struct TPrivate;
     std::unique_ptr<TPrivate> d;
+    friend class TGridPrintout;
 
     void Repaint();
     void ResetLayout();
@@ -301,6 +335,13 @@ private:
     // positions of the grid rows (columns) First .. Last that are shown.
     class TShownTexts;
     std::vector<int32_t> ShownPositions(TDimGroup Group, int First, int Last) const;
+    // The table of the grid rows First .. Last and columns First .. Last as shown, with the
+    // grid's heading and value format; the whole table, the selection's.
+    TViewTable ShownTable(int FirstRow, int LastRow, int FirstCol, int LastCol);
+    TViewTable ShownTable();
+    TViewTable SelectionTable();
+    // The grid has an active source and is laid out.
+    bool CanExport() const;
     void DrawSelectionFrame();
     void SetDesignSizes(bool Columns);
 
@@ -310,6 +351,14 @@ private:
                     TPivraDrawState DrawState);
     void ChooseLook(const TViewCell& Cell, TGridDrawState AState, TPivraDrawState DrawState,
                     TAlignment& Alignment);
+    // The font (nullptr: the canvas keeps its own), background and alignment of a cell that is
+    // not focused; Fixed for the cells of the fixed area.
+    struct TCellLook {
+        const TFont* Font;
+        TColor Background;
+        TAlignment Alignment = taCenter;
+    };
+    TCellLook CellLook(const TViewCell& Cell, bool Fixed, TPivraDrawState DrawState) const;
     void DrawGridLines(const QRect& R, const TViewCell& Cell, TPivraDrawState DrawState);
     void DrawCellImages(const QRect& R, int Marker, TPivraDrawState DrawState);
 
@@ -357,6 +406,7 @@ private:
     TColor FLabelSumColor = clInactiveCaption;
     TDisplayDims* FDimensions; // owned
     bool FShowCubeEditor = false;
+    bool FShowCopyAll = false;
     int FGridLineWidth = 1;
     TColor FGridLineColor = clWindowText;
     TQuickMenu* FMenu; // owned

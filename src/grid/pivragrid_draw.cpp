@@ -190,40 +190,43 @@ void TCustomPivraGrid::DrawTextOf(const QRect& Rect, int Offset, TAlignment Alig
 void TCustomPivraGrid::ChooseLook(const TViewCell& Cell, TGridDrawState AState,
                                   TPivraDrawState DrawState, TAlignment& Alignment) {
     TCanvas& canvas = *Canvas();
-    Alignment = taCenter;
     if (AState.testFlag(gdFocused)) {
+        Alignment = taCenter;
         canvas.Font()->Assign(Font());
         canvas.Font()->SetColor(clHighlightText);
         canvas.Brush().Color = clHighlight;
-    } else if (!AState.testFlag(gdFixed)) {
+        return;
+    }
+    const TCellLook look = CellLook(Cell, AState.testFlag(gdFixed), DrawState);
+    if (look.Font) canvas.Font()->Assign(look.Font);
+    canvas.Brush().Color = look.Background;
+    Alignment = look.Alignment;
+}
+
+TCustomPivraGrid::TCellLook TCustomPivraGrid::CellLook(const TViewCell& Cell, bool Fixed,
+                                                       TPivraDrawState DrawState) const {
+    if (!Fixed) {
         const TDisplaySettings& summary = SummarySettings();
-        canvas.Font()->Assign(FDataFont);
-        canvas.Brush().Color = FDataColor;
+        TCellLook look{FDataFont, FDataColor, summary.Alignment};
         if (DrawState & dsTotal) {
-            if (FDataSumColor != clNone) canvas.Brush().Color = FDataSumColor;
+            if (FDataSumColor != clNone) look.Background = FDataSumColor;
         } else if (summary.Color != clNone) {
-            canvas.Brush().Color = summary.Color;
+            look.Background = summary.Color;
         }
-        Alignment = summary.Alignment;
-    } else if (DrawState & (dsBlank | dsColOutliner | dsOutliner | 4096)) {
-        canvas.Brush().Color = Color();
-    } else if (DrawState & (dsRowCaption | dsColCaption)) {
-        canvas.Font()->Assign(FCaptionFont);
-        canvas.Brush().Color = FCaptionColor;
-    } else if (DrawState & (dsRowLabel | dsColLabel)) {
+        return look;
+    }
+    if (DrawState & (dsBlank | dsColOutliner | dsOutliner | 4096)) return {nullptr, Color()};
+    if (DrawState & (dsRowCaption | dsColCaption)) return {FCaptionFont, FCaptionColor};
+    if (DrawState & (dsRowLabel | dsColLabel)) {
         const TDisplaySettings& item = DrawState & dsRowLabel
                                            ? LevelSettings(dgRows, Cell.X + FOpenRowDims)
                                            : LevelSettings(dgColumns, Cell.Y + FOpenColDims);
-        canvas.Font()->Assign(FLabelFont);
-        canvas.Brush().Color = FLabelColor;
-        if (item.Color != clNone) canvas.Brush().Color = item.Color;
-        if ((DrawState & dsTotal) && FLabelSumColor != clNone)
-            canvas.Brush().Color = FLabelSumColor;
-        Alignment = item.Alignment;
-    } else {
-        canvas.Font()->Assign(Font());
-        canvas.Brush().Color = Color();
+        TCellLook look{FLabelFont, FLabelColor, item.Alignment};
+        if (item.Color != clNone) look.Background = item.Color;
+        if ((DrawState & dsTotal) && FLabelSumColor != clNone) look.Background = FLabelSumColor;
+        return look;
     }
+    return {Font(), Color()};
 }
 
 // Every cell draws its left and top edges; the last column and row close the table; totals and

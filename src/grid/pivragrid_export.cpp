@@ -1,11 +1,18 @@
-// TCustomPivraGrid: the cross-tab as text. ExportCsv writes what the grid shows (hidden rows and
-// columns left out) in the layout of `pivra view --format csv`; Ctrl+C copies the selection as
-// tab-separated text with the labels of its rows and columns; the tooltip of a clipped caption,
-// label or value shows its whole text.
+// TCustomPivraGrid: the cross-tab handed on. ExportCsv and ExportXlsx write what the grid shows
+// (hidden rows and columns left out, its captions, labels and formats) in the layouts of `pivra
+// view --format csv` and `--format xlsx`; Ctrl+C copies the selection, Copy All the whole table,
+// as tab-separated text and as an HTML table with the labels of its rows and columns; the tooltip
+// of a clipped caption, label or value shows its whole text.
 
 #include "grid/pivragrid.h"
+#include "platform/exceptions.h"
+#include "source/viewcopyhtml.h"
+#include "source/viewheading.h"
+#include "source/viewsheet.h"
 #include "source/viewtable.h"
 #include "source/viewtablewriters.h"
+#include "source/viewxlsx.h"
+#include "ui/color.h"
 #include "ui/showingerrors.h"
 
 #include <QApplication>
@@ -13,6 +20,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QIODevice>
+#include <QMimeData>
 #include <QTextStream>
 #include <QToolTip>
 #include <algorithm>
@@ -52,15 +60,62 @@ std::vector<int32_t> TCustomPivraGrid::ShownPositions(TDimGroup Group, int First
     return positions;
 }
 
-void TCustomPivraGrid::ExportCsv(QIODevice& Device) {
-    TPivraSource* source = PivraSource();
-    if (!source || !source->Active() || !FLaidOut) return;
+TViewTable TCustomPivraGrid::ShownTable(int FirstRow, int LastRow, int FirstCol, int LastCol) {
     TShownTexts texts(*this);
-    const TViewTable view = ReadViewTable(
-        texts, ShownPositions(dgRows, GridRowOf(0), GridRowOf(source->RowCount() - 1)),
-        ShownPositions(dgColumns, GridColOf(0), GridColOf(source->ColCount() - 1)));
+    TViewTable view = ReadViewTable(texts, ShownPositions(dgRows, FirstRow, LastRow),
+                                    ShownPositions(dgColumns, FirstCol, LastCol));
+    view.Heading = Heading();
+    // The summary's display format, where its item has one, shows the values.
+    const QString format = SummarySettings().Format;
+    if (!format.isEmpty()) {
+        view.ValueFormat.Pattern = format;
+        if (view.ValueFormat.Kind == TValueFormat::vkGeneral)
+            view.ValueFormat.Kind = TValueFormat::vkNumber;
+    }
+    return view;
+}
+
+TViewTable TCustomPivraGrid::ShownTable() {
+    return ShownTable(FixedRows(), RowCount() - 1, FixedCols(), ColCount() - 1);
+}
+
+bool TCustomPivraGrid::CanExport() const {
+    const TPivraSource* source = PivraSource();
+    return source && source->Active() && FLaidOut;
+}
+
+void TCustomPivraGrid::ExportCsv(QIODevice& Device) {
+    if (!CanExport()) return;
     QTextStream out(&Device);
-    WriteViewCsv(view, out);
+    WriteViewCsv(ShownTable(), out);
+}
+
+namespace {
+
+// A grid colour as a sheet's fill; Otherwise where it is none.
+uint32_t SheetColor(TColor Color, uint32_t Otherwise) {
+    const QColor color = ColorToQColor(Color);
+    return color.isValid() ? color.rgb() & 0xFFFFFF : Otherwise;
+}
+
+} // namespace
+
+void TCustomPivraGrid::ExportXlsx(const QString& Path, const TXlsxOptions& Options) {
+    if (!CanExport()) throw Exception(QStringLiteral("The cube is not built"));
+    TXlsxOptions options = Options;
+    const TSheetColors defaults;
+    options.Colors.Caption = SheetColor(FCaptionColor, defaults.Caption);
+    options.Colors.Label = SheetColor(FLabelColor, defaults.Label);
+    options.Colors.LabelSum = SheetColor(FLabelSumColor, defaults.LabelSum);
+    options.Colors.Data = SheetColor(FDataColor, TSheetColors::NoFill);
+    // Totals are shaded in a workbook even where the grid leaves them in the data colour.
+    options.Colors.DataSum = SheetColor(FDataSumColor, defaults.DataSum);
+    const TViewTable view = ShownTable();
+    WriteViewXlsx(TViewSheet(view), Path, options);
+}
+
+void TCustomPivraGrid::ExportXlsx(const QString& Path) {
+    ExportXlsx(Path, TXlsxOptions());
 }
 
 QString TCustomPivraGrid::FullLabel(TDimGroup Group, int Level, int Position) {
@@ -71,20 +126,39 @@ QString TCustomPivraGrid::FullLabel(TDimGroup Group, int Level, int Position) {
     return HeaderLabel(texts, Group, Level, member);
 }
 
-QString TCustomPivraGrid::SelectionText() {
-    TPivraSource* source = PivraSource();
-    if (!source || !source->Active() || !FLaidOut) return {};
+TViewTable TCustomPivraGrid::SelectionTable() {
     const TGridRect s = Selection();
-    TShownTexts texts(*this);
-    return ViewCopyText(ReadViewTable(
-        texts,
-        ShownPositions(dgRows, std::max(s.Top, FixedRows()), std::min(s.Bottom, RowCount() - 1)),
-        ShownPositions(dgColumns, std::max(s.Left, FixedCols()),
-                       std::min(s.Right, ColCount() - 1))));
+    return ShownTable(std::max(s.Top, FixedRows()), std::min(s.Bottom, RowCount() - 1),
+                      std::max(s.Left, FixedCols()), std::min(s.Right, ColCount() - 1));
 }
 
+QString TCustomPivraGrid::SelectionText() {
+    if (!CanExport()) return {};
+    return ViewCopyText(SelectionTable());
+}
+
+QString TCustomPivraGrid::SelectionHtml() {
+    if (!CanExport()) return {};
+    return ViewCopyHtml(SelectionTable());
+}
+
+namespace {
+
+void CopyTable(const TViewTable& View) {
+    auto* data = new QMimeData;
+    data->setText(ViewCopyText(View));
+    data->setHtml(ViewCopyHtml(View));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+} // namespace
+
 void TCustomPivraGrid::CopyToClipboard() {
-    QApplication::clipboard()->setText(SelectionText());
+    if (CanExport()) CopyTable(SelectionTable());
+}
+
+void TCustomPivraGrid::CopyAllToClipboard() {
+    if (CanExport()) CopyTable(ShownTable());
 }
 
 // The whole text of a cell whose text does not fit in it.

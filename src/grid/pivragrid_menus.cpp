@@ -1,8 +1,8 @@
 // TCustomPivraGrid: the three popup menus. The grid menu (outside captions and labels) toggles
-// the subtotals and offers the cube editor; the caption menu shows or hides a dimension's
-// subtotals; the label menu drills to a member or shows and hides a run's detail and subtotal.
-// The grid and caption menus end with the pivot items: every dimension (checked when open) and
-// every summary (checked when shown).
+// the subtotals and offers the cube editor (and Copy All, when asked for); the caption menu shows
+// or hides a dimension's subtotals; the label menu drills to a member or shows and hides a run's
+// detail and subtotal. The grid and caption menus end with the pivot items: every dimension
+// (checked when open) and every summary (checked when shown).
 //
 // The menu is rebuilt on every right press and records the pressed caption's or label's group,
 // level and position; a command whose recorded level or position has gone meanwhile does nothing.
@@ -21,6 +21,7 @@ namespace {
 // Item ids.
 constexpr int cmdTotals = 0;
 constexpr int cmdCubeEditor = 1;
+constexpr int cmdCopyAll = 2;     // offered with ShowCopyAll
 constexpr int cmdDimension = 100; // + dimension index
 constexpr int cmdSummary = 200;   // + summary index
 constexpr int cmdSeparator = -1;
@@ -32,6 +33,7 @@ constexpr int MarkPlain = TQuickMenu::ckPlain;
 
 const QString SubtotalsItem = QStringLiteral("小計 開/關");
 const QString CubeEditorItem = QStringLiteral("統計表格式設定..");
+const QString CopyAllItem = QStringLiteral("Copy All");
 const QString DetailAndSubtotalItem = QStringLiteral("顯示原始資料及小計");
 const QString DetailOnlyItem = QStringLiteral("只顯示原始資料");
 const QString SubtotalOnlyItem = QStringLiteral("只顯示小計");
@@ -64,6 +66,7 @@ void TCustomPivraGrid::ShowGridMenu(int X, int Y) {
     FMenu->Clear();
     FMenu->AddItem(SubtotalsItem, MarkPlain, cmdTotals);
     if (FShowCubeEditor) FMenu->AddItem(CubeEditorItem, MarkPlain, cmdCubeEditor);
+    if (FShowCopyAll) FMenu->AddItem(CopyAllItem, MarkPlain, cmdCopyAll);
     AddPivotItems();
     FMenu->OnCommand = [this](QObject* Sender) { GridMenuClick(Sender); };
     FMenu->PopupAt(this, X, Y);
@@ -148,6 +151,8 @@ void TCustomPivraGrid::GridMenuClick(QObject*) {
         } else if (command == cmdCubeEditor) {
             TPivraSource* source = PivraSource();
             if (source && source->PivraCube()) source->PivraCube()->ShowCubeEditor();
+        } else if (command == cmdCopyAll) {
+            CopyAllToClipboard();
         } else {
             PivotItemClick(command);
         }

@@ -2,8 +2,11 @@
 // where they pop up, and each command chosen through the open popup.
 
 #include "grid/gridtesting.h"
+
 #include "platform/uiservices.h"
 #include "support/qstringprinter.h"
+#include <QApplication>
+#include <QClipboard>
 
 namespace pivra {
 
@@ -73,6 +76,18 @@ TEST_F(PivraGridMenus, GridMenuWithoutPivotingOrSourceHasOnlyItsOwnItems) {
     Click(QPoint(600, 300), Qt::RightButton); // outside the one empty cell
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Grid->GridMenu()));
     EXPECT_EQ(Items(), QStringList{"0 小計 開/關"});
+}
+
+TEST_F(PivraGridMenus, CopyAllIsOfferedWhenAskedForAndCopiesTheWholeTable) {
+    Grid->SetShowCopyAll(true);
+    OpenAt(1, -2);
+    EXPECT_EQ(Items().mid(0, 3), (QStringList{"0 小計 開/關", "2 Copy All", "-1 -"}));
+    QApplication::clipboard()->clear();
+    Choose(2);
+    EXPECT_TRUE(
+        QApplication::clipboard()->text().startsWith("Year\tEast\tNorth\tWest\t小計/總計\n"))
+        << QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text().count(u'\n'), 4);
 }
 
 TEST_F(PivraGridMenus, GridMenuTogglesADimensionAndPopsUpAtTheMouse) {
