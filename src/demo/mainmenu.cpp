@@ -4,18 +4,26 @@
 #include "demo/mainform.h"
 #include "demo/opentable.h"
 #include "demo/opentabledialog.h"
+#include "graph/pivragraph.h"
 #include "grid/pivragrid.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
 #include "source/pivrasource.h"
 #include "source/viewtablewriters.h"
+#include "source/viewxlsx.h"
 #include "ui/showingerrors.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace pivra {
@@ -29,6 +37,47 @@ void ExportCsvCommand(TForm1& Form) {
     if (!file.isEmpty()) ExportViewCsv(*Form.PivraSource1(), file);
 }
 
+void ExportXlsxCommand(TForm1& Form) {
+    const QString file = QFileDialog::getSaveFileName(
+        &Form, QStringLiteral("Export XLSX"), QStringLiteral("orders.xlsx"),
+        QStringLiteral("Excel workbooks (*.xlsx);;All files (*)"));
+    if (!file.isEmpty()) ExportFormXlsx(Form, file);
+}
+
+void ExportPdfCommand(TForm1& Form) {
+    const QString file = QFileDialog::getSaveFileName(
+        &Form, QStringLiteral("Export PDF"), QStringLiteral("orders.pdf"),
+        QStringLiteral("PDF files (*.pdf);;All files (*)"));
+    if (!file.isEmpty()) Form.PivraGrid1()->ExportPdf(file, FormPrintOptions(Form));
+}
+
+void PrintCommand(TForm1& Form) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, &Form);
+    if (dialog.exec() == QDialog::Accepted)
+        Form.PivraGrid1()->Print(printer, FormPrintOptions(Form));
+}
+
+void PrintPreviewCommand(TForm1& Form) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, &Form);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &Form, [&Form](QPrinter* P) {
+        ShowingErrors([&] { Form.PivraGrid1()->Print(*P, FormPrintOptions(Form)); });
+    });
+    preview.exec();
+}
+
+// The chart as a PNG picture, as it is drawn; empty without a chart.
+QByteArray ChartPicture(TForm1& Form) {
+    TPivraGraph* chart = Form.QVG();
+    QTemporaryDir folder;
+    if (!chart || !folder.isValid()) return {};
+    const QString file = folder.filePath(QStringLiteral("chart.png"));
+    QFile picture(file);
+    if (!chart->SaveImage(file) || !picture.open(QIODevice::ReadOnly)) return {};
+    return picture.readAll();
+}
+
 // The dialog gathers the choice; opening it reports its own failures.
 void OpenTableCommand(TForm1& Form) {
     TOpenTableDialog dialog(RememberedTableChoice(), &Form);
@@ -38,6 +87,7 @@ void OpenTableCommand(TForm1& Form) {
 } // namespace
 
 void AddMainMenu(TForm1& Form) {
+    if (Form.PivraGrid1()) Form.PivraGrid1()->SetShowCopyAll(true);
     auto* bar = new QMenuBar(&Form);
     bar->setObjectName(QStringLiteral("MainMenu"));
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
@@ -45,6 +95,18 @@ void AddMainMenu(TForm1& Form) {
                     [&Form] { ShowingErrors([&Form] { OpenTableCommand(Form); }); });
     file->addAction(QStringLiteral("&Export CSV..."), &Form,
                     [&Form] { ShowingErrors([&Form] { ExportCsvCommand(Form); }); });
+    file->addAction(QStringLiteral("Export &XLSX..."), &Form,
+                    [&Form] { ShowingErrors([&Form] { ExportXlsxCommand(Form); }); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Print..."), &Form,
+                    [&Form] { ShowingErrors([&Form] { PrintCommand(Form); }); });
+    file->addAction(QStringLiteral("Print Pre&view..."), &Form,
+                    [&Form] { ShowingErrors([&Form] { PrintPreviewCommand(Form); }); });
+    file->addAction(QStringLiteral("Export P&DF..."), &Form,
+                    [&Form] { ShowingErrors([&Form] { ExportPdfCommand(Form); }); });
+    QAction* fit = file->addAction(QStringLiteral("&Fit to Page Width"));
+    fit->setObjectName(QStringLiteral("FitToPageWidth"));
+    fit->setCheckable(true);
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), &Form, [&Form] { Form.close(); });
     QMenu* cube = bar->addMenu(QStringLiteral("&Cube"));
@@ -65,6 +127,22 @@ void ExportViewCsv(TPivraSource& Source, const QString& File) {
     }
     throw Exception(FormatMessage(QStringLiteral("Cannot write \"%s\": %s"),
                                   {QDir::toNativeSeparators(File), out.errorString()}));
+}
+
+void ExportFormXlsx(TForm1& Form, const QString& File) {
+    if (!Form.PivraSource1()->Active()) throw Exception(QStringLiteral("The cube is not built"));
+    TXlsxOptions options;
+    options.ChartPng = ChartPicture(Form);
+    options.Cube = Form.PivraCube1();
+    Form.PivraGrid1()->ExportXlsx(File, options);
+}
+
+TGridPrintOptions FormPrintOptions(TForm1& Form) {
+    TGridPrintOptions options;
+    options.Chart = Form.QVG();
+    const auto* fit = Form.findChild<QAction*>(QStringLiteral("FitToPageWidth"));
+    options.FitToWidth = fit && fit->isChecked();
+    return options;
 }
 
 // ---- Geometry

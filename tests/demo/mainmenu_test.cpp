@@ -6,6 +6,7 @@
 #include "demo/demostart.h"
 #include "demo/mainform.h"
 #include "demo/mainmenu.h"
+#include "graph/pivragraph.h"
 #include "grid/pivragrid.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
@@ -13,13 +14,19 @@
 #include "source/viewtablewriters.h"
 #include "support/messageof.h"
 #include "support/qstringprinter.h"
+#include "support/xlsxreadback.h"
 #include "ui/stdctrls.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -109,6 +116,94 @@ TEST_F(DemoMenuTest, ExportWritesTheCrossTabAsTheCommandLineCsv) {
     EXPECT_TRUE(MessageOf<Exception>([&] {
                     ExportViewCsv(*Form->PivraSource1(), unwritable);
                 }).startsWith("Cannot write \"" + QDir::toNativeSeparators(unwritable)));
+}
+
+TEST_F(DemoMenuTest, TheFileMenuOffersTheWorkbookPrintingAndPdf) {
+    QStringList items;
+    for (QAction* menu : Form->MenuBar()->actions())
+        if (menu->text() == "&File")
+            for (QAction* action : menu->menu()->actions())
+                items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items, (QStringList{"&Open Table...", "&Export CSV...", "Export &XLSX...", "-",
+                                  "&Print...", "Print Pre&view...", "Export P&DF...",
+                                  "&Fit to Page Width", "-", "E&xit"}));
+    EXPECT_TRUE(Form->PivraGrid1()->ShowCopyAll());
+}
+
+TEST_F(DemoMenuTest, TheWorkbookHoldsTheViewTheChartAndTheCubesCells) {
+    const QString file = QDir(Data.path()).filePath("view.xlsx");
+    EXPECT_EQ(MessageOf<Exception>([&] { ExportFormXlsx(*Form, file); }),
+              QString("The cube is not built"));
+    ASSERT_TRUE(Form->DoCreate()) << Messages.Shown.join('\n').toStdString();
+    // The demo's cube with its column dimension opened too.
+    TPivraSource& source = *Form->PivraSource1();
+    if (source.OpenColDims() == 0 && source.ColDims() > 0)
+        source.OpenNextDimension(dgColumns, -1, true);
+    ASSERT_EQ(source.OpenRowDims() + source.OpenColDims(), 2);
+    ExportFormXlsx(*Form, file);
+    QString error;
+    const QJsonObject book = ReadXlsx(file, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(book["sheets"].toArray(), QJsonArray({"View", "Chart", "Cells"}));
+    EXPECT_EQ(book["Chart"].toObject()["images"].toInt(), 1);
+    // The view's values are those of the view's JSON, as pivra view writes it.
+    QString json;
+    QTextStream out(&json);
+    WriteViewJson(ReadViewTable(*Form->PivraSource1()), out);
+    out.flush();
+    const QJsonObject expected = QJsonDocument::fromJson(json.toUtf8()).object();
+    const QJsonObject view = book["View"].toObject();
+    const int labelCols = int(expected["rowDimensions"].toArray().size());
+    const int headerRows = 2 + int(expected["colDimensions"].toArray().size());
+    ASSERT_GE(labelCols, 1);
+    const QJsonArray raw = expected["raw"].toArray();
+    ASSERT_GT(raw.size(), 3);
+    int numbers = 0;
+    for (int r = 0; r < raw.size(); ++r)
+        for (int c = 0; c < raw[r].toArray().size(); ++c) {
+            const QJsonValue value = raw[r].toArray()[c];
+            const QJsonObject cell = SheetCell(view, headerRows + r, labelCols + c);
+            if (value.isNull()) {
+                EXPECT_EQ(cell["t"].toString(), "blank");
+            } else {
+                EXPECT_NEAR(cell["v"].toDouble(), value.toDouble(), 1e-9) << r << "," << c;
+                ++numbers;
+            }
+        }
+    EXPECT_GT(numbers, 10);
+    EXPECT_EQ(view["freeze"].toString(), QStringLiteral("B%1").arg(headerRows + 1))
+        << "one label column";
+    // ItemsTotal is currency: the locale's currency format of the fixed settings.
+    EXPECT_EQ(SheetCell(view, headerRows, 1)["fmt"].toString(), "\"$\"#,##0.00;(\"$\"#,##0.00)");
+    const QJsonObject cells = book["Cells"].toObject();
+    EXPECT_EQ(SheetRowTexts(cells, 0).mid(0, 2), (QStringList{"CustNo", "SaleYear"}));
+}
+
+TEST_F(DemoMenuTest, ThePdfHoldsTheGridAndTheChartOnItsOwnPage) {
+    ASSERT_TRUE(Form->DoCreate()) << Messages.Shown.join('\n').toStdString();
+    const QString file = QDir(Data.path()).filePath("view.pdf");
+    Form->PivraGrid1()->ExportPdf(file, FormPrintOptions(*Form));
+    ASSERT_TRUE(QFile::exists(file));
+    QProcess info;
+    info.start("pdfinfo", {file});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const int pages = QRegularExpression("Pages:\\s+(\\d+)")
+                          .match(QString::fromUtf8(info.readAllStandardOutput()))
+                          .captured(1)
+                          .toInt();
+    ASSERT_GE(pages, 2);
+    QProcess text;
+    text.start("pdftotext",
+               {"-f", QString::number(pages), "-l", QString::number(pages), file, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(TForm1::ChartTitle()))
+        << "the chart's own page, last";
+    QAction* fit = Form->findChild<QAction*>("FitToPageWidth");
+    ASSERT_NE(fit, nullptr);
+    EXPECT_FALSE(FormPrintOptions(*Form).FitToWidth);
+    fit->setChecked(true);
+    EXPECT_TRUE(FormPrintOptions(*Form).FitToWidth);
+    EXPECT_EQ(FormPrintOptions(*Form).Chart, static_cast<QWidget*>(Form->QVG()));
 }
 
 TEST_F(DemoMenuTest, TheGeometryAndTheGridHeightAreRememberedForTheNextRun) {
