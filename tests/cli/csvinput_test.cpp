@@ -79,7 +79,7 @@ TEST(CsvInput, OptionsOfTheCsvAndTheirMisuse) {
     const TRun view = RunPivra({"view", "--csv", csv, "--delimiter", ";", "--dim", "k", "--sum",
                                 "v", "--rows", "k", "--format", "csv"});
     EXPECT_EQ(view.Code, 0) << view.Err.toStdString();
-    EXPECT_EQ(view.Out, QStringLiteral("k,\na,4\nb,2\n小計/總計,6\n"));
+    EXPECT_EQ(view.Out, QStringLiteral("v的總值,\nk,v的總值\na,4\nb,2\n小計/總計,6\n"));
     // Without the header the first line is a record: k's sum counts it as a member of Column1.
     const QString plain = WriteFile(folder, "p.csv", "k;1\na;1\nb;2\na;3\n");
     const TRun noHeader = RunPivra({"cube", "--csv", plain, "--no-header", "--dim", "Column1",

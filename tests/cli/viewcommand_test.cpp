@@ -151,10 +151,11 @@ TEST_F(ViewCommand, TheSummaryNamedIsShownAndNamed) {
          "2003              0      2          2\n"
          "2004                     1          1\n"
          "小計/總計                3          3\n"},
+        // The CSV's heading line names it first, and the header over the data column again.
         {{"--summary", "Qty的總筆數", "--rows", "Region", "--format", "csv"},
-         "Qty的總筆數,\nRegion,\nEast,\nNorth,3\n小計/總計,3\n"},
+         "Qty的總筆數,\nRegion,Qty的總筆數\nEast,\nNorth,3\n小計/總計,3\n"},
         {{"--summary", "Amount", "--rows", "Region", "--format", "csv"},
-         "Amount的總值,\nRegion,\nEast,$2.25\nNorth,$15.50\n小計/總計,$17.75\n"},
+         "Amount的總值,\nRegion,Amount的總值\nEast,$2.25\nNorth,$15.50\n小計/總計,$17.75\n"},
         {{"--summary", "Qty", "--cols", "Region", "--format", "json"},
          "{\"summary\":\"Qty的總筆數\",\"rowDimensions\":[],\"colDimensions\":[\"Region\"],"
          "\"rows\":[[]],\"cols\":[[\"East\"],[\"North\"],[\"小計/總計\"]],"
