@@ -86,21 +86,26 @@ TCombinedValue TPivraSource::ShownCell(int32_t Row, int32_t Col, int32_t& TotalC
 
 TCombinedValue TPivraSource::ShareBase(const TSummary& Summary,
                                        const std::vector<TMemberPart>& Parts) {
-    // A part's set is one of the view's own (kept members, "其他"), which live as long as this
-    // cache does: its place among them tells it apart.
-    std::vector<int32_t> key;
-    key.reserve(Parts.size() * 2);
+    TAnalysisView& view = *FAnalysisView;
+    // The key: the summary, then each part's member and set. A part's set is one of the view's
+    // own (kept members, "其他"), which live as long as this cache does: its place among them
+    // tells it apart. Built in a scratch vector; cells read one after another mostly share
+    // their base (a row's cells their row's total), so the last one is looked at first.
+    std::vector<int32_t>& key = view.ShareKey;
+    key.clear();
+    key.push_back(FCube->DataCache().CurrentSummary());
     for (const TMemberPart& part : Parts) {
         key.push_back(part.Member);
         key.push_back(part.Set ? SetIndex(part.Set) : -1);
     }
-    auto& bases = FAnalysisView->ShareBases;
-    auto entry = std::make_pair(FCube->DataCache().CurrentSummary(), std::move(key));
-    if (const auto it = bases.find(entry); it != bases.end()) return it->second;
-    const TCombinedValue base =
-        CombineParts(FCube->DataCache(), Summary, Parts, FAnalysisView->Coord);
-    bases.emplace(std::move(entry), base);
-    return base;
+    if (view.LastShare && view.LastShare->first == key) return view.LastShare->second;
+    auto it = view.ShareBases.find(key);
+    if (it == view.ShareBases.end())
+        it = view.ShareBases
+                 .emplace(key, CombineParts(FCube->DataCache(), Summary, Parts, view.Coord))
+                 .first;
+    view.LastShare = &*it;
+    return it->second;
 }
 
 int32_t TPivraSource::SetIndex(const std::vector<int16_t>* Set) const {

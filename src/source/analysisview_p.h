@@ -49,7 +49,9 @@ struct TAnalysisView {
     TSmallIntArray Coord;
     // The totals that shares divide by, by summary and parts (every cell of a row shares its
     // row's total): computed once per publication.
-    std::map<std::pair<int32_t, std::vector<int32_t>>, TCombinedValue> ShareBases;
+    std::map<std::vector<int32_t>, TCombinedValue> ShareBases; // key: summary, parts
+    const std::pair<const std::vector<int32_t>, TCombinedValue>* LastShare = nullptr;
+    std::vector<int32_t> ShareKey; // scratch of the key
 
     // The part of Dim where the view takes all its members: the kept ones, or -1.
     TMemberPart AllOf(int32_t Dim) const {
