@@ -26,6 +26,8 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate(QObject*) {
+    // A double-click on a figure lists the orders behind it.
+    if (TPivraGrid* grid = PivraGrid1()) grid->RecordsOnDoubleClick = true;
     Table1()->Open();
     RadioGroup1Click(RadioGroup1());
 }

@@ -40,6 +40,7 @@ class QPagedPaintDevice;
 
 namespace pivra {
 
+class TRecordsWindow;
 struct TViewTable;
 struct TXlsxOptions;
 
@@ -222,6 +223,13 @@ public:
     const TDisplaySettings& LevelSettings(TDimGroup Group, int Level) const;
     const TDisplaySettings& SummarySettings() const;
 
+    // ---- The records behind a cell
+    // Opens the records behind view cell (ViewRow, ViewCol) in a window of their own, freed when
+    // it closes; a label's position gives the records of its total across the other axis.
+    TRecordsWindow* ShowRecords(int ViewRow, int ViewCol);
+    // A double-click on a data cell opens its records (off unless the application turns it on).
+    bool RecordsOnDoubleClick = false;
+
     // ---- Dragging (pivragrid_mouse.cpp)
     // Ends a caption drag without dropping.
     void CancelDrag();
@@ -295,6 +303,7 @@ protected:
     void RowHeightsChanged() override;
     bool DesignHitTest(int X, int Y) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Loaded() override;

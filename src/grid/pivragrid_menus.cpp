@@ -10,9 +10,13 @@
 #include "grid/pivragrid.h"
 #include "grid/pivragrid_p.h"
 
+#include "grid/recordswindow.h"
+
 #include "ui/analysismenu.h"
 #include "ui/flagscope.h"
 #include "ui/showingerrors.h"
+
+#include <QTimer>
 
 namespace pivra {
 
@@ -104,8 +108,32 @@ void TCustomPivraGrid::ShowLabelMenu(TPivraCellKind Kind, int, int) {
     }
     FMenu->AddItem(DrillItem, MarkPlain, 0);
     AddAnalysisItemsAt(d->MenuLevel);
+    // The records of the label's position, across the other axis' total.
+    const int row = columns ? PivraSource()->RowCount() - 1 : d->MenuPosition;
+    const int col = columns ? d->MenuPosition : PivraSource()->ColCount() - 1;
+    QObject::connect(FMenu->addAction(TRecordsWindow::kCaption), &QAction::triggered, this,
+                     [this, row, col] {
+                         QTimer::singleShot(0, this, [this, row, col] { ShowRecords(row, col); });
+                     });
     FMenu->OnCommand = [this](QObject* Sender) { LabelMenuClick(Sender); };
     PopupBelowDownCell();
+}
+
+TRecordsWindow* TCustomPivraGrid::ShowRecords(int ViewRow, int ViewCol) {
+    TPivraSource* source = PivraSource();
+    if (!source || !source->Active() || ViewRow < 0 || ViewCol < 0 ||
+        ViewRow >= source->RowCount() || ViewCol >= source->ColCount())
+        return nullptr;
+    auto* window = new TRecordsWindow(*source, ViewRow, ViewCol, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+void TCustomPivraGrid::DblClick() {
+    TCustomGrid::DblClick();
+    if (RecordsOnDoubleClick && CellKindAt(d->DownCell.Y, d->DownCell.X) == gkData)
+        ShowRecords(d->DownCell.Y, d->DownCell.X);
 }
 
 // The analyst's items for the dimension at Level of the menu's axis.

@@ -1,0 +1,140 @@
+#include "grid/recordswindow.h"
+
+#include "cube/pivracube.h"
+#include "platform/exceptions.h"
+#include "source/outputtext.h"
+#include "source/pivrasource.h"
+#include "ui/showingerrors.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace pivra {
+
+const QString TRecordsWindow::kCaption = QStringLiteral("Show records");
+const QString TRecordsWindow::kExportCaption = QStringLiteral("Export CSV...");
+
+namespace {
+
+// The current summary's field (an average: its base field) among the records' columns; -1.
+int SummaryColumn(const TPivraSource& Source, const QStringList& Columns) {
+    TPivraCube* cube = Source.PivraCube();
+    if (!cube || cube->SummaryCount() == 0) return -1;
+    const TSummary* summary = cube->DataCache().Summaries(cube->CurrentSummary());
+    return summary ? int(Columns.indexOf(summary->Name)) : -1;
+}
+
+} // namespace
+
+TRecordsWindow::TRecordsWindow(TPivraSource& Source, int32_t Row, int32_t Col, QWidget* Parent)
+    : QDialog(Parent) {
+    setWindowTitle(kCaption);
+    FSummary = new QLabel(this);
+    FTable = new QTableWidget(this);
+    FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FExport = new QPushButton(kExportCaption, this);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    connect(FExport, &QPushButton::clicked, this, &TRecordsWindow::AskAndExport);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(FExport);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FSummary);
+    layout->addWidget(FTable);
+    layout->addLayout(buttons);
+    resize(720, 420);
+
+    QString problem;
+    try {
+        FRecords = ReadCellRecords(Source, Row, Col, kRecordLimit);
+    } catch (const Exception& e) {
+        problem = e.Message();
+    }
+    Fill();
+    if (!problem.isEmpty()) {
+        FSummary->setText(problem);
+        FExport->setEnabled(false);
+        return;
+    }
+    // The records' sum of the summary's field beside the cell's value: the two agree.
+    QString cell;
+    int32_t totals = 0;
+    Source.GetValueText(Row, Col, cell, totals);
+    QString text = QStringLiteral("%1 of %2 records").arg(FRecords.Rows.size()).arg(FRecords.Count);
+    const int column = SummaryColumn(Source, FRecords.Columns);
+    if (column >= 0) {
+        double sum = 0;
+        for (const auto& record : FRecords.Rows)
+            if (!record[size_t(column)].IsNull()) sum += record[size_t(column)].AsDouble();
+        text += QStringLiteral(" · sum of %1: %2 · cell: %3")
+                    .arg(FRecords.Columns[column], QString::number(sum, 'g', 15), cell);
+    }
+    FSummary->setText(text);
+}
+
+void TRecordsWindow::Fill() {
+    FTable->setSortingEnabled(false);
+    FTable->setColumnCount(int(FRecords.Columns.size()));
+    FTable->setHorizontalHeaderLabels(FRecords.Columns);
+    FTable->setRowCount(int(FRecords.Rows.size()));
+    for (size_t r = 0; r < FRecords.Rows.size(); ++r)
+        for (size_t c = 0; c < FRecords.Rows[r].size(); ++c) {
+            const Variant& value = FRecords.Rows[r][c];
+            auto* item = new QTableWidgetItem;
+            // Numbers sort as numbers, everything else by its text.
+            const uint16_t type = value.VarType();
+            if (type == varInteger || type == varInt64 || type == varDouble ||
+                type == varSmallint || type == varSingle || type == varCurrency)
+                item->setData(Qt::DisplayRole, value.AsDouble());
+            else
+                item->setData(Qt::DisplayRole, ValueText(value, false));
+            FTable->setItem(int(r), int(c), item);
+        }
+    FTable->setSortingEnabled(true);
+    FTable->horizontalHeader()->setSortIndicatorShown(true);
+}
+
+QString TRecordsWindow::CsvText() const {
+    QStringList lines;
+    QStringList header;
+    for (const QString& column : FRecords.Columns)
+        header << CsvField(column);
+    lines << header.join(u',');
+    for (int r = 0; r < FTable->rowCount(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < FTable->columnCount(); ++c)
+            fields << CsvField(FTable->item(r, c) ? FTable->item(r, c)->text() : QString());
+        lines << fields.join(u',');
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+bool TRecordsWindow::ExportTo(const QString& File, QString& Error) const {
+    QFile file(File);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(CsvText().toUtf8()) < 0) {
+        Error = QStringLiteral("%1: %2").arg(File, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void TRecordsWindow::AskAndExport() {
+    const QString file = QFileDialog::getSaveFileName(this, kExportCaption, QString(),
+                                                      QStringLiteral("CSV (*.csv)"));
+    if (file.isEmpty()) return;
+    QString error;
+    ShowingErrors([&] {
+        if (!ExportTo(file, error)) throw Exception(error);
+    });
+}
+
+} // namespace pivra
