@@ -13,6 +13,7 @@
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
+#include "platform/formatsettings.h"
 #include "platform/memorydataset.h"
 
 #include <QDate>
@@ -134,6 +135,24 @@ private:
     bool FSet;
 };
 
+// With --raw, the texts of a run are made with RawFormatSettings; the settings are as they were
+// afterwards.
+class TFormatSettingsScope {
+public:
+    explicit TFormatSettingsScope(bool Raw) : FOld(FormatSettings()), FSet(Raw) {
+        if (FSet) SetFormatSettings(RawFormatSettings());
+    }
+    ~TFormatSettingsScope() {
+        if (FSet) SetFormatSettings(FOld);
+    }
+    TFormatSettingsScope(const TFormatSettingsScope&) = delete;
+    TFormatSettingsScope& operator=(const TFormatSettingsScope&) = delete;
+
+private:
+    TFormatSettings FOld;
+    bool FSet;
+};
+
 // What to try after a failed build: for a map the cube could not derive by itself, the fields and
 // a command line that names one (the dataset is opened again to read its fields; a failure to do
 // so gives no hint).
@@ -150,6 +169,22 @@ QString HintAfter(const Exception& Error, const TCubeCommandOptions& Options) {
 }
 
 } // namespace
+
+TFormatSettings RawFormatSettings() {
+    TFormatSettings settings = TFormatSettings::Fixed();
+    settings.ThousandSeparator = QChar();
+    settings.DecimalSeparator = u'.';
+    settings.CurrencyString.clear();
+    settings.DateSeparator = u'-';
+    settings.TimeSeparator = u':';
+    settings.ShortDateFormat = QStringLiteral("yyyy/mm/dd");
+    settings.LongDateFormat = QStringLiteral("yyyy/mm/dd");
+    settings.TimeAMString.clear();
+    settings.TimePMString.clear();
+    settings.ShortTimeFormat = QStringLiteral("hh:nn");
+    settings.LongTimeFormat = QStringLiteral("hh:nn:ss");
+    return settings;
+}
 
 TCommandCube::TCommandCube(const TCubeCommandOptions& Options, bool ShowProgress)
     : FDataSet(MakeDataSet(Options)) {
@@ -175,6 +210,7 @@ TCommandCube::~TCommandCube() {
 int RunWithCube(const TCubeCommandOptions& Options, QTextStream& Err, bool ShowProgress,
                 const std::function<int(TPivraCube&)>& Print) {
     const TDataFolderScope dataFolder(Options.DataFolder);
+    const TFormatSettingsScope settings(Options.Raw);
     TTerminalProgress progress(Err, ShowProgress);
     try {
         TCommandCube cube(Options, ShowProgress);

@@ -6,6 +6,7 @@
 #include "cli/cubecommand.h"
 #include "cube/pivracube.h"
 #include "platform/dataset.h"
+#include "platform/formatsettings.h"
 
 #include <QTextStream>
 #include <functional>
@@ -29,9 +30,13 @@ private:
     TPivraCube FCube;                   // built from FDataSet
 };
 
-// Sets the data folder, builds the cube (with the progress line when ShowProgress) and returns
-// what Print returns for it. A build, or a Print, that raises one of the suite's exceptions prints
-// its message to Err and returns 1.
+// The format settings of --raw: English names, ISO-8601 dates ("2003-01-31", times
+// "10:00:00"), a point before the fraction and no digit groups, no currency symbol.
+TFormatSettings RawFormatSettings();
+
+// Sets the data folder (and with Options.Raw the raw format settings), builds the cube (with the
+// progress line when ShowProgress) and returns what Print returns for it. A build, or a Print, that
+// raises one of the suite's exceptions prints its message to Err and returns 1.
 int RunWithCube(const TCubeCommandOptions& Options, QTextStream& Err, bool ShowProgress,
                 const std::function<int(TPivraCube&)>& Print);
 

@@ -142,6 +142,12 @@ std::vector<TOptionSpec> CubeOptionSpecs() {
         {"max-dims", "N", "load at most N dimensions"},
         {"max-sums", "N", "load at most N summaries"},
         {"max-cells", "N", "load no more dimensions than make N cells"},
+        {"raw",
+         {},
+         "locale-free output: ISO-8601 dates, numbers with a point and no grouping, exact "
+         "currency"},
+        {"progress", {}, "show the build's progress on standard error"},
+        {"no-progress", {}, "show no progress (default: shown when standard error is a terminal)"},
         {"server-grouping", "auto|never|always",
          "whether a PostgreSQL server groups the records (default: auto, where the map allows "
          "it)"},
@@ -171,6 +177,8 @@ std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QSt
             options.Sql = value;
         else if (name == "csv")
             options.Csv = value;
+        else if (name == "raw")
+            options.Raw = true;
         else if (name == "delimiter" || name == "header" || name == "no-header" || name == "type") {
             if (!ReadCsvOption(name, value, options.CsvOptions, Error)) return std::nullopt;
         } else if (name == "dim") {
@@ -216,6 +224,8 @@ std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QSt
 std::vector<TOptionSpec> CubeCommandSpecs() {
     std::vector<TOptionSpec> specs = CubeOptionSpecs();
     specs.push_back({"format", "json|csv", "the output (default: json)"});
+    specs.push_back(
+        {"output", "FILE", "write to FILE (a temporary file renamed over it when done)"});
     return specs;
 }
 

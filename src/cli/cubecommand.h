@@ -49,9 +49,10 @@ struct TCubeCommandOptions {
     TCsvOptions CsvOptions; // --delimiter, --header or --no-header, --type
     std::vector<TCubeFieldOption> Fields;
     std::optional<int> MaxDimensions, MaxSummaries, MaxCells;
-    QString Format = QStringLiteral("json"); // json or csv
-    TServerGrouping ServerGrouping = sgAuto; // --server-grouping
+    QString Format = QStringLiteral("json");  // json or csv
+    TServerGrouping ServerGrouping = sgAuto;  // --server-grouping
     QString Command = QStringLiteral("cube"); // the command run: cube or view
+    bool Raw = false; // --raw: texts that do not depend on the user's locale
 };
 
 // The options that name the cube, shared by `pivra cube` and `pivra view`.

@@ -85,14 +85,30 @@ void WriteCubeJson(TCustomDataStore& Cube, QTextStream& Out) {
 
 void WriteCubeCsv(TCustomDataStore& Cube, QTextStream& Out) {
     CheckEveryCell(Cube);
+    const QStringList dimensions = DimensionNames(Cube);
+    // Each dimension's member texts, read once.
+    std::vector<QStringList> members(size_t(dimensions.size()));
+    for (int d = 0; d < dimensions.size(); ++d)
+        for (int v = 0; v < Cube.GetValueCount(d); ++v) {
+            QString text;
+            Cube.GetValueAsString(d, v, text);
+            members[size_t(d)] << CsvField(text);
+        }
     QStringList header;
-    for (const QString& name : DimensionNames(Cube) + SummaryNames(Cube))
+    for (const QString& name : dimensions)
+        header << CsvField(name);
+    header << QStringLiteral("level");
+    for (const QString& name : SummaryNames(Cube))
         header << CsvField(name);
     Out << header.join(QChar(',')) << "\n";
     PrintCells(Cube, [&](const TSmallIntArray& Coord, const std::vector<Variant>& Values, bool) {
-        QStringList line;
-        for (int32_t d = 0; d < Coord.Count(); ++d)
-            line << QString::number(Coord.Items(d));
+        QStringList line, totals;
+        for (int32_t d = 0; d < Coord.Count(); ++d) {
+            const int16_t member = Coord.Items(d);
+            line << (member < 0 ? QString() : members[size_t(d)][member]);
+            if (member < 0) totals << dimensions[d];
+        }
+        line << CsvField(totals.join(QChar('+')));
         for (const Variant& value : Values)
             line << CsvField(ValueText(value, false));
         Out << line.join(QChar(',')) << "\n";

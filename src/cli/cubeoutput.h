@@ -18,8 +18,10 @@ class TCustomDataStore;
 // null where a summary has no value.
 void WriteCubeJson(TCustomDataStore& Cube, QTextStream& Out);
 
-// The same cells as CSV: a header of the dimension and summary names, then one line per cell
-// with the coordinate entries and the values (empty where a summary has none).
+// The same cells as CSV: a header of the dimension names, "level" and the summary names, then
+// one line per cell: each dimension's member text (empty where the cell is a total over the
+// dimension), the level (the names of the dimensions the cell totals, joined by "+"; empty for a
+// detail cell), and the values (empty where a summary has none).
 void WriteCubeCsv(TCustomDataStore& Cube, QTextStream& Out);
 
 } // namespace pivra

@@ -5,6 +5,7 @@
 #include "cli/viewcommand.h"
 #include "platform/commandline.h"
 
+#include <QSaveFile>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -49,8 +50,14 @@ struct TCommand {
     QString Name;
     QString Purpose;
     std::vector<TOptionSpec> Options;
-    // Reads the parsed options and runs; false with Error for options that cannot be used.
-    std::function<std::optional<int>(const TCommandLine&, QString&)> Run;
+    // Whether the command writes --output FILE itself (the view: a workbook is no text stream);
+    // for the others the text they print goes to FILE (RunIntoFile).
+    bool WritesOutputItself = false;
+    // Reads the parsed options and runs, printing to Out; nullopt with Error for options that
+    // cannot be used.
+    std::function<std::optional<int>(const TCommandLine&, QTextStream& Out, bool Progress,
+                                     QString& Error)>
+        Run;
 };
 
 QString CommandHelp(const TCommand& Command, const TCommandLine& Line) {
@@ -70,13 +77,14 @@ int PrintVersion(QTextStream& Out) {
     return 0;
 }
 
-std::vector<TCommand> Commands(QTextStream& Out, QTextStream& Err, bool ShowProgress) {
+std::vector<TCommand> Commands(QTextStream& Err) {
     return {
         {QStringLiteral("cube"),
          QStringLiteral("Builds a cube from a table or a query and prints every cell with a value, "
                         "details and totals,\nas JSON or CSV."),
-         CubeCommandSpecs(),
-         [&, ShowProgress](const TCommandLine& Line, QString& Error) -> std::optional<int> {
+         CubeCommandSpecs(), false,
+         [&Err](const TCommandLine& Line, QTextStream& Out, bool ShowProgress,
+                QString& Error) -> std::optional<int> {
              const auto options = ReadCubeCommandOptions(Line, Error);
              if (!options) return std::nullopt;
              return RunCubeCommand(*options, Out, Err, ShowProgress);
@@ -85,8 +93,9 @@ std::vector<TCommand> Commands(QTextStream& Out, QTextStream& Err, bool ShowProg
          QStringLiteral("Builds a cube as pivra cube does and prints the cross-tab, as the grid "
                         "shows it, as aligned text,\nCSV or JSON. Every dimension that neither "
                         "--rows nor --cols names is closed."),
-         ViewCommandSpecs(),
-         [&, ShowProgress](const TCommandLine& Line, QString& Error) -> std::optional<int> {
+         ViewCommandSpecs(), true,
+         [&Err](const TCommandLine& Line, QTextStream& Out, bool ShowProgress,
+                QString& Error) -> std::optional<int> {
              const auto options = ReadViewOptions(Line, Error);
              if (!options) return std::nullopt;
              return RunViewCommand(*options, Out, Err, ShowProgress);
@@ -94,13 +103,42 @@ std::vector<TCommand> Commands(QTextStream& Out, QTextStream& Err, bool ShowProg
         {QStringLiteral("records"),
          QStringLiteral("Lays out the view as pivra view does and prints the records behind one "
                         "of its cells, with\ntheir count, as aligned text, CSV or JSON."),
-         RecordsCommandSpecs(),
-         [&, ShowProgress](const TCommandLine& Line, QString& Error) -> std::optional<int> {
+         RecordsCommandSpecs(), false,
+         [&Err](const TCommandLine& Line, QTextStream& Out, bool ShowProgress,
+                QString& Error) -> std::optional<int> {
              const auto options = ReadRecordsOptions(Line, Error);
              if (!options) return std::nullopt;
              return RunRecordsCommand(*options, Out, Err, ShowProgress);
          }},
     };
+}
+
+// --output FILE: the command prints into a temporary file beside FILE, which replaces FILE only
+// when the command succeeds; a failed or refused run leaves FILE as it was.
+std::optional<int> RunIntoFile(const TCommand& Command, const TCommandLine& Line, QTextStream& Err,
+                               bool Progress, QString& Error) {
+    const QString path = Line.Value("output");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Err << "pivra " << Command.Name << ": cannot write " << path << ": " << file.errorString()
+            << "\n";
+        Err.flush();
+        return 1;
+    }
+    QTextStream out(&file);
+    const std::optional<int> status = Command.Run(Line, out, Progress, Error);
+    out.flush();
+    if (status != 0) {
+        file.cancelWriting();
+        return status;
+    }
+    if (!file.commit()) {
+        Err << "pivra " << Command.Name << ": cannot write " << path << ": " << file.errorString()
+            << "\n";
+        Err.flush();
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -117,7 +155,7 @@ int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream&
     // "pivra help view" is "pivra view --help".
     const bool helpWord = first == "help" && Arguments.size() > 1;
     const QString name = helpWord ? Arguments[1] : first;
-    for (const TCommand& command : Commands(Out, Err, ShowProgress)) {
+    for (const TCommand& command : Commands(Err)) {
         if (command.Name != name) continue;
         TCommandLine line(command.Options);
         QString error;
@@ -129,7 +167,13 @@ int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream&
             return 0;
         }
         if (line.VersionAsked()) return PrintVersion(Out);
-        const std::optional<int> status = command.Run(line, error);
+        if (line.IsSet("progress") && line.IsSet("no-progress"))
+            return BadArguments(name, "--progress and --no-progress contradict each other", Err);
+        const bool progress =
+            line.IsSet("progress") || (ShowProgress && !line.IsSet("no-progress"));
+        const std::optional<int> status = line.IsSet("output")
+                                              ? RunIntoFile(command, line, Err, progress, error)
+                                              : command.Run(line, Out, progress, error);
         return status ? *status : BadArguments(name, error, Err);
     }
     Err << PivraUsage() << "\n";

@@ -3,6 +3,7 @@
 #include "cli/commandcube.h"
 #include "dimmap/cubedim.h"
 #include "platform/exceptions.h"
+#include "source/outputtext.h"
 #include "source/pivrasource.h"
 #include "source/viewsheet.h"
 #include "source/viewtablewriters.h"
@@ -275,6 +276,14 @@ bool ApplyAnalysis(TPivraSource& Source, const TViewCommandOptions& Options, QSt
     return true;
 }
 
+// --raw: each cell's text is its value's exact, locale-free text (the summary's display format
+// would group digits and place a currency symbol as the locale does).
+void UseRawValueTexts(TViewTable& View) {
+    for (size_t r = 0; r < View.Values.size(); ++r)
+        for (size_t c = 0; c < View.Values[r].size(); ++c)
+            View.Values[r][c] = ValueText(View.Raw[r][c], false);
+}
+
 // The summary Name names: by its name, then by its field's name; the current one for an empty
 // Name; -1 with Error when none does.
 int32_t FindSummary(const TPivraSource& Source, const QString& Name, QString& Error) {
@@ -440,6 +449,7 @@ int RunViewCommand(const TViewCommandOptions& Options, QTextStream& Out, QTextSt
         source.SetCurrentSummary(summary);
         TViewTable view = ReadViewTable(source);
         if (!Options.Summary.isEmpty()) source.GetSummaryName(summary, view.Summary);
+        if (Options.Cube.Raw) UseRawValueTexts(view);
         if (Options.Format == "xlsx") {
             TXlsxOptions xlsx;
             if (Options.CellsSheet) xlsx.Cube = &Cube;

@@ -85,7 +85,8 @@ TEST(CsvInput, OptionsOfTheCsvAndTheirMisuse) {
     const TRun noHeader = RunPivra({"cube", "--csv", plain, "--no-header", "--dim", "Column1",
                                     "--sum", "Column2", "--format", "csv"});
     EXPECT_EQ(noHeader.Code, 0) << noHeader.Err.toStdString();
-    EXPECT_EQ(noHeader.Out, QStringLiteral("Column1,Column2的總值\n0,4\n1,2\n2,1\n-1,7\n"));
+    EXPECT_EQ(noHeader.Out,
+              QStringLiteral("Column1,level,Column2的總值\na,,4\nb,,2\nk,,1\n,Column1,7\n"));
     const struct {
         QStringList Arguments;
         int Code;
@@ -128,7 +129,8 @@ TEST(CsvInput, AnUnderivableMapListsTheFieldsAndACommandThatWorks) {
     const QString path = WriteFile(folder, "my orders.csv", kSalesCsv);
     const TRun run = RunPivra({"view", "--csv", path});
     EXPECT_EQ(run.Code, 1);
-    const QString tried = "pivra view --csv '" + path + "' --dim Region --dim Day:year --sum Amount";
+    const QString tried =
+        "pivra view --csv '" + path + "' --dim Region --dim Day:year --sum Amount";
     EXPECT_EQ(run.Err,
               "統計軸與彙總欄無法自行決定.  請自行設定統計表格式\nfields: Region (text), Day "
               "(date-time), Amount (float), Qty (integer)\ntry: " +

@@ -9,10 +9,12 @@
 
 #include "support/qstringprinter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -46,11 +48,24 @@ TEST_F(CubeCommand, JsonHoldsDimensionsSummariesAndEveryCellWithAValue) {
     EXPECT_EQ(run.Out, expected);
 }
 
-TEST_F(CubeCommand, CsvHoldsTheSameCells) {
+// The CSV names each cell's members by their texts, and its level the dimensions it totals.
+TEST_F(CubeCommand, CsvHoldsTheSameCellsByTheirMembersTexts) {
     const TRun run =
         RunPivra(Base() + QStringList{"--dim", "Region", "--max", "Amount", "--format", "csv"});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
-    EXPECT_EQ(run.Out, QStringLiteral("Region,Amount的極大值\n0,2.25\n1,10.5\n-1,10.5\n"));
+    EXPECT_EQ(run.Out, QStringLiteral(
+                           "Region,level,Amount的極大值\nEast,,2.25\nNorth,,10.5\n,Region,10.5\n"));
+    const TRun two = RunPivra(Base() + QStringList{"--dim", "Region", "--dim", "Day:year", "--sum",
+                                                   "Qty", "--format", "csv"});
+    ASSERT_EQ(two.Code, 0) << two.Err.toStdString();
+    EXPECT_EQ(two.Out, QStringLiteral("Region,Day,level,Qty的總值\n"
+                                      "East,2003,,0\n"
+                                      "North,2003,,3\n"
+                                      "North,2004,,3\n"
+                                      "North,,Day,6\n"
+                                      ",2003,Region,3\n"
+                                      ",2004,Region,3\n"
+                                      ",,Region+Day,6\n"));
 }
 
 TEST_F(CubeCommand, AGroupedQueryNeedsNoOptions) {
@@ -288,5 +303,31 @@ TEST(TerminalProgress, TheBuildsStagesShowOnOneLineThatIsClearedAtTheEnd) {
 }
 
 } // namespace
+
+// --output writes what standard output would get into the file, by a temporary file renamed
+// over it: a run that fails leaves the file as it was, and nothing half written.
+TEST_F(CubeCommand, OutputGoesIntoTheFileOnlyWhenTheRunSucceeds) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("cube.json");
+    const QStringList map = {"--dim", "Region", "--sum", "Amount"};
+    const TRun printed = RunPivra(Base() + map);
+    const TRun written = RunPivra(Base() + map + QStringList{"--output", path});
+    EXPECT_EQ(written.Code, 0) << written.Err.toStdString();
+    EXPECT_TRUE(written.Out.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), printed.Out);
+    file.close();
+    const TRun failed = RunPivra(Base() + QStringList{"--dim", "Nope", "--output", path});
+    EXPECT_EQ(failed.Code, 1);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), printed.Out) << "the file is as it was";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"cube.json"})
+        << "no temporary file is left";
+    const TRun nowhere =
+        RunPivra(Base() + map + QStringList{"--output", folder.filePath("no/such/cube.json")});
+    EXPECT_EQ(nowhere.Code, 1);
+    EXPECT_TRUE(nowhere.Err.startsWith("pivra cube: cannot write ")) << nowhere.Err.toStdString();
+}
 
 } // namespace pivra
