@@ -171,7 +171,7 @@ int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream&
             return BadArguments(name, "--progress and --no-progress contradict each other", Err);
         const bool progress =
             line.IsSet("progress") || (ShowProgress && !line.IsSet("no-progress"));
-        const std::optional<int> status = line.IsSet("output")
+        const std::optional<int> status = line.IsSet("output") && !command.WritesOutputItself
                                               ? RunIntoFile(command, line, Err, progress, error)
                                               : command.Run(line, Out, progress, error);
         return status ? *status : BadArguments(name, error, Err);

@@ -98,6 +98,8 @@ TEST(PivraCommandLine, HelpVersionAndUsageErrors) {
          "", see, true},
         {cube + QStringList{"--dim", "Region", "--format", "text"}, 2, "", "",
          "pivra cube: --format text: json or csv\n", "", see, true},
+        {cube + QStringList{"--progress", "--no-progress"}, 2, "", "",
+         "pivra cube: --progress and --no-progress contradict each other\n", "", see, true},
         // A failure to build is not a usage error.
         {cube, 1, "", "", "統計軸與彙總欄無法自行決定", "", "", true},
         {{"cube", "--database", sales.Db.DatabaseName(), "--table", "nowhere", "--dim", "A"},
@@ -138,8 +140,9 @@ TEST(PivraCommandLine, JoinedAndSeparateValuesGiveTheSameRun) {
     const TRun view = RunPivra({"view", "--database=" + database, "--table=sales", "--dim=Region",
                                 "--sum=Amount", "--rows=Region", "--format=csv"});
     EXPECT_EQ(view.Code, 0) << view.Err.toStdString();
-    EXPECT_EQ(view.Out, QStringLiteral("Amount的總值,\nRegion,Amount的總值\nEast,$2.25\nNorth,$15.50\n"
-                                       "小計/總計,$17.75\n"));
+    EXPECT_EQ(view.Out,
+              QStringLiteral("Amount的總值,\nRegion,Amount的總值\nEast,$2.25\nNorth,$15.50\n"
+                             "小計/總計,$17.75\n"));
 }
 
 } // namespace
