@@ -25,6 +25,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace pivra {
 
@@ -153,6 +154,9 @@ private:
     std::unique_ptr<TPivraGraphDataLink> FLink;
     std::array<TColor, PaletteSize> FPalette;
     QString FSeriesKey;
+    // The members the last refresh charted, in their order: point j is category member
+    // FCategoryOrder[j], series k stands for series member FSeriesOrder[k].
+    std::vector<int> FCategoryOrder, FSeriesOrder;
     TChartSeriesClass FDefaultSeriesClass = nullptr;
     bool FShowMarks = false;
     TSeriesMarksStyle FMarksStyle = smsValue;

@@ -151,6 +151,29 @@ void TCustomPivraGraph::ResetSeries() {
 
 // ---- Refresh
 
+namespace {
+
+// The members of Dim the chart shows, in order: every member; while the source sorts, cuts or
+// filters, the members of Dim's first level on Axis in the view's order (a "其他", which stands
+// for several members, is left out).
+std::vector<int> ChartedMembers(const TPivraSource& Source, int Dim, TDimGroup Axis) {
+    std::vector<int> members;
+    if (Source.State().Analysis.IsDefault() || Source.FindDimension(Axis, 0, true) != Dim) {
+        for (int m = 0, count = Source.GetMemberCount(Dim); m < count; ++m)
+            members.push_back(m);
+        return members;
+    }
+    const int positions = Axis == dgRows ? Source.RowCount() : Source.ColCount();
+    for (int p = 0; p < positions; ++p) {
+        bool isTotal = false, isStart = false;
+        const int member = Source.GetHeaderMember(Axis, 0, p, isTotal, isStart);
+        if (isStart && !isTotal && !Source.IsOthersMember(Dim, member)) members.push_back(member);
+    }
+    return members;
+}
+
+} // namespace
+
 void TCustomPivraGraph::RefreshSeries() {
     TChartUpdate update(*this);
     HideAllSeries();
@@ -173,15 +196,18 @@ void TCustomPivraGraph::RefreshSeries() {
         if (seriesDim >= 0) FSeriesKey += u'+' + DimensionName(seriesDim);
         // The category labels are the same for every series: read once. Past the cap, the last
         // category stands for the rest.
-        const int categories = source->GetMemberCount(categoryDim);
+        FCategoryOrder = ChartedMembers(*source, categoryDim, colDim >= 0 ? dgColumns : dgRows);
+        FSeriesOrder =
+            seriesDim >= 0 ? ChartedMembers(*source, seriesDim, dgRows) : std::vector<int>();
+        const int categories = int(FCategoryOrder.size());
         QStringList labels;
         QString label;
         for (int j = 0; j < std::min(categories, MaxGraphPoints - 1); ++j) {
-            source->GetMemberName(categoryDim, j, label);
+            source->GetMemberName(categoryDim, FCategoryOrder[size_t(j)], label);
             labels.append(label.isEmpty() ? BlankMemberText() : label);
         }
         if (categories == MaxGraphPoints) {
-            source->GetMemberName(categoryDim, MaxGraphPoints - 1, label);
+            source->GetMemberName(categoryDim, FCategoryOrder[size_t(MaxGraphPoints - 1)], label);
             labels.append(label.isEmpty() ? BlankMemberText() : label);
         } else if (categories > MaxGraphPoints) {
             labels.append(OtherMembersText());
@@ -193,11 +219,11 @@ void TCustomPivraGraph::RefreshSeries() {
             FillSeries(*single, categoryDim, labels, allCategories, -1, {-1, 0});
         } else {
             // Past the cap, the last series stands for the members that have none.
-            const int members = source->GetMemberCount(seriesDim);
+            const int members = int(FSeriesOrder.size());
             const int own = members > MaxGraphSeries ? MaxGraphSeries - 1 : members;
             for (int member = 0; member < own; ++member)
-                FillSeries(*FindOrCreateSeries(seriesDim, member, gsmMember), categoryDim, labels,
-                           allCategories, seriesDim, {member, member + 1});
+                FillSeries(*FindOrCreateSeries(seriesDim, FSeriesOrder[size_t(member)], gsmMember),
+                           categoryDim, labels, allCategories, seriesDim, {member, member + 1});
             if (own < members)
                 FillSeries(*OtherMembersSeries(seriesDim, own), categoryDim, labels, allCategories,
                            seriesDim, {own, members});
@@ -241,7 +267,9 @@ void TCustomPivraGraph::FillSeries(TChartSeries& Series, int CategoryDim, const 
         double sum = 0;
         for (int category = j; category < to; ++category)
             for (int member = Members.From; member < Members.To; ++member) {
-                source.GetGraphValue(CategoryDim, category, SeriesDim, member, value);
+                // Points and series stand at places of the charted orders.
+                source.GetGraphValue(CategoryDim, FCategoryOrder[size_t(category)], SeriesDim,
+                                     member < 0 ? member : FSeriesOrder[size_t(member)], value);
                 sum += PointValue(value);
             }
         values.append(sum);
