@@ -10,15 +10,16 @@
 // OK changed the cube (errors go to standard error, exit status 1). The tables are read from
 // PIVRA_DATA (default ./data); a missing orders.DB is made from the sample orders first. The
 // window's geometry and the grid's height are remembered between runs, except by a screenshot run.
-// --help and --version print to standard output and need no display; a usage error (an unknown
+// --help and --version print to standard output and need no display, nor does --screenshot (it
+// draws offscreen when there is none); a usage error (an unknown
 // option, a missing value, --design with another option) exits with status 2.
 
-#include "platform/commandline.h"
 #include "demo/demostart.h"
 #include "demo/designform.h"
 #include "demo/mainform.h"
 #include "demo/mainmenu.h"
 #include "editor/cubeeditorservice.h"
+#include "platform/commandline.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
 #include "ui/qtuiservices.h"
@@ -132,10 +133,28 @@ std::optional<int> AnswerBeforeStart(int argc, char** argv) {
     return std::nullopt;
 }
 
+// A screenshot is the form's own rendering and needs no screen: without a display (and with no
+// platform chosen) it is drawn offscreen, where Qt's default platform would abort.
+void DrawOffscreenWithoutADisplay(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+        qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return;
+    bool screenshot = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (IsApplicationOption(argument) && argument.contains(QStringLiteral("platform")))
+            return; // -platform NAME chooses
+        screenshot = screenshot || argument == QStringLiteral("--screenshot") ||
+                     argument.startsWith(QStringLiteral("--screenshot="));
+    }
+    if (screenshot) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (const auto answered = AnswerBeforeStart(argc, argv)) return *answered;
+    DrawOffscreenWithoutADisplay(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pivra-demo"));
     // The application has taken its own options (-platform, -style ...) out of its arguments.

@@ -21,6 +21,21 @@ if(NOT signature STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "${WORK}/demo.png is no PNG (starts with ${signature})")
 endif()
 
+# Without a display and without a platform chosen, --help and --screenshot still work: Qt's
+# default platform would abort.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=QT_QPA_PLATFORM --unset=DISPLAY
+                        --unset=WAYLAND_DISPLAY "${DEMO}" --help
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT output MATCHES "usage: pivra-demo")
+  message(FATAL_ERROR "--help without a display exited with ${result}: ${errors}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=QT_QPA_PLATFORM --unset=DISPLAY
+                        --unset=WAYLAND_DISPLAY "${DEMO}" --screenshot "${WORK}/headless.png"
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT EXISTS "${WORK}/headless.png")
+  message(FATAL_ERROR "--screenshot without a display exited with ${result}: ${errors}")
+endif()
+
 # A form file naming an unknown class: the read error names its line, on standard error, exit 1.
 file(WRITE "${WORK}/bad.form" "object Form1: TForm1\n  object Thing1: TThing\n  end\nend\n")
 execute_process(COMMAND "${DEMO}" --form "${WORK}/bad.form" --screenshot "${WORK}/bad.png"
