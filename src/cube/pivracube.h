@@ -20,6 +20,7 @@
 #include "platform/dataset.h"
 #include "platform/datasource.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -242,7 +243,14 @@ public:
     bool CanDropDimension(int32_t Index) override;
     bool CanDropSummary(int32_t Index) override;
 
+    // A form file binds the cube's events to methods of the form by name: OnLowCapacity to one
+    // taking (pivra::TErrorAction&); BeforeOpen, AfterOpen, BeforeClose and AfterClose to one
+    // taking (QObject* Cube); OnRefresh to one taking (QObject* Cube, pivra::TCubeDims* Map).
+    bool ReadEventProperty(const QString& Name, const QString& MethodName, QObject* Root) override;
+    QList<TEventBinding> EventBindings() const override;
+
 private:
+    QMap<QString, QString> FEventMethods;   // event property -> the form's method bound to it
     std::vector<TCubeSource*> FSources;     // attached sources, in attach order
     TCubeDataLevel FNotifiedLevel = dlNone; // the level last told to the sources
 };
