@@ -162,7 +162,7 @@ bool ResolveAverage(TSummary& Summary, const QString& BaseName, const TDimension
     for (int32_t i = 0; i < Map.Count(); ++i) {
         const TDimensionItem& item = *Map.Items(i);
         if (item.DimensionType() != dimCount) continue;
-        if (item.BaseName() != BaseName && item.Name().toUpper() == QLatin1String("COUNTALL")) {
+        if (item.BaseName() != BaseName && CountsAllRecords(item)) {
             countIndex = i;
             break;
         }

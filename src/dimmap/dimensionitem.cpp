@@ -163,7 +163,7 @@ bool TDimensionItems::FindSumAndCount(int Index, int& SumIndex, int& CountIndex)
             if (item->DimensionType() != dimCount) continue;
             if (item->BaseName() == base) {
                 CountIndex = i;
-            } else if (item->Name().toUpper() == QLatin1String("COUNTALL")) {
+            } else if (CountsAllRecords(*item)) {
                 CountIndex = i;
                 break;
             }
@@ -261,6 +261,12 @@ int FieldVarType(TFieldType FieldType) {
     default:
         return varEmpty; // no Variant holds these (blobs, cursors, large integers, ...)
     }
+}
+
+bool CountsAllRecords(const TDimensionItem& Item) {
+    return Item.DimensionType() == dimCount &&
+           (Item.Name().toUpper() == QLatin1String("COUNTALL") ||
+            Item.BaseName() == QLatin1String("*"));
 }
 
 } // namespace pivra

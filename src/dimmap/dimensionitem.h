@@ -88,6 +88,10 @@ private:
     TDimFlags FDimensionType = dimDimension; // dimension, or the kind of summary
 };
 
+// A count of every record: a count item named "COUNTALL" (any case), or one over "*", as a
+// query's COUNT(*) is.
+bool CountsAllRecords(const TDimensionItem& Item);
+
 class TDimensionItems : public TCollection {
     Q_OBJECT
 public:

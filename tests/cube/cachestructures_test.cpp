@@ -220,7 +220,8 @@ TEST_F(OrdersMap, AnAverageThatCannotBeResolvedIsRefused) {
         {"no count",
          [](TCubeDims& m) {
              m.Items(3)->SetBaseName("Other");
-             m.Items(4)->SetName("Count");
+             m.Items(4)->SetName("Count"); // neither COUNTALL nor over "*": a count of Other
+             m.Items(4)->SetBaseName("Other");
          }},
         {"not an average", [](TCubeDims& m) { m.Items(6)->SetDimensionType(dimMin); }},
         {"the sum is not loaded",
@@ -281,6 +282,10 @@ TEST(ResolveAverage, FindsTheSumAndTheCountOfTheBaseField) {
          2},
         {"COUNTALL over the base itself is just a count",
          {{"COUNTALL", "Price"}, {"C2", "Price"}},
+         2},
+        // Regression: a query's COUNT(*) (named by the query, over "*") served no average.
+        {"COUNT(*) counts every record as COUNTALL does",
+         {{"C1", "Price"}, {"count", "*"}, {"C3", "Price"}},
          2},
         {"a count of another base does not serve", {{"C1", "Qty"}}, -1},
     };

@@ -101,6 +101,18 @@ TEST_F(QueryMapTest, SummariesLearnTheirBaseFieldAndGetAnAverage) {
     EXPECT_EQ(CheckDimensionMap(*query, &FMap, fieldsMatch), 0);
 }
 
+// Regression: COUNT(*) was no count of all records, so a sum and it gave no average.
+TEST_F(QueryMapTest, CountStarIsACountOfAllRecordsAndGivesTheSumsAnAverage) {
+    auto query = Query("SELECT Region, SUM(ItemsTotal), COUNT(*) FROM orders GROUP BY Region");
+    EXPECT_EQ(Refresh(*query), 0);
+    ASSERT_EQ(FMap.Count(), 4);
+    EXPECT_EQ(Text(FMap.Items(2)->BaseName()), "*");
+    EXPECT_EQ(FMap.Items(2)->DimensionType(), dimCount);
+    EXPECT_EQ(FMap.Items(3)->DimensionType(), dimAverage);
+    EXPECT_EQ(FMap.Items(3)->DerivedFrom(), 1);
+    EXPECT_EQ(Text(FMap.Items(3)->BaseName()), "ItemsTotal");
+}
+
 TEST_F(QueryMapTest, TheCrossTabStatusIsTheResult) {
     const struct {
         const char* Sql;
