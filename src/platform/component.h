@@ -30,6 +30,7 @@ enum TComponentStateFlag : uint8_t {
     csWriting = 1 << 2,    // being written to a form
     csDesigning = 1 << 3,  // shown in a designer rather than running
     csDestroying = 1 << 4, // its destruction has begun
+    csUpdating = 1 << 5,   // in the middle of an update (between Updating and Updated)
 };
 
 // A set of TComponentStateFlag values.
@@ -85,6 +86,17 @@ public:
     bool IsSubComponent() const { return FSubComponent; }
     void SetSubComponent(bool Value) { FSubComponent = Value; }
 
+    // A change of several steps brackets them: while it lasts the component is csUpdating, and
+    // its steps tell the form designer nothing (NotifyDesigner); the caller tells it once after.
+    void Updating() { FComponentState.Include(csUpdating); }
+    void Updated() { FComponentState.Exclude(csUpdating); }
+
+    // The root of a form: a form file was read into it (TReader marks it), or it holds the
+    // components of one as a form does. The owners of a component end, for the form designer,
+    // at the first form.
+    bool IsForm() const { return FIsForm; }
+    void SetIsForm(bool Value) { FIsForm = Value; }
+
     // Asks to hear opRemove (through Notification) when AComponent is destroyed; a component
     // that keeps a reference to another calls this so that it can clear the reference in time.
     // Asking twice for the same component registers one notification.
@@ -129,6 +141,7 @@ private:
 
     TComponentState FComponentState;
     bool FSubComponent = false; // created by its owner, not by the form
+    bool FIsForm = false;       // a form's root (see IsForm)
     // The destroyed-signal connections of FreeNotification, one per watched component.
     std::map<QObject*, QMetaObject::Connection> FFreeNotifies;
 };

@@ -34,9 +34,13 @@ TFormDesigner* FormDesigner(const QObject* Root) {
 void NotifyDesigner(QObject* Component) {
     const TComponent* component = AsComponent(Component);
     if (!component || !component->ComponentState().Contains(csDesigning)) return;
+    if (component->ComponentState().Contains(csUpdating)) return;
     for (QObject* owner = Component; owner; owner = owner->parent()) {
-        if (TFormDesigner* designer = FormDesigner(owner)) {
-            designer->Modified();
+        TFormDesigner* designer = FormDesigner(owner);
+        const TComponent* ownerComponent = AsComponent(owner);
+        if (designer || (ownerComponent && ownerComponent->IsForm())) {
+            // The component's own form, designed or not: a form it lies in is another's.
+            if (designer) designer->Modified();
             return;
         }
     }

@@ -21,9 +21,10 @@ void SetFormDesigner(QObject* Root, TFormDesigner* Designer);
 // The designer registered for Root, or nullptr.
 TFormDesigner* FormDesigner(const QObject* Root);
 
-// When Component is being designed (csDesigning): walks its owners upwards, Component itself
-// first, and tells the first one that has a designer that its form was modified. Nothing for a
-// component that is not being designed, or nullptr.
+// When Component is being designed (csDesigning) and not in the middle of an update
+// (csUpdating): walks its owners upwards, Component itself first, up to its form (the first owner
+// that is a form, IsForm, or has a designer), and tells that form's designer, when it has one,
+// that the form was modified. Nothing for a component that is not being designed, or nullptr.
 void NotifyDesigner(QObject* Component);
 
 } // namespace pivra

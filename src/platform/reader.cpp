@@ -93,6 +93,7 @@ QObject* TReader::ReadBlock(QObject* Root, QObject* Owner, const QMetaObject* Ex
         FOldRootName = Root->objectName();
         Root->setObjectName(name);
         if (TComponent* component = AsComponent(Root)) {
+            component->SetIsForm(true);
             component->IncludeState(csLoading);
             component->IncludeState(csReading);
         }

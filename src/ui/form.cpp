@@ -14,6 +14,7 @@
 namespace pivra {
 
 TForm::TForm(QWidget* Parent) : QWidget(Parent, Qt::Window), TControl(this) {
+    SetIsForm(true);
     SetColor(clBtnFace);
     ApplyGeometry();
 }

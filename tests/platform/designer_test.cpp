@@ -3,6 +3,7 @@
 
 #include "platform/designer.h"
 
+#include "platform/reader.h"
 #include "support/streamtestcomponents.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,36 @@ TEST(Designer, ADesignedComponentTellsTheDesignerOfTheFirstOwnerThatHasOne) {
     EXPECT_EQ(designer.Count, 3);
     NotifyDesigner(nullptr);
     EXPECT_EQ(designer.Count, 3);
+}
+
+// Regression: the walk went on past the component's own form to the designer of a form it lies
+// in, and told it in the middle of an update too.
+TEST(Designer, TheWalkEndsAtTheComponentsOwnFormAndWaitsForTheEndOfAnUpdate) {
+    TStreamForm outer;
+    TCountingDesigner designer;
+    SetFormDesigner(&outer, &designer);
+    auto* inner = new TStreamForm(&outer); // a form of its own, without a designer
+    inner->SetIsForm(true);
+    auto* onInner = new TStreamThing(inner);
+    auto* onOuter = new TStreamThing(&outer);
+    outer.SetDesigning(true);
+
+    NotifyDesigner(onInner);
+    EXPECT_EQ(designer.Count, 0) << "the designer of another form";
+
+    onOuter->Updating();
+    NotifyDesigner(onOuter);
+    EXPECT_EQ(designer.Count, 0) << "in the middle of an update";
+    onOuter->Updated();
+    NotifyDesigner(onOuter);
+    EXPECT_EQ(designer.Count, 1);
+}
+
+TEST(Designer, AFormFileMarksTheComponentItIsReadIntoAsAForm) {
+    TStreamForm form;
+    EXPECT_FALSE(form.IsForm());
+    ReadComponentFromText(QStringLiteral("object Form1: TStreamForm\nend\n"), &form);
+    EXPECT_TRUE(form.IsForm());
 }
 
 TEST(Designer, TheRegistrationEndsWithTheForm) {
