@@ -14,9 +14,11 @@ TMenuItem::TMenuItem(QObject* Owner) : QAction(Owner) {
     connect(this, &QAction::triggered, this, [this] { Click(); });
 }
 
+// A separator has no text: a style such as Fusion draws a separator's text beside its line.
 void TMenuItem::SetCaption(const QString& Value) {
-    setText(Value);
-    setSeparator(Value == QStringLiteral("-"));
+    const bool line = Value == QStringLiteral("-");
+    setText(line ? QString() : Value);
+    setSeparator(line);
 }
 
 void TMenuItem::SetChecked(bool Value) {

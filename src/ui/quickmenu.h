@@ -34,7 +34,7 @@ class TMenuItem : public QAction {
 public:
     explicit TMenuItem(QObject* Owner = nullptr);
 
-    QString Caption() const { return text(); }
+    QString Caption() const { return isSeparator() ? QStringLiteral("-") : text(); }
     void SetCaption(const QString& Value);
     bool Checked() const { return isChecked(); }
     void SetChecked(bool Value);

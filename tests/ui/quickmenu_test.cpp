@@ -11,6 +11,8 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -81,6 +83,32 @@ TEST(QuickMenu, ADashIsASeparator) {
     EXPECT_EQ(menu.Items(2), menu.FindCommand(100));
     EXPECT_EQ(menu.FindCommand(55), nullptr);
     EXPECT_EQ(menu.Items(3), nullptr) << "out of range warns";
+}
+
+// Regression: a separator kept the text "-", which Fusion draws beside the line. What the menu
+// draws at the separator is what Qt draws for a separator of its own.
+TEST(QuickMenu, ASeparatorDrawsAsAPlainLine) {
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_NE(fusion, nullptr);
+    TQuickMenu menu;
+    menu.setStyle(fusion.get());
+    menu.AddItem(QStringLiteral("Open"), TQuickMenu::ckPlain, 0);
+    TQuickMenuItem* line = menu.AddItem(QStringLiteral("-"), TQuickMenu::ckPlain, -1);
+    menu.AddItem(QStringLiteral("Close"), TQuickMenu::ckPlain, 1);
+    EXPECT_EQ(line->Caption(), QStringLiteral("-")) << "the caption reads back as it was set";
+    QMenu plain;
+    plain.setStyle(fusion.get());
+    plain.addAction(QStringLiteral("Open"));
+    QAction* own = plain.addSeparator();
+    plain.addAction(QStringLiteral("Close"));
+    const QSize size = menu.sizeHint().expandedTo(plain.sizeHint());
+    menu.resize(size);
+    plain.resize(size);
+    const QRect drawn = menu.actionGeometry(line);
+    ASSERT_EQ(drawn, plain.actionGeometry(own));
+    const QImage ours = menu.grab().toImage().copy(drawn);
+    const QImage theirs = plain.grab().toImage().copy(drawn);
+    EXPECT_EQ(ours, theirs);
 }
 
 // A menu with a command handler that records what it was told.
