@@ -146,7 +146,10 @@ void TIndexBuild::SetStrides() {
         FCounts[size_t(i)] = dim.Count();
         FStrides[size_t(i)] = product;
         product *= int64_t(dim.Count()) + 1;
-        if (product > TBaseArray::MaxCapacity) throw ECacheError(CubeMessages::TooMuchData());
+        // Only a count that 32 bits cannot hold is too much data; a table below that which the
+        // arrays cannot hold is a shortage of memory, for the memory check and OnLowCapacity.
+        if (product > std::numeric_limits<int32_t>::max())
+            throw ECacheError(CubeMessages::TooMuchData());
     }
     FDimensions.clear();
     for (int32_t i = 0; i < FDims; ++i) {
@@ -161,7 +164,7 @@ void TIndexBuild::SetStrides() {
 // One coordinate entry and one cell entry per cell, on top of what the cube holds already.
 void TIndexBuild::CheckMemory() {
     const int64_t need = int64_t(FCells) * (4 * int64_t(FDims)) + FCache.MemoryUsed();
-    if (need > MemoryLimit()) RaiseLowCapacity();
+    if (FCells > TBaseArray::MaxCapacity || need > MemoryLimit()) RaiseLowCapacity();
 }
 
 void TIndexBuild::BuildFor(int32_t SummaryIndex, TSummary& Summary) {

@@ -28,9 +28,10 @@ class TDataCache;
 // cannot be entered ends the walk there, the cells after it not being in the table.
 //
 // Raises ECacheError "資料量太大,請先設定過濾條件. " when a dimension has more distinct values than
-// a 16-bit coordinate entry holds (32,767) or the cells are more than the table can number,
+// a 16-bit coordinate entry holds (32,767) or the cells are more than 32 bits can count,
 // ELowCapacityError "電腦記憶體不足,請減少資料顯示欄位總數 ." when the estimated memory passes the
-// limit or a table cannot grow (unless OnLowCapacity continues), and EUserCanceled
+// limit, the cells are more than an array holds, or a table cannot grow (unless OnLowCapacity
+// continues), and EUserCanceled
 // "你放棄了資料統計." on a cancel in the progress dialog.
 void BuildCellIndex(TDataCache& Cache, const TBuilderDims& Builders,
                     const TCapacityErrorEvent& OnLowCapacity = {});

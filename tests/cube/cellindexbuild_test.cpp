@@ -324,13 +324,28 @@ TEST(IndexBuildRefusals, ADimensionOf32767ValuesIsBuilt) {
     EXPECT_EQ(value.AsInteger(), 32767);
 }
 
-TEST(IndexBuildRefusals, TooManyCellsAreRefused) {
-    // 1,301^3 passes 2^31 - 1; 12,001^2 stays below it but passes what the table can number.
-    for (const std::vector<int>& counts : {std::vector<int>{1300, 1300, 1300}, {12000, 12000}}) {
+TEST(IndexBuildRefusals, CellsPast32BitsAreTooMuchData) {
+    // 1,301^3 passes 2^31 - 1.
+    TCacheBuilder B;
+    FillDistinct(B, {1300, 1300, 1300});
+    EXPECT_TRUE(Raises<ECacheError>([&] { B.Build(); }, kTooMuchData));
+    EXPECT_EQ(B.Cache.CellIndex()->Count(), 0);
+}
+
+// Regression: a table below 2^31 cells but past what an array holds (601^3, 12,001^2) was
+// refused as too much data without asking OnLowCapacity. It is a shortage of memory: the cube's
+// handler is asked, and without it going on the memory message is raised.
+TEST(IndexBuildRefusals, CellsBelow32BitsPastAnArrayAreAShortageOfMemory) {
+    for (const std::vector<int>& counts : {std::vector<int>{600, 600, 600}, {12000, 12000}}) {
+        SCOPED_TRACE(counts.size());
         TCacheBuilder B;
         FillDistinct(B, counts);
-        EXPECT_TRUE(Raises<ECacheError>([&] { B.Build(); }, kTooMuchData))
-            << counts.size() << " dimensions of " << counts[0];
+        B.CopyBuilders();
+        int asked = 0;
+        const TCapacityErrorEvent onLowCapacity = [&](TErrorAction&) { ++asked; };
+        EXPECT_TRUE(Raises<ELowCapacityError>(
+            [&] { BuildCellIndex(B.Cache, B.Builders, onLowCapacity); }, kLowCapacity));
+        EXPECT_EQ(asked, 1);
         EXPECT_EQ(B.Cache.CellIndex()->Count(), 0);
     }
 }
