@@ -5,14 +5,18 @@
 #include "chart/chartpalette.h"
 #include "chart/charttips.h"
 #include "chart/seriesclasses.h"
+#include "platform/numberformat.h"
 #include "ui/blankmember.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QHash>
+#include <QPointer>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QHorizontalStackedBarSeries>
@@ -27,6 +31,7 @@
 #include <QtCharts/QValueAxis>
 #include <QtDebug>
 #include <algorithm>
+#include <cmath>
 
 namespace pivra {
 
@@ -122,6 +127,53 @@ QString TitleText(const TChartTitle& Title) {
     for (const QString& line : Title.Text())
         lines.append(line.toHtmlEscaped());
     return lines.join(QStringLiteral("<br>"));
+}
+
+// Qt's value axis writes its labels by a printf format ("6000000.0"); the labels stand at the
+// ticks instead, written by the axis' pattern.
+void LabelValueTicks(QCategoryAxis& Axis, const QString& Format) {
+    Axis.setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int ticks = std::max(2, Axis.tickCount());
+    const double low = Axis.min();
+    const double high = Axis.max();
+    Axis.setStartValue(low);
+    QStringList labels;
+    for (int i = 0; i < ticks; ++i)
+        labels.append(FormatFloat(Format, low + (high - low) * i / (ticks - 1)));
+    labels = UniqueCategories(labels);
+    for (int i = 0; i < ticks; ++i)
+        Axis.append(labels[i], low + (high - low) * i / (ticks - 1));
+}
+
+// The width a label takes; the placeholder's markup takes none.
+qreal LabelWidth(const QFontMetricsF& Metrics, const QString& Label) {
+    return Metrics.horizontalAdvance(
+        Label == DisplayedCategories({BlankMemberText()})[0] ? BlankMemberText() : Label);
+}
+
+// Category labels that do not fit side by side are turned upright; when even upright they are
+// closer than a line, only every n-th is written. Decided whenever the plot area changes size.
+void FitCategoryLabels(QChart& Chart, QBarCategoryAxis& Axis) {
+    const QStringList all = Axis.categories();
+    if (all.isEmpty()) return;
+    QPointer<QBarCategoryAxis> axis(&Axis);
+    QObject::connect(&Chart, &QChart::plotAreaChanged, &Axis, [axis, all](const QRectF& Area) {
+        if (!axis || Area.width() <= 0) return;
+        const QFontMetricsF metrics(axis->labelsFont());
+        qreal widest = 0;
+        for (const QString& label : all)
+            widest = std::max(widest, LabelWidth(metrics, label));
+        const qreal room = Area.width() / all.size();
+        const int angle = widest + 8 > room ? -90 : 0;
+        if (axis->labelsAngle() != angle) axis->setLabelsAngle(angle);
+        const int step = angle == 0 ? 1 : int(std::ceil((metrics.height() + 2) / room));
+        QStringList shown = all;
+        if (step > 1) {
+            for (qsizetype i = 0; i < shown.size(); ++i)
+                if (i % step != 0) shown[i] = QString(i + 1, QChar(0x200B)); // unique, no text
+        }
+        if (axis->categories() != shown) axis->setCategories(shown);
+    });
 }
 
 class TChartBuilder {
@@ -492,7 +544,7 @@ void TChartBuilder::AddAxes() {
     categories->setVisible(categoryModel.Visible());
     categories->setGridLineVisible(categoryModel.GridVisible());
 
-    auto* values = new QValueAxis;
+    auto* values = new QCategoryAxis;
     if (!valueModel.Automatic() && valueModel.Maximum() > valueModel.Minimum()) {
         values->setRange(valueModel.Minimum(), valueModel.Maximum());
     } else {
@@ -507,6 +559,7 @@ void TChartBuilder::AddAxes() {
         values->setRange(low, high);
         values->applyNiceNumbers();
     }
+    LabelValueTicks(*values, valueModel.AxisValuesFormat());
     values->setTitleText(valueModel.Title()->Caption());
     values->setVisible(valueModel.Visible());
     values->setGridLineVisible(valueModel.GridVisible());
@@ -517,6 +570,7 @@ void TChartBuilder::AddAxes() {
         series->attachAxis(categories);
         series->attachAxis(values);
     }
+    if (!FHorizontal) FitCategoryLabels(FChart, *categories);
     // Zooming and scrolling change the ranges without moving the plot area.
     QObject::connect(values, &QValueAxis::rangeChanged, &FOverlay, &TChartOverlay::Layout);
     QObject::connect(categories, &QBarCategoryAxis::rangeChanged, &FOverlay,

@@ -53,6 +53,10 @@ void TChartAxisTitle::SetCaption(const QString& Value) {
 
 TChartAxis::TChartAxis(QObject* Parent) : TChartPart(Parent), FTitle(new TChartAxisTitle(this)) {}
 
+void TChartAxis::SetAxisValuesFormat(const QString& Value) {
+    if (SetIfChanged(FAxisValuesFormat, Value)) Changed();
+}
+
 void TChartAxis::SetVisible(bool Value) {
     if (SetIfChanged(FVisible, Value)) Changed();
 }

@@ -92,8 +92,14 @@ public:
     void SetMaximum(double Value);
     bool GridVisible() const { return FGridVisible; }
     void SetGridVisible(bool Value);
+    // How a value axis writes its labels: a FormatFloat pattern. By default grouped digits and
+    // no trailing zeros ("6,000,000", "2.5").
+    const QString& AxisValuesFormat() const { return FAxisValuesFormat; }
+    void SetAxisValuesFormat(const QString& Value);
+    static QString DefaultValuesFormat() { return QStringLiteral("#,##0.###"); }
 
 private:
+    QString FAxisValuesFormat = DefaultValuesFormat();
     TChartAxisTitle* FTitle; // owned
     bool FVisible = true;
     bool FAutomatic = true;

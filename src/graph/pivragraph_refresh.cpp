@@ -4,6 +4,8 @@
 #include "graph/pivragraph.h"
 
 #include "chart/chartfactory.h"
+#include "cube/pivracube.h"
+#include "cube/summary.h"
 #include "ui/blankmember.h"
 #include "ui/pivotbuttonclient.h"
 
@@ -297,6 +299,17 @@ void TCustomPivraGraph::SetAxisTitles(int CategoryDim) {
     if (source.SummaryCount() > 0) source.GetSummaryName(source.CurrentSummary(), summary);
     LeftAxis()->Title()->SetCaption(summary);
     RightAxis()->Title()->SetCaption(summary);
+    // The value axis writes its numbers as the summary's cells are written, when they have a
+    // display format.
+    QString format = TChartAxis::DefaultValuesFormat();
+    TPivraCube* cube = source.PivraCube();
+    if (cube && source.SummaryCount() > 0 && source.CurrentSummary() < cube->SummaryCount()) {
+        const TSummary* shown = cube->DataCache().Summaries(source.CurrentSummary());
+        if (shown && !shown->Definition.DisplayFormat.isEmpty())
+            format = shown->Definition.DisplayFormat;
+    }
+    LeftAxis()->SetAxisValuesFormat(format);
+    RightAxis()->SetAxisValuesFormat(format);
 }
 
 void TCustomPivraGraph::ClearAxisTitles() {

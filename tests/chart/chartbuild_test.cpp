@@ -8,6 +8,7 @@
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
@@ -537,6 +538,62 @@ TEST(ChartRefresh, NothingIsBuiltDuringAnUpdateAndEndUpdateBuildsAtOnce) {
     f.Chart()->BeginUpdate();
     f.Chart()->EndUpdate();
     EXPECT_NE(f.Built(), built) << "a change before the update is built by its EndUpdate";
+}
+
+// Regression: the value axis read "6000000.0" and "30000000000.0" (Qt's printf format). Its
+// labels are written by the axis' pattern: grouped digits without trailing zeros by default.
+TEST(ChartAxes, ValueLabelsAreWrittenByTheAxisPattern) {
+    const struct {
+        const char* Format; // empty: the default
+        const char* Expected;
+    } cases[] = {{"", "30,000,000,000"}, {"#,##0.00", "30,000,000,000.00"}};
+    for (const auto& c : cases) {
+        TChartFixture f;
+        if (*c.Format) f.Chart()->LeftAxis()->SetAxisValuesFormat(QString::fromLatin1(c.Format));
+        f.AddSeries(&TBarSeries::staticMetaObject, "s", {6e6, 3e10}, {"a", "b"});
+        f.Chart()->Refresh();
+        auto* axis = qobject_cast<QCategoryAxis*>(ValueAxis(f.Built()));
+        ASSERT_NE(axis, nullptr) << "labelled at its ticks";
+        const QStringList labels = axis->categoriesLabels();
+        EXPECT_TRUE(labels.contains(QString::fromLatin1(c.Expected)))
+            << labels.join(" ").toStdString();
+        for (const QString& label : labels)
+            EXPECT_FALSE(*c.Format == 0 && label.endsWith(".0")) << label.toStdString();
+    }
+}
+
+// Regression: with 20 to 60 categories in a wide window their labels collapsed to "...". Labels
+// that do not fit side by side are turned upright, and thinned when even so they would touch.
+TEST(ChartAxes, CrowdedCategoryLabelsAreTurnedAndThinned) {
+    const struct {
+        int Categories;
+        int Angle;
+        bool Thinned;
+    } cases[] = {{3, 0, false}, {40, -90, false}, {400, -90, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Categories);
+        TChartFixture f;
+        f.Chart()->resize(800, 400);
+        QList<double> values;
+        QStringList labels;
+        for (int i = 0; i < c.Categories; ++i) {
+            values << i + 1;
+            labels << QStringLiteral("Q%1, %2").arg(i % 4 + 1).arg(2003 + i / 4);
+        }
+        f.AddSeries(&TBarSeries::staticMetaObject, "s", values, labels);
+        f.Chart()->Refresh();
+        f.Chart()->grab(); // lays the chart out at the view's size
+        QBarCategoryAxis* axis = CategoryAxis(f.Chart()->chart());
+        ASSERT_NE(axis, nullptr);
+        EXPECT_EQ(axis->labelsAngle(), c.Angle);
+        int written = 0;
+        for (const QString& label : axis->categories())
+            if (label.startsWith(u'Q')) ++written;
+        if (c.Thinned)
+            EXPECT_LT(written, c.Categories / 2);
+        else
+            EXPECT_EQ(written, c.Categories);
+    }
 }
 
 TEST(ChartRefresh, EveryChangeOfASettingOrASeriesIsDrawnAtTheNextRefresh) {

@@ -4,6 +4,10 @@
 #include "cubetesting.h"
 #include "support/messageof.h"
 
+#include "arrays/arraytesting.h"
+#include "arrays/memoryguard.h"
+#include "cube/celltotals.h"
+#include "cube/summary.h"
 #include "platform/datetime.h"
 
 namespace pivra {
@@ -133,6 +137,34 @@ TEST(TotalsOfOtherTypes, AnIntegerTotalPast64BitsIsAnOverflowError) {
     EXPECT_TRUE(cube.B.Cache.LookupCell(TCoord{1}, *cube.B.Cache.Summaries(0), value));
     EXPECT_EQ(value.VarType(), varInt64);
     EXPECT_EQ(value.AsInt64(), big);
+}
+
+// The totals kept since the last reset hold at most their budget, count what they hold in
+// MemoryInUse, and give it all up rather than pass the memory limit. (They used to grow with
+// every total read, outside the memory guard.)
+TEST(KeptTotals, AreBoundedCountedAndGiveWayToTheMemoryLimit) {
+    TSummary summary(1, ftFloat);
+    const int64_t before = MemoryInUse();
+    {
+        TKeptTotals kept(10 * TKeptTotals::BytesPerTotal);
+        for (int32_t cell = 0; cell < 25; ++cell)
+            kept.Keep(summary, cell, {Variant(double(cell)), true});
+        EXPECT_GT(kept.Count(), 0);
+        EXPECT_LE(kept.Count(), 10);
+        EXPECT_EQ(MemoryInUse() - before, kept.Count() * TKeptTotals::BytesPerTotal);
+        ASSERT_NE(kept.Find(summary, 24), nullptr) << "the newest is kept";
+        EXPECT_EQ(kept.Find(summary, 24)->Value.AsDouble(), 24);
+        {
+            TScopedMemoryLimit limit(MemoryInUse()); // no room for one more
+            kept.Keep(summary, 99, {Variant(2.0), true});
+            EXPECT_EQ(kept.Count(), 0) << "it gave up what it held";
+            EXPECT_EQ(kept.Find(summary, 99), nullptr);
+            EXPECT_EQ(MemoryInUse(), before);
+        }
+        kept.Keep(summary, 5, {Variant(3.0), true});
+        EXPECT_EQ(kept.Count(), 1);
+    }
+    EXPECT_EQ(MemoryInUse(), before) << "the count goes back when the store goes";
 }
 
 // An average read from a field as it is (a query's AVG column) has no total: the average of
