@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -204,6 +205,28 @@ TEST_F(DemoMenuTest, ThePdfHoldsTheGridAndTheChartOnItsOwnPage) {
     fit->setChecked(true);
     EXPECT_TRUE(FormPrintOptions(*Form).FitToWidth);
     EXPECT_EQ(FormPrintOptions(*Form).Chart, static_cast<QWidget*>(Form->QVG()));
+}
+
+// File > Print... hands the grid a QPrinter: at the printer's resolution the pages hold the same
+// table as the PDF export's.
+TEST_F(DemoMenuTest, APrinterGetsTheSamePagesAsThePdf) {
+    ASSERT_TRUE(Form->DoCreate()) << Messages.Shown.join('\n').toStdString();
+    const QString file = QDir(Data.path()).filePath("printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    Form->PivraGrid1()->Print(printer, FormPrintOptions(*Form));
+    QProcess text;
+    text.start("pdftotext", {"-f", "1", "-l", "1", "-layout", file, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString& expected : {"ItemsTotal", "SaleYear", "2003", "2007"})
+        EXPECT_TRUE(page.contains(expected)) << expected.toStdString() << "\n"
+                                             << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression("\\b1\\s*/\\s*2\\b")))
+        << "the grid, then the chart";
 }
 
 TEST_F(DemoMenuTest, TheGeometryAndTheGridHeightAreRememberedForTheNextRun) {
