@@ -3,6 +3,7 @@
 #include "chart/chartbuild.h"
 #include "chart/chartpalette.h"
 #include "chart/chartseries.h"
+#include "chart/setifchanged.h"
 
 #include <QGraphicsLayout>
 #include <QKeyEvent>
@@ -12,18 +13,6 @@
 #include <algorithm>
 
 namespace pivra {
-
-namespace {
-
-// Sets Field to Value and reports whether it changed.
-template <typename T>
-bool SetIfChanged(T& Field, const T& Value) {
-    if (Field == Value) return false;
-    Field = Value;
-    return true;
-}
-
-} // namespace
 
 TCustomChart::TCustomChart(QWidget* Parent)
     : QChartView(Parent), TControl(this), FTitle(new TChartTitle(this)),

@@ -1,20 +1,9 @@
 #include "chart/chartparts.h"
 
 #include "chart/chart.h"
+#include "chart/setifchanged.h"
 
 namespace pivra {
-
-namespace {
-
-// Sets Field to Value and reports whether it changed.
-template <typename T>
-bool SetIfChanged(T& Field, const T& Value) {
-    if (Field == Value) return false;
-    Field = Value;
-    return true;
-}
-
-} // namespace
 
 void TChartPart::Changed() {
     for (QObject* owner = parent(); owner; owner = owner->parent())

@@ -2,6 +2,7 @@
 
 #include "chart/chart.h"
 #include "chart/chartpalette.h"
+#include "chart/setifchanged.h"
 #include "platform/classname.h"
 #include "platform/filer.h"
 #include "platform/numberformat.h"
@@ -11,18 +12,6 @@
 #include <QtDebug>
 
 namespace pivra {
-
-namespace {
-
-// Sets Field to Value and reports whether it changed.
-template <typename T>
-bool SetIfChanged(T& Field, const T& Value) {
-    if (Field == Value) return false;
-    Field = Value;
-    return true;
-}
-
-} // namespace
 
 // ---- Marks
 

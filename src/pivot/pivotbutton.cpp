@@ -17,7 +17,7 @@
 namespace pivra {
 
 TPivotButton::TPivotButton(QWidget* Owner)
-    : QToolButton(Owner), TControl(this), d(std::make_unique<TPrivate>()) {
+    : TControlWidget<QToolButton>(Owner), d(std::make_unique<TPrivate>()) {
     // The button decides itself when a release is a click (not at the end of a drag).
     SetClickOnRelease(false);
     // Reachable by Tab and by a click, so that Space, the menu key and Alt+arrows work.
@@ -219,37 +219,6 @@ bool TPivotButton::KeyboardMove(int Key) {
                                   position);
     });
     return along || across;
-}
-
-// ---- Qt events, forwarded to the control's hooks
-
-bool TPivotButton::event(QEvent* Event) {
-    if (DispatchControlEvent(Event)) return true;
-    return QToolButton::event(Event);
-}
-
-void TPivotButton::mousePressEvent(QMouseEvent* Event) {
-    DispatchMousePress(Event);
-}
-
-void TPivotButton::mouseMoveEvent(QMouseEvent* Event) {
-    DispatchMouseMove(Event);
-}
-
-void TPivotButton::mouseReleaseEvent(QMouseEvent* Event) {
-    DispatchMouseRelease(Event);
-}
-
-void TPivotButton::mouseDoubleClickEvent(QMouseEvent* Event) {
-    DispatchMouseDoubleClick(Event);
-}
-
-void TPivotButton::keyPressEvent(QKeyEvent* Event) {
-    DispatchKeyPress(Event);
-}
-
-void TPivotButton::keyReleaseEvent(QKeyEvent* Event) {
-    DispatchKeyRelease(Event);
 }
 
 void RegisterPivotButtonClass() {

@@ -19,6 +19,7 @@
 #include "source/pivotstate.h"
 #include "source/pivrasource.h" // complete for the PivraSource property's meta type
 #include "ui/control.h"
+#include "ui/controlwidget.h"
 #include "ui/pivotbuttonclient.h"
 
 #include <QPointer>
@@ -48,7 +49,7 @@ enum TPivotDropZone : uint8_t {
     dzSwap = 3,    // middle: the two dimensions change places
 };
 
-class TPivotButton : public QToolButton, public TControl, public TPivotButtonClient {
+class TPivotButton : public TControlWidget<QToolButton>, public TPivotButtonClient {
     Q_OBJECT
     Q_CLASSINFO("default:iDim", "-1")
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
@@ -134,16 +135,9 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(int& Key, TShiftState Shift) override;
 
-    bool event(QEvent* Event) override;
     // While dragging: Esc anywhere cancels.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-    void mouseDoubleClickEvent(QMouseEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
     friend class TPivotButtonTestPeer; // the tests' view of the machinery

@@ -8,7 +8,7 @@
 
 namespace pivra {
 
-TCustomPanel::TCustomPanel(QWidget* Owner) : QWidget(Owner), TControl(this) {
+TCustomPanel::TCustomPanel(QWidget* Owner) : TControlWidget<QWidget>(Owner) {
     resize(185, 41);
     SetColor(clBtnFace);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -157,35 +157,6 @@ void TCustomPanel::paintEvent(QPaintEvent*) {
 }
 
 // ---- Events
-
-bool TCustomPanel::event(QEvent* Event) {
-    if (DispatchControlEvent(Event)) return true;
-    return QWidget::event(Event);
-}
-
-void TCustomPanel::mousePressEvent(QMouseEvent* Event) {
-    DispatchMousePress(Event);
-}
-
-void TCustomPanel::mouseMoveEvent(QMouseEvent* Event) {
-    DispatchMouseMove(Event);
-}
-
-void TCustomPanel::mouseReleaseEvent(QMouseEvent* Event) {
-    DispatchMouseRelease(Event);
-}
-
-void TCustomPanel::mouseDoubleClickEvent(QMouseEvent* Event) {
-    DispatchMouseDoubleClick(Event);
-}
-
-void TCustomPanel::keyPressEvent(QKeyEvent* Event) {
-    DispatchKeyPress(Event);
-}
-
-void TCustomPanel::keyReleaseEvent(QKeyEvent* Event) {
-    DispatchKeyRelease(Event);
-}
 
 void RegisterPanelClasses() {
     RegisterControlClass<TPanel>();

@@ -18,13 +18,14 @@
 
 #include "ui/canvas.h"
 #include "ui/control.h"
+#include "ui/controlwidget.h"
 
 #include <QString>
 #include <QWidget>
 
 namespace pivra {
 
-class TCustomPanel : public QWidget, public TControl {
+class TCustomPanel : public TControlWidget<QWidget> {
     Q_OBJECT
     Q_CLASSINFO("default:Align", "alNone")
     Q_CLASSINFO("default:Alignment", "taCenter")
@@ -114,13 +115,6 @@ protected:
     void AdjustClientRect(QRect& Rect) const override;
 
     void paintEvent(QPaintEvent* Event) override;
-    bool event(QEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-    void mouseDoubleClickEvent(QMouseEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
     // Changes that move the client area lay the children out again and repaint.
