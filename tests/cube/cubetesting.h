@@ -12,6 +12,7 @@
 #include "platform/formatsettings.h"
 #include "platform/uiservices.h"
 
+#include "support/fixedsettingstest.h"
 #include "support/qstringprinter.h"
 
 #include <QString>
@@ -240,19 +241,6 @@ public:
 
 private:
     TUiServiceScope<TCursorService> FScope{*this};
-};
-
-// Installs TFormatSettings::Fixed() for the test and puts the previous settings back afterwards.
-class TFixedSettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FSaved = FormatSettings();
-        SetFormatSettings(TFormatSettings::Fixed());
-    }
-    void TearDown() override { SetFormatSettings(FSaved); }
-
-private:
-    TFormatSettings FSaved;
 };
 
 } // namespace pivra

@@ -15,7 +15,7 @@ namespace pivra {
 
 namespace {
 
-class Binning : public FixedFormatTest {
+class Binning : public TFixedSettingsTest {
 protected:
     // A new item of a date field with the given bin type and fiscal start (0 for
     // none).

@@ -16,7 +16,7 @@ namespace pivra {
 
 namespace {
 
-class CubeDim : public FixedFormatTest {
+class CubeDim : public TFixedSettingsTest {
 protected:
     static Variant Binned(TCubeDim& Item, Variant Value) {
         Item.BinValue(Value);

@@ -33,7 +33,7 @@ private:
 
 namespace {
 
-class MapStream : public FixedFormatTest {
+class MapStream : public TFixedSettingsTest {
 protected:
     // The demo's map: CustNo, SaleYear (sale dates binned by year from 1 January 2003) and the
     // sum of ItemsTotal, all loaded.

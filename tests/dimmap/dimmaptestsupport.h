@@ -5,24 +5,11 @@
 #include "platform/datetime.h"
 #include "platform/formatsettings.h"
 #include "platform/variant.h"
+#include "support/fixedsettingstest.h"
 
 #include <gtest/gtest.h>
 
 namespace pivra {
-
-// Installs TFormatSettings::Fixed() as the process-wide settings for the test, and puts the
-// previous settings back afterwards.
-class FixedFormatTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FSaved = FormatSettings();
-        SetFormatSettings(TFormatSettings::Fixed());
-    }
-    void TearDown() override { SetFormatSettings(FSaved); }
-
-private:
-    TFormatSettings FSaved;
-};
 
 inline Variant DateValue(int Year, int Month, int Day) {
     return Variant::FromDate(EncodeDate(Year, Month, Day));

@@ -19,6 +19,7 @@
 #include "platform/memorydataset.h"
 #include "platform/uiservices.h"
 
+#include "support/countingdesigner.h"
 #include "support/qstringprinter.h"
 
 #include <QAbstractButton>
@@ -61,12 +62,6 @@ public:
         return true;
     }
     std::vector<int32_t> Contexts;
-};
-
-class TCountingDesigner : public TFormDesigner {
-public:
-    void Modified() override { ++Count; }
-    int Count = 0;
 };
 
 struct TFieldSpec {

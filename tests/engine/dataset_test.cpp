@@ -6,6 +6,7 @@
 #include "platform/datasource.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
+#include "support/messageof.h"
 
 #include <QFile>
 #include <gmock/gmock.h>
@@ -21,17 +22,6 @@ namespace {
 
 std::string Text(const QString& s) {
     return s.toStdString();
-}
-
-template <typename F>
-std::string DatabaseErrorOf(F action) {
-    try {
-        action();
-    } catch (const EDatabaseError& e) {
-        return Text(e.Message());
-    }
-    ADD_FAILURE() << "no EDatabaseError raised";
-    return {};
 }
 
 // A data link that records what it is told.
@@ -118,8 +108,9 @@ TEST_P(DataSetTest, FieldsInOrderWithTheirDescriptions) {
     EXPECT_EQ(table->FieldByName(QStringLiteral("custno")), table->Fields(0))
         << "names match without case";
     EXPECT_EQ(table->FindField(QStringLiteral("nosuch")), nullptr);
-    EXPECT_EQ(DatabaseErrorOf([&] { table->FieldByName(QStringLiteral("nosuch")); }),
-              "Table1: Field 'nosuch' not found");
+    EXPECT_EQ(
+        Text(MessageOf<EDatabaseError>([&] { table->FieldByName(QStringLiteral("nosuch")); })),
+        "Table1: Field 'nosuch' not found");
     EXPECT_EQ(table->EngineCursorFieldCount(), 7);
     table->Close();
     EXPECT_EQ(table->FieldCount(), 0) << "automatic fields go with the cursor";
@@ -196,7 +187,7 @@ TEST_P(DataSetTest, CursorAloneLeavesTheDatasetInactive) {
     table->Open();
     table->Close();
     EXPECT_EQ(link.Log, (std::vector<std::string>{"active", "inactive"}));
-    EXPECT_EQ(DatabaseErrorOf([&] { table->RecordCount(); }),
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { table->RecordCount(); })),
               "Table1: Cannot perform this operation on a closed dataset");
 }
 
@@ -231,11 +222,12 @@ TEST_P(DataSetTest, PersistentFieldErrorsLeaveTheDatasetClosed) {
     auto table = Table();
     auto* wrong = new TFloatField(table.get());
     wrong->SetFieldName(QStringLiteral("Nope"));
-    EXPECT_EQ(DatabaseErrorOf([&] { table->Open(); }), "Table1: Field 'Nope' not found");
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { table->Open(); })),
+              "Table1: Field 'Nope' not found");
     EXPECT_FALSE(table->Active());
     EXPECT_FALSE(table->CursorOpen());
     wrong->SetFieldName(QStringLiteral("Region"));
-    EXPECT_EQ(DatabaseErrorOf([&] { table->Open(); }),
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { table->Open(); })),
               "Table1: Type mismatch for field 'Region', expecting: Float actual: String");
     EXPECT_FALSE(table->CursorOpen());
     delete wrong;
@@ -243,7 +235,7 @@ TEST_P(DataSetTest, PersistentFieldErrorsLeaveTheDatasetClosed) {
     text->SetFieldName(QStringLiteral("Qty")); // any column reads as text
     table->Open();
     EXPECT_EQ(text->AsString(), QStringLiteral("3"));
-    EXPECT_EQ(DatabaseErrorOf([&] { text->SetFieldName(QStringLiteral("x")); }),
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { text->SetFieldName(QStringLiteral("x")); })),
               "Table1: Cannot perform this operation on an open dataset");
 }
 
@@ -264,7 +256,7 @@ TEST_P(DataSetTest, CalculatedFieldsTakeTheirValueFromOnCalcFields) {
     EXPECT_EQ(doubled->AsVariant().AsInteger(), 10);
     table->Next();
     EXPECT_TRUE(doubled->IsNull());
-    EXPECT_EQ(DatabaseErrorOf([&] { qty->SetValue(Variant(1)); }),
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { qty->SetValue(Variant(1)); })),
               "Table1: Field 'Qty' cannot be modified");
 }
 
@@ -309,7 +301,7 @@ TEST_P(DataSetTest, TableNamesWithQuotesAndKeywords) {
 
 TEST_P(DataSetTest, ErrorsNameTheTableOrDatabaseWithTheEngineText) {
     auto missing = Table(QStringLiteral("nosuch"));
-    const std::string message = DatabaseErrorOf([&] { missing->Open(); });
+    const std::string message = Text(MessageOf<EDatabaseError>([&] { missing->Open(); }));
     EXPECT_THAT(message, StartsWith("Cannot open table \"nosuch\" in database \""));
     EXPECT_THAT(message, HasSubstr(GetParam() == TTestEngine::SQLite
                                        ? "no such table: nosuch"
@@ -317,15 +309,18 @@ TEST_P(DataSetTest, ErrorsNameTheTableOrDatabaseWithTheEngineText) {
     EXPECT_FALSE(missing->Active());
 
     auto unnamed = Table(QString());
-    EXPECT_EQ(DatabaseErrorOf([&] { unnamed->Open(); }), "Table1: Missing TableName property");
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { unnamed->Open(); })),
+              "Table1: Missing TableName property");
 
     auto bad = Query(QStringLiteral("SELECT FROM WHERE"));
-    EXPECT_THAT(DatabaseErrorOf([&] { bad->Open(); }),
+    EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { bad->Open(); })),
                 StartsWith("Cannot run query in database \""));
     auto column = Query(QStringLiteral("SELECT nosuchcolumn FROM sales"));
-    EXPECT_THAT(DatabaseErrorOf([&] { column->Open(); }), HasSubstr("nosuchcolumn"));
+    EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { column->Open(); })),
+                HasSubstr("nosuchcolumn"));
     auto empty = Query(QStringLiteral("   "));
-    EXPECT_EQ(DatabaseErrorOf([&] { empty->Open(); }), "Query1: No SQL statement available");
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { empty->Open(); })),
+              "Query1: No SQL statement available");
 
     // The dataset opens again once the cause is gone.
     FDb->Execute(QStringLiteral("CREATE TABLE nosuch (a INTEGER)"));
@@ -400,19 +395,20 @@ TEST(SqliteDataSet, MissingDatabaseFileIsNotCreated) {
     TTable table;
     table.SetDatabaseName(path);
     table.SetTableName(QStringLiteral("orders"));
-    EXPECT_EQ(DatabaseErrorOf([&] { table.Open(); }),
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { table.Open(); })),
               "Cannot open database \"" + Text(path) + "\": unable to open database file");
     EXPECT_FALSE(QFile::exists(path));
     TTable located;
     located.SetDatabaseName(folder.path());
     located.SetTableName(QStringLiteral("orders.DB"));
-    EXPECT_THAT(DatabaseErrorOf([&] { located.Open(); }),
+    EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { located.Open(); })),
                 HasSubstr("orders.DB\": unable to open database file"));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("orders.DB"))));
     TQuery query;
     query.setObjectName(QStringLiteral("Query1"));
     query.SetSQL({QStringLiteral("SELECT 1")});
-    EXPECT_EQ(DatabaseErrorOf([&] { query.Open(); }), "Query1: Missing DatabaseName property");
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { query.Open(); })),
+              "Query1: Missing DatabaseName property");
 }
 
 TEST(PostgresDataSet, PasswordNeverAppearsInErrors) {
@@ -422,7 +418,7 @@ TEST(PostgresDataSet, PasswordNeverAppearsInErrors) {
     TTable table;
     table.SetDatabaseName(server + QStringLiteral(" password=Sw0rdfish99 passfile=/dev/null"));
     table.SetTableName(QStringLiteral("orders"));
-    const std::string message = DatabaseErrorOf([&] { table.Open(); });
+    const std::string message = Text(MessageOf<EDatabaseError>([&] { table.Open(); }));
     EXPECT_THAT(message, StartsWith("Cannot open database \""));
     EXPECT_THAT(message, HasSubstr("password authentication failed"));
     EXPECT_THAT(message, Not(HasSubstr("Sw0rdfish99")));

@@ -4,6 +4,7 @@
 #include "engine/sqliteengine.h"
 #include "enginetestdatabase.h"
 #include "platform/exceptions.h"
+#include "support/messageof.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,18 +24,6 @@ namespace {
 
 std::string Text(const QString& s) {
     return s.toStdString();
-}
-
-// Runs `action` and returns the message of the EDatabaseError it raises.
-template <typename F>
-std::string DatabaseErrorOf(F action) {
-    try {
-        action();
-    } catch (const EDatabaseError& e) {
-        return Text(e.Message());
-    }
-    ADD_FAILURE() << "no EDatabaseError raised";
-    return {};
 }
 
 // Columns of every kind, in SQL both engines accept.
@@ -166,7 +155,8 @@ TEST_P(EngineConnectionTest, QuotedIdentifiers) {
 }
 
 TEST_P(EngineConnectionTest, MissingTableNamesTableDatabaseAndEngineText) {
-    const std::string message = DatabaseErrorOf([&] { Db().OpenTable(QStringLiteral("nosuch")); });
+    const std::string message =
+        Text(MessageOf<EDatabaseError>([&] { Db().OpenTable(QStringLiteral("nosuch")); }));
     const std::string engineText = GetParam() == TTestEngine::SQLite
                                        ? "no such table: nosuch"
                                        : "relation \"nosuch\" does not exist";
@@ -175,21 +165,22 @@ TEST_P(EngineConnectionTest, MissingTableNamesTableDatabaseAndEngineText) {
 }
 
 TEST_P(EngineConnectionTest, RejectedSqlCarriesEngineText) {
-    const std::string syntax = DatabaseErrorOf([&] { Db().OpenQuery(QStringLiteral("SELEC 1")); });
+    const std::string syntax =
+        Text(MessageOf<EDatabaseError>([&] { Db().OpenQuery(QStringLiteral("SELEC 1")); }));
     EXPECT_THAT(syntax,
                 StartsWith("Cannot run query in database \"" + Text(Db().Description()) + "\": "));
     EXPECT_THAT(syntax,
                 HasSubstr(GetParam() == TTestEngine::SQLite ? "near \"SELEC\": syntax error"
                                                             : "syntax error at or near \"SELEC\""));
 
-    const std::string column = DatabaseErrorOf(
-        [&] { Db().OpenQuery(QStringLiteral("SELECT nosuchcolumn FROM (SELECT 1 AS a) q")); });
+    const std::string column = Text(MessageOf<EDatabaseError>(
+        [&] { Db().OpenQuery(QStringLiteral("SELECT nosuchcolumn FROM (SELECT 1 AS a) q")); }));
     EXPECT_THAT(column, HasSubstr("nosuchcolumn"));
 
     // One statement only: a second one never runs.
     FDb->Execute(QStringLiteral("CREATE TABLE keep (a INTEGER)"));
-    const std::string two =
-        DatabaseErrorOf([&] { Db().OpenQuery(QStringLiteral("SELECT 1; DROP TABLE keep")); });
+    const std::string two = Text(MessageOf<EDatabaseError>(
+        [&] { Db().OpenQuery(QStringLiteral("SELECT 1; DROP TABLE keep")); }));
     EXPECT_THAT(two, HasSubstr(GetParam() == TTestEngine::SQLite
                                    ? "more than one statement given"
                                    : "cannot insert multiple commands into a prepared statement"));
@@ -214,14 +205,14 @@ TEST_P(EngineConnectionTest, FailedOpenLeavesOtherCursorsReading) {
 TEST_P(EngineConnectionTest, ValueThatDoesNotConvertNamesItsField) {
     auto cursor = Db().OpenQuery(QStringLiteral("SELECT 'abc' AS word"));
     ASSERT_TRUE(cursor->Next());
-    EXPECT_EQ(DatabaseErrorOf([&] { cursor->AsInt64(0); }),
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { cursor->AsInt64(0); })),
               "Value 'abc' of field \"word\" in query of database \"" + Text(Db().Description()) +
                   "\" is not a valid integer");
-    EXPECT_THAT(DatabaseErrorOf([&] { cursor->AsDateTime(0); }),
+    EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { cursor->AsDateTime(0); })),
                 HasSubstr("is not a valid date and time"));
-    EXPECT_THAT(DatabaseErrorOf([&] { cursor->AsCurrency(0); }),
+    EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { cursor->AsCurrency(0); })),
                 HasSubstr("is not a valid currency value"));
-    EXPECT_THAT(DatabaseErrorOf([&] { cursor->AsBoolean(0); }),
+    EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { cursor->AsBoolean(0); })),
                 HasSubstr("is not a valid Boolean"));
 }
 
@@ -262,10 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Engines, EngineConnectionTest,
 TEST(SqliteConnection, MissingFileIsAnErrorAndIsNotCreated) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("absent.db"));
-    EXPECT_EQ(DatabaseErrorOf([&] { TSqliteConnection db(path); }),
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { TSqliteConnection db(path); })),
               "Cannot open database \"" + Text(path) + "\": unable to open database file");
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_THAT(DatabaseErrorOf([&] { TSqliteConnection db{QString()}; }),
+    EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { TSqliteConnection db{QString()}; })),
                 HasSubstr("no file name given"));
 }
 
@@ -276,7 +267,7 @@ TEST(SqliteConnection, FileThatIsNoDatabase) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    EXPECT_EQ(DatabaseErrorOf([&] { TSqliteConnection db(path); }),
+    EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { TSqliteConnection db(path); })),
               "Cannot open database \"" + Text(path) + "\": file is not a database");
 }
 
@@ -291,7 +282,7 @@ TEST(SqliteConnection, DatesAsTextOrDateTimeNumbers) {
         EXPECT_DOUBLE_EQ(cursor->AsDateTime(0), i == 2 ? 37622.0 : 37622.5) << "row " << i;
     }
     ASSERT_TRUE(cursor->Next());
-    EXPECT_THAT(DatabaseErrorOf([&] { cursor->AsDateTime(0); }),
+    EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { cursor->AsDateTime(0); })),
                 AllOf(HasSubstr("'not a date'"), HasSubstr("field \"v\" in table \"d\"")));
 }
 
@@ -368,17 +359,18 @@ TEST_F(PostgresConnectionTest, AnIcuDatabaseSortsByItsIcuCollation) {
 TEST_F(PostgresConnectionTest, WrongPasswordIsNeverShown) {
     const QString conninfo =
         TestServerConnectionString() + " password=Wr0ngPassw0rd passfile=/dev/null";
-    const std::string message = DatabaseErrorOf([&] { TPostgresConnection db(conninfo); });
+    const std::string message =
+        Text(MessageOf<EDatabaseError>([&] { TPostgresConnection db(conninfo); }));
     EXPECT_THAT(message, StartsWith("Cannot open database \""));
     EXPECT_THAT(message, HasSubstr("password authentication failed for user"));
     EXPECT_THAT(message, Not(HasSubstr("Wr0ngPassw0rd")));
 }
 
 TEST_F(PostgresConnectionTest, UnreachableServerNamesTheDatabase) {
-    const std::string message = DatabaseErrorOf([&] {
+    const std::string message = Text(MessageOf<EDatabaseError>([&] {
         TPostgresConnection db(
             QStringLiteral("host=127.0.0.1 port=1 dbname=sales user=ann password=Secr3tValue"));
-    });
+    }));
     EXPECT_THAT(
         message,
         StartsWith("Cannot open database \"user=ann dbname=sales host=127.0.0.1 port=1\": "));

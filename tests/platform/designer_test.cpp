@@ -4,6 +4,7 @@
 #include "platform/designer.h"
 
 #include "platform/reader.h"
+#include "support/countingdesigner.h"
 #include "support/streamtestcomponents.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@
 namespace pivra {
 
 namespace {
-
-class TCountingDesigner : public TFormDesigner {
-public:
-    void Modified() override { ++Count; }
-    int Count = 0;
-};
 
 TEST(Designer, ADesignedComponentTellsTheDesignerOfTheFirstOwnerThatHasOne) {
     TStreamForm form;

@@ -5,22 +5,13 @@
 #include "platform/exceptions.h"
 #include "platform/field.h"
 #include "platform/memorydataset.h"
+#include "support/messageof.h"
 
 #include <gtest/gtest.h>
 
 namespace pivra {
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EDatabaseError& e) {
-        return e.Message().toStdString();
-    }
-    ADD_FAILURE() << "no EDatabaseError raised";
-    return {};
-}
 
 class TRecordingLink : public TDataLink {
 public:
@@ -87,28 +78,31 @@ TEST(MemoryDataSet, RefusedRecordsLeaveTheDataAsItWas) {
     TMemoryDataSet data;
     data.setObjectName(QStringLiteral("Memory1"));
     FillOrders(data);
-    EXPECT_EQ(ErrorOf([&] { data.AppendRecord({Variant(1.0)}); }),
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { data.AppendRecord({Variant(1.0)}); }).toStdString(),
               "Memory1: A record of 1 values for 6 fields");
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] {
                   data.AppendRecord(
                       {Variant::Null(), Variant(), Variant(), Variant(), Variant(), Variant()});
-              }),
+              }).toStdString(),
               "Memory1: Field 'CustNo' must have a value");
     // A value that does not convert: the Variant's own message, after the field's name.
-    const std::string overflow = ErrorOf([&] {
-        data.AppendRecord(
-            {Variant(1.0), Variant(), Variant(), Variant(), Variant(int32_t(70000)), Variant()});
-    });
+    const std::string overflow =
+        MessageOf<EDatabaseError>([&] {
+            data.AppendRecord({Variant(1.0), Variant(), Variant(), Variant(),
+                               Variant(int32_t(70000)), Variant()});
+        }).toStdString();
     EXPECT_EQ(overflow.rfind("Memory1: Field 'Qty': ", 0), 0u) << overflow;
     EXPECT_NE(overflow.find("70000"), std::string::npos) << overflow;
-    const std::string text = ErrorOf([&] {
-        data.AppendRecord(
-            {Variant(1.0), Variant(), Variant("abc"), Variant(), Variant(), Variant()});
-    });
+    const std::string text = MessageOf<EDatabaseError>([&] {
+                                 data.AppendRecord({Variant(1.0), Variant(), Variant("abc"),
+                                                    Variant(), Variant(), Variant()});
+                             }).toStdString();
     EXPECT_EQ(text.rfind("Memory1: Field 'ItemsTotal': ", 0), 0u) << text;
     EXPECT_NE(text.find("'abc'"), std::string::npos) << text;
     EXPECT_EQ(data.StoredRecordCount(), 3);
-    EXPECT_EQ(ErrorOf([&] { data.AddField(QStringLiteral("custno"), ftInteger); }),
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] {
+                  data.AddField(QStringLiteral("custno"), ftInteger);
+              }).toStdString(),
               "Memory1: Duplicate field name 'custno'");
     data.Open();
     EXPECT_EQ(data.RecordCount(), 3);
@@ -141,7 +135,7 @@ TEST(MemoryDataSet, EmptyDataSetAndClearFields) {
     data.EmptyDataSet();
     EXPECT_EQ(data.RecordCount(), 0);
     EXPECT_TRUE(data.Eof());
-    EXPECT_EQ(ErrorOf([&] { data.ClearFields(); }),
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { data.ClearFields(); }).toStdString(),
               "Memory1: Cannot perform this operation on an open dataset");
     data.Close();
     data.ClearFields();
@@ -173,7 +167,7 @@ TEST(MemoryDataSet, PersistentFieldsBindByName) {
     EXPECT_EQ(data.FieldCount(), 1);
     auto* paid = new TDateField(&data);
     paid->SetFieldName(QStringLiteral("Paid"));
-    EXPECT_EQ(ErrorOf([&] { data.Open(); }),
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { data.Open(); }).toStdString(),
               "Memory1: Type mismatch for field 'Paid', expecting: Date actual: Boolean");
 }
 
@@ -185,8 +179,9 @@ TEST(MemoryDataSet, IntegerRangeOfTheFieldType) {
     auto* small = new TSmallintField(&data);
     small->SetFieldName(QStringLiteral("Big"));
     data.Open();
-    EXPECT_EQ(ErrorOf([&] { small->AsInteger(); }), "Memory1: 70000 is not a valid value for field "
-                                                    "'Big'. The allowed range is -32768 to 32767");
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { small->AsInteger(); }).toStdString(),
+              "Memory1: 70000 is not a valid value for field "
+              "'Big'. The allowed range is -32768 to 32767");
 }
 
 // Whole columns replace the fields and records; columns that do not fit together are refused,

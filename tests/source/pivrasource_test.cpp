@@ -5,6 +5,7 @@
 #include "sourcetesting.h"
 
 #include "platform/designer.h"
+#include "support/countingdesigner.h"
 #include "support/messageof.h"
 #include "support/streamtestcomponents.h"
 
@@ -161,12 +162,6 @@ TEST_F(PivraSourceTest, DestroyingTheSourceDetachesEveryLinkAndTheCube) {
     EXPECT_EQ(first.PivraSource(), nullptr);
     EXPECT_EQ(Sales.Cube.SourceCount(), 1) << "only the fixture's source is left";
 }
-
-class TCountingDesigner : public TFormDesigner {
-public:
-    void Modified() override { ++Count; }
-    int Count = 0;
-};
 
 TEST_F(PivraSourceTest, ADesignedSourceTellsItsDesignerOfLayoutAndSummaryChangesOnly) {
     TStreamForm form;
