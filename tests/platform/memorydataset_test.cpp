@@ -215,7 +215,10 @@ TEST(MemoryDataSet, WholeColumnsReplaceTheFieldsAndRecords) {
         {&twice, "Duplicate field name 'n'"},
     };
     for (const auto& c : refused) {
-        EXPECT_EQ(ErrorOf([&] { data.AssignColumns(std::move(*c.Columns)); }), c.Error);
+        EXPECT_EQ(MessageOf<EDatabaseError>([&] {
+                      data.AssignColumns(std::move(*c.Columns));
+                  }).toStdString(),
+                  c.Error);
         EXPECT_EQ(data.ColumnStorage(0), TMemoryDataSet::TStorage::Float)
             << "CustNo is still there";
         EXPECT_EQ(data.StoredRecordCount(), 3);
