@@ -70,6 +70,7 @@ TCustomPivraGrid::TCustomPivraGrid(QWidget* Owner)
     FMenu = new TQuickMenu(this);
     InstallPivraGridAccessibility();
     FMenu->SetSubComponent(true); // the grid's own: not a component of the form
+    WatchForm();
 }
 
 TCustomPivraGrid::~TCustomPivraGrid() {
@@ -364,23 +365,50 @@ void TCustomPivraGrid::SetDesignSizes(bool Columns) {
 
 void TCustomPivraGrid::Loaded() {
     TCustomGrid::Loaded();
+    WatchForm(); // the form read may have placed the grid in another owner
     SyncDimensions();
 }
 
 // A pivot button put on the grid while the grid has a source takes the grid's source. The
 // button is looked at once its construction has ended (ChildAdded comes from its base class).
+// A pivot button put on the grid, or into the grid's form (its owner), while the grid has a
+// source takes the grid's source. The button is looked at once its construction has ended
+// (ChildAdded comes from its base class).
+void TCustomPivraGrid::AdoptLater(QObject* Child, QObject* Owner) {
+    QPointer<QObject> child = Child;
+    QPointer<QObject> owner = Owner;
+    QMetaObject::invokeMethod(
+        this,
+        [this, child, owner] {
+            if (!child || !owner || child->parent() != owner || !PivraSource()) return;
+            if (auto* button = dynamic_cast<TPivotButtonClient*>(child.data()))
+                button->SetPivraSource(PivraSource());
+        },
+        Qt::QueuedConnection);
+}
+
+// The form is the grid's top-level owner; it is watched for the components inserted into it.
+void TCustomPivraGrid::WatchForm() {
+    QObject* form = parent();
+    while (form && form->parent())
+        form = form->parent();
+    if (form == FWatchedForm) return;
+    if (FWatchedForm) FWatchedForm->removeEventFilter(this);
+    FWatchedForm = form;
+    if (form) form->installEventFilter(this);
+}
+
+bool TCustomPivraGrid::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FWatchedForm && Event->type() == QEvent::ChildAdded)
+        AdoptLater(static_cast<QChildEvent*>(Event)->child(), Watched);
+    return TCustomGrid::eventFilter(Watched, Event);
+}
+
 bool TCustomPivraGrid::event(QEvent* Event) {
-    if (Event->type() == QEvent::ChildAdded) {
-        QPointer<QObject> child = static_cast<QChildEvent*>(Event)->child();
-        QMetaObject::invokeMethod(
-            this,
-            [this, child] {
-                if (!child || child->parent() != this || !PivraSource()) return;
-                if (auto* button = dynamic_cast<TPivotButtonClient*>(child.data()))
-                    button->SetPivraSource(PivraSource());
-            },
-            Qt::QueuedConnection);
-    }
+    if (Event->type() == QEvent::ChildAdded)
+        AdoptLater(static_cast<QChildEvent*>(Event)->child(), this);
+    else if (Event->type() == QEvent::ParentChange)
+        WatchForm();
     return TCustomGrid::event(Event);
 }
 

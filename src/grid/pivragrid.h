@@ -308,6 +308,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Loaded() override;
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void KeyDown(int& Key, TShiftState Shift) override;
     bool viewportEvent(QEvent* Event) override;
 
@@ -318,6 +319,10 @@ protected:
 
 private:
     friend class TPivraGridDataLink;
+    // Pivot buttons inserted into the grid or its form take its source (pivragrid.cpp).
+    void AdoptLater(QObject* Child, QObject* Owner);
+    void WatchForm();
+    QPointer<QObject> FWatchedForm; // the grid's top-level owner, watched for new components
     friend class TDisplayDim;
     friend class TPivraGridTestPeer; // the tests' view of the machinery
 

@@ -304,6 +304,23 @@ TEST_F(PivraGridLayout, ButtonsOnTheGridTakeItsSourceAndRefreshAfterEachLayout) 
     EXPECT_GT(button->Updates, before);
 }
 
+// Regression: only buttons created on the grid itself took its source. A pivot button inserted
+// into the grid's form (owned by the form, wherever it stands) takes it as well, while the grid
+// has a source.
+TEST_F(PivraGridLayout, AButtonInsertedIntoTheGridsFormTakesItsSource) {
+    QWidget form;
+    auto* panel = new QWidget(&form);
+    Grid->setParent(panel);
+    auto* onForm = new TFakeButton(&form);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(onForm->Source, &Source);
+    Grid->SetPivraSource(nullptr);
+    auto* later = new TFakeButton(&form);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(later->Source, nullptr) << "without a source there is nothing to give";
+    Grid->setParent(nullptr); // the fixture owns the grid
+}
+
 // A layout refreshes the grid's pivot buttons: a button that is not refreshed shows that no
 // relayout ran.
 TEST_F(PivraGridLayout, ItemChangesBeforeTheFirstActiveSyncCauseNoRelayout) {
