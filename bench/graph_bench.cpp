@@ -13,6 +13,7 @@
 //
 //   graph_bench [benchmark options]
 
+#include "benchcube.h"
 #include "benchreport.h"
 #include "cube/pivracube.h"
 #include "dimmap/cubedim.h"
@@ -46,28 +47,11 @@ const int Categories = 100;
 // categories), Member on the rows (a series per member).
 struct TGraphBench {
     TGraphBench() {
-        Data.AddField(QStringLiteral("Category"), ftInteger);
-        Data.AddField(QStringLiteral("Member"), ftInteger);
-        Data.AddField(QStringLiteral("Amount"), ftFloat);
-        std::vector<Variant> record(3);
-        for (int c = 0; c < Categories; ++c)
-            for (int m = 0; m < SeriesMembers; ++m) {
-                record[0] = Variant(c);
-                record[1] = Variant(m);
-                record[2] = Variant(double((c * 7 + m * 3) % 101 + 1));
-                Data.AppendRecord(record);
-            }
+        FillCombinations(
+            Data, {"Category", "Member"}, "Amount", {Categories, SeriesMembers},
+            [](const std::vector<int>& At) { return double((At[0] * 7 + At[1] * 3) % 101 + 1); });
         Cube.SetShowProgressDialog(false);
-        TCubeDims map;
-        for (const char* name : {"Category", "Member", "Amount"}) {
-            TCubeDim& item = *map.Add();
-            item.SetFieldname(QString::fromLatin1(name));
-            item.SetName(QString::fromLatin1(name));
-            item.SetBaseName(QString::fromLatin1(name));
-            item.SetDimensionType(QByteArray(name) == "Amount" ? dimSum : dimDimension);
-            item.SetActiveFlag(diActive);
-        }
-        Cube.SetDimensionMap(&map);
+        SetDimensionsAndSum(Cube, {"Category", "Member"}, "Amount");
         Cube.SetDataSet(&Data);
         Data.Open();
         Source.SetPivraCube(&Cube);

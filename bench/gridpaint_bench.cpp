@@ -14,6 +14,7 @@
 //
 //   gridpaint_bench [benchmark options]
 
+#include "benchcube.h"
 #include "benchreport.h"
 #include "cube/pivracube.h"
 #include "dimmap/cubedim.h"
@@ -36,30 +37,12 @@ namespace {
 
 struct TGridBench {
     explicit TGridBench(int Members) {
-        for (const char* name : {"D0", "D1", "D2"})
-            Data.AddField(QString::fromLatin1(name), ftInteger);
-        Data.AddField(QStringLiteral("Amount"), ftFloat);
-        std::vector<Variant> record(4);
-        for (int a = 0; a < Members; ++a)
-            for (int b = 0; b < Members; ++b)
-                for (int c = 0; c < Members; ++c) {
-                    record[0] = Variant(a);
-                    record[1] = Variant(b);
-                    record[2] = Variant(c);
-                    record[3] = Variant(double((a * 7 + b * 3 + c) % 101));
-                    Data.AppendRecord(record);
-                }
+        FillCombinations(Data, {"D0", "D1", "D2"}, "Amount", {Members, Members, Members},
+                         [](const std::vector<int>& At) {
+                             return double((At[0] * 7 + At[1] * 3 + At[2]) % 101);
+                         });
         Cube.SetShowProgressDialog(false);
-        TCubeDims map;
-        for (const char* name : {"D0", "D1", "D2", "Amount"}) {
-            TCubeDim& item = *map.Add();
-            item.SetFieldname(QString::fromLatin1(name));
-            item.SetName(QString::fromLatin1(name));
-            item.SetBaseName(QString::fromLatin1(name));
-            item.SetDimensionType(std::strcmp(name, "Amount") == 0 ? dimSum : dimDimension);
-            item.SetActiveFlag(diActive);
-        }
-        Cube.SetDimensionMap(&map);
+        SetDimensionsAndSum(Cube, {"D0", "D1", "D2"}, "Amount");
         Cube.SetDataSet(&Data);
         Data.Open();
         Source.SetPivraCube(&Cube);

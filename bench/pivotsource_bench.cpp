@@ -5,6 +5,7 @@
 //
 //   pivotsource_bench [--members=N] [benchmark options]     (default 100 members per dimension)
 
+#include "benchcube.h"
 #include "benchreport.h"
 #include "cube/datacache.h"
 #include "cube/pivracube.h"
@@ -29,34 +30,15 @@ std::unique_ptr<TMemoryDataSet> gDataSet;
 // cube's detail cells all hold data and the totals have the most cells under them.
 void MakeRows() {
     gDataSet = std::make_unique<TMemoryDataSet>();
-    for (const char* name : {"D0", "D1", "D2"})
-        gDataSet->AddField(QString::fromLatin1(name), ftInteger);
-    gDataSet->AddField(QStringLiteral("Amount"), ftFloat);
-    std::vector<Variant> record(4);
-    for (int a = 0; a < gMembers; ++a)
-        for (int b = 0; b < gMembers; ++b)
-            for (int c = 0; c < gMembers; ++c) {
-                record[0] = Variant(a);
-                record[1] = Variant(b);
-                record[2] = Variant(c);
-                record[3] = Variant(double((a * 7 + b * 3 + c) % 101));
-                gDataSet->AppendRecord(record);
-            }
+    FillCombinations(
+        *gDataSet, {"D0", "D1", "D2"}, "Amount", {gMembers, gMembers, gMembers},
+        [](const std::vector<int>& At) { return double((At[0] * 7 + At[1] * 3 + At[2]) % 101); });
 }
 
 std::unique_ptr<TPivraCube> MakeCube() {
     auto cube = std::make_unique<TPivraCube>();
     cube->SetShowProgressDialog(false);
-    TCubeDims map;
-    for (const char* name : {"D0", "D1", "D2", "Amount"}) {
-        TCubeDim& item = *map.Add();
-        item.SetFieldname(QString::fromLatin1(name));
-        item.SetName(QString::fromLatin1(name));
-        item.SetBaseName(QString::fromLatin1(name));
-        item.SetDimensionType(std::strcmp(name, "Amount") == 0 ? dimSum : dimDimension);
-        item.SetActiveFlag(diActive);
-    }
-    cube->SetDimensionMap(&map);
+    SetDimensionsAndSum(*cube, {"D0", "D1", "D2"}, "Amount");
     cube->SetDataSet(gDataSet.get());
     return cube;
 }
