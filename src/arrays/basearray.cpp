@@ -4,6 +4,7 @@
 #include "arrays/memoryguard.h"
 #include "platform/exceptions.h"
 
+#include <new>
 #include <utility>
 
 namespace pivra {
@@ -28,7 +29,13 @@ void TBaseArray::SetCapacity(int32_t NewCapacity) {
     // Only growth is guarded: shrinking and freeing give memory back, and refusing them would
     // make Clear and destruction fail exactly when memory is short.
     if (NewCapacity > FCapacity) CheckHeapRoom(newBytes, newBytes - oldBytes);
-    ResizeBlock(NewCapacity);
+    // The allocator may refuse what the guard granted (an address-space limit, a cgroup): that
+    // is the guard's error too, with the array as it was.
+    try {
+        ResizeBlock(NewCapacity);
+    } catch (const std::bad_alloc&) {
+        RaiseLowCapacity();
+    }
     FCapacity = NewCapacity;
     AddMemoryInUse(newBytes - oldBytes);
 }

@@ -11,7 +11,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace pivra {
 
@@ -47,12 +50,80 @@ std::optional<int64_t> MemInfoBytes(const std::string& name) {
     return std::nullopt;
 }
 
-// Available physical memory plus half of the free paging space.
+// Reads one "Name:   value kB" line of /proc/self/status, in bytes.
+std::optional<int64_t> StatusBytes(const std::string& name) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(name + ":", 0) == 0) return std::stoll(line.substr(name.size() + 1)) * 1024;
+    return std::nullopt;
+}
+
+// The first number of a file (a cgroup's limit or usage); none for "max" or a missing file.
+std::optional<int64_t> FileNumber(const std::string& path) {
+    std::ifstream in(path);
+    int64_t value = 0;
+    if (in >> value) return value;
+    return std::nullopt;
+}
+
+// The memory limit of this process's cgroup and what the cgroup uses now: version 2's
+// memory.max and memory.current, else version 1's memory.limit_in_bytes and usage_in_bytes. A
+// cgroup mounted at its own root (a container) is looked for there too. None without a limit.
+std::optional<std::pair<int64_t, int64_t>> CgroupMemory() {
+    std::ifstream in("/proc/self/cgroup");
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> files; // limit and usage, by preference
+    while (std::getline(in, line)) {
+        if (line.rfind("0::", 0) == 0) {
+            for (const std::string& folder :
+                 {"/sys/fs/cgroup" + line.substr(3), std::string("/sys/fs/cgroup")})
+                files.emplace_back(folder + "/memory.max", folder + "/memory.current");
+        } else if (const size_t at = line.find(":memory:"); at != std::string::npos) {
+            const std::string root = "/sys/fs/cgroup/memory";
+            for (const std::string& folder : {root + line.substr(at + 8), root})
+                files.emplace_back(folder + "/memory.limit_in_bytes",
+                                   folder + "/memory.usage_in_bytes");
+        }
+    }
+    for (const auto& [limitFile, usageFile] : files) {
+        const std::optional<int64_t> limit = FileNumber(limitFile);
+        const std::optional<int64_t> usage = FileNumber(usageFile);
+        // Version 1 writes "no limit" as the largest page-aligned number.
+        if (limit && usage && *limit < (int64_t(1) << 60)) return std::make_pair(*limit, *usage);
+        if (limit && usage) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The heap a limit on some larger quantity leaves: the heap in use now plus what the quantity may
+// still grow by.
+int64_t HeapUnder(int64_t Limit, int64_t Used, int64_t Heap) {
+    return Heap + std::max<int64_t>(0, Limit - Used);
+}
+
+// The least of: available physical memory plus half of the free paging space; what the
+// process's address-space and data limits (ulimit -v, -d) leave; what its cgroup's memory.max
+// leaves (memory.max). Past any of them an allocation fails, so the guard refuses before.
 int64_t MeasureMemoryLimit() {
     std::optional<int64_t> available = MemInfoBytes("MemAvailable");
     if (!available) available = int64_t(sysconf(_SC_AVPHYS_PAGES)) * sysconf(_SC_PAGESIZE);
     const int64_t swapFree = MemInfoBytes("SwapFree").value_or(0);
-    return *available + swapFree / 2;
+    int64_t limit = *available + swapFree / 2;
+    const int64_t heap = HeapInUse();
+    const struct {
+        int Resource;
+        const char* StatusName; // what the limit limits, in /proc/self/status
+    } rlimits[] = {{RLIMIT_AS, "VmSize"}, {RLIMIT_DATA, "VmData"}};
+    for (const auto& r : rlimits) {
+        rlimit value{};
+        if (getrlimit(r.Resource, &value) != 0 || value.rlim_cur == RLIM_INFINITY) continue;
+        const std::optional<int64_t> used = StatusBytes(r.StatusName);
+        if (used) limit = std::min(limit, HeapUnder(int64_t(value.rlim_cur), *used, heap));
+    }
+    if (const auto cgroup = CgroupMemory())
+        limit = std::min(limit, HeapUnder(cgroup->first, cgroup->second, heap));
+    return limit;
 }
 
 struct TGuardState {

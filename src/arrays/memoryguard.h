@@ -3,8 +3,10 @@
 //
 // Two process-wide values serve all arrays:
 // - MemoryLimit: the bytes the process may hold before an array refuses to grow; measured once,
-//   on first use, as the available physical memory plus half of the free paging space. Tests and
-//   applications may lower (or raise) it with SetMemoryLimit and go back with ResetMemoryLimit.
+//   on first use, as the least of the available physical memory plus half of the free paging
+//   space, the heap that the process's address-space and data limits (RLIMIT_AS, RLIMIT_DATA)
+//   leave, and the heap that its cgroup's memory.max leaves. Tests and applications may lower
+//   (or raise) it with SetMemoryLimit and go back with ResetMemoryLimit.
 // - MemoryInUse: a running count of the bytes of the array blocks that exist now: the element
 //   blocks of the typed arrays (Capacity x ItemSize) and the reference blocks of the
 //   two-dimensional and index arrays (4 bytes a reference). Every block adds its size when it is
@@ -14,7 +16,8 @@
 // A typed array's growth is compared with the heap the process really holds (CheckHeapRoom);
 // the reference blocks of the two-dimensional and index arrays are sized against MemoryInUse
 // (CheckAccountedRoom). A refusal raises ELowCapacityError with
-// "電腦記憶體不足,請減少資料顯示欄位總數 .". All functions are safe to call from several threads.
+// "電腦記憶體不足,請減少資料顯示欄位總數 .", and so does an allocation that the guard granted
+// but the allocator then refused. All functions are safe to call from several threads.
 
 #include <cstdint>
 

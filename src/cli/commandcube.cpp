@@ -1,9 +1,11 @@
 #include "cli/commandcube.h"
 
+#include "arrays/arraymessages.h"
 #include "cli/maphint.h"
 #include "cli/terminalprogress.h"
 #include "cube/cubebuildmessages.h"
 #include "dimmap/dimensionitem.h"
+#include "engine/connectionsettings.h"
 #include "engine/connectionstring.h"
 #include "engine/csvreader.h"
 #include "engine/query.h"
@@ -167,6 +169,23 @@ QString HintAfter(const Exception& Error, const TCubeCommandOptions& Options) {
         return {};
     }
 }
+// The --timeout as the statement timeout of the run's database connections; the default
+// settings are as they were afterwards.
+class TTimeoutScope {
+public:
+    explicit TTimeoutScope(std::optional<int> Seconds) : FOld(DefaultConnectionSettings()) {
+        if (!Seconds) return;
+        TConnectionSettings settings = FOld;
+        settings.StatementTimeout = *Seconds;
+        SetDefaultConnectionSettings(settings);
+    }
+    ~TTimeoutScope() { SetDefaultConnectionSettings(FOld); }
+    TTimeoutScope(const TTimeoutScope&) = delete;
+    TTimeoutScope& operator=(const TTimeoutScope&) = delete;
+
+private:
+    TConnectionSettings FOld;
+};
 
 } // namespace
 
@@ -193,10 +212,10 @@ TCommandCube::TCommandCube(const TCubeCommandOptions& Options, bool ShowProgress
     if (Options.MaxSummaries) FCube.SetMaxSummaries(*Options.MaxSummaries);
     if (Options.MaxCells) FCube.SetMaxCells(*Options.MaxCells);
     FCube.SetServerGrouping(Options.ServerGrouping);
+    // The cursor that the map is made from is the one the cube reads: a statement runs once.
     if (!Options.Fields.empty()) {
         FDataSet->OpenCursor();
         SetMapFromOptions(FCube, *FDataSet, Options);
-        FDataSet->CloseCursor();
     }
     FCube.SetDataSet(FDataSet.get());
     FDataSet->Open(); // builds the cube
@@ -211,6 +230,7 @@ int RunWithCube(const TCubeCommandOptions& Options, QTextStream& Err, bool ShowP
                 const std::function<int(TPivraCube&)>& Print) {
     const TDataFolderScope dataFolder(Options.DataFolder);
     const TFormatSettingsScope settings(Options.Raw);
+    const TTimeoutScope timeout(Options.Timeout);
     TTerminalProgress progress(Err, ShowProgress);
     try {
         TCommandCube cube(Options, ShowProgress);
@@ -218,7 +238,12 @@ int RunWithCube(const TCubeCommandOptions& Options, QTextStream& Err, bool ShowP
         return Print(cube.Cube());
     } catch (const Exception& e) {
         progress.Finish();
-        Err << e.Message() << "\n" << HintAfter(e, Options);
+        Err << MaskPassword(e.Message(), DatabaseOf(Options)) << "\n" << HintAfter(e, Options);
+        Err.flush();
+        return 1;
+    } catch (const std::bad_alloc&) { // printing, say: a failure as the build's would be
+        progress.Finish();
+        Err << ArrayMessages::LowCapacity() << "\n";
         Err.flush();
         return 1;
     }

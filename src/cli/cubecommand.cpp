@@ -151,6 +151,9 @@ std::vector<TOptionSpec> CubeOptionSpecs() {
         {"server-grouping", "auto|never|always",
          "whether a PostgreSQL server groups the records (default: auto, where the map allows "
          "it)"},
+        {"timeout", "SECONDS",
+         "end a database server's statement that runs longer (and give a server that does not "
+         "answer up shortly after)"},
     };
 }
 
@@ -206,6 +209,12 @@ std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QSt
                 return std::nullopt;
             }
             options.ServerGrouping = *mode;
+        } else if (name == "timeout") {
+            if (!number(options.Timeout)) return std::nullopt;
+            if (*options.Timeout < 1) {
+                Error = QStringLiteral("--timeout %1: a number of seconds, 1 or more").arg(value);
+                return std::nullopt;
+            }
         }
     }
     // The map holds one item per field: a field is a dimension or one kind of summary.

@@ -5,8 +5,8 @@
 //              [--delimiter CHAR] [--header | --no-header] [--type FIELD:TYPE]...
 //              [--dim FIELD[:year|:quarter|:month][@YYYY-MM-DD]]...  [--dim FIELD:value=TEXT]...
 //              [--sum FIELD]... [--count FIELD]... [--min FIELD]... [--max FIELD]...
-//              [--max-dims N] [--max-sums N] [--max-cells N] [--format json|csv]
-//              [--server-grouping auto|never|always]
+//              [--max-dims N] [--max-sums N] [--max-cells N] [--timeout SECONDS]
+//              [--format json|csv] [--server-grouping auto|never|always]
 //
 // With no --dim and no summary option the map is derived from the dataset (a query's from its
 // select list and grouping); otherwise every field named by an option is loaded as it says and
@@ -16,6 +16,8 @@
 // groups the records of its table or query, or streams them.
 // --csv reads a CSV file ("-": standard input) into memory (engine/csvreader.h); --delimiter,
 // --header, --no-header and --type say how, where the reader's detection is not wanted.
+// --timeout ends a database server's statement that runs longer than SECONDS (the build fails
+// with the server's message; a server that does not answer at all is given up shortly after).
 
 #include "cube/servergroupingmode.h"
 #include "dimmap/dimenums.h"
@@ -49,6 +51,7 @@ struct TCubeCommandOptions {
     TCsvOptions CsvOptions; // --delimiter, --header or --no-header, --type
     std::vector<TCubeFieldOption> Fields;
     std::optional<int> MaxDimensions, MaxSummaries, MaxCells;
+    std::optional<int> Timeout;               // --timeout: seconds a server's statement may run
     QString Format = QStringLiteral("json");  // json or csv
     TServerGrouping ServerGrouping = sgAuto;  // --server-grouping
     QString Command = QStringLiteral("cube"); // the command run: cube or view

@@ -1,10 +1,12 @@
 #include "cube/pivracube.h"
 
+#include "arrays/memoryguard.h"
 #include "cube/progressdialog.h"
 #include "platform/dataset.h"
 #include "platform/uiservices.h"
 
 #include <algorithm>
+#include <new>
 
 namespace pivra {
 
@@ -133,7 +135,15 @@ void TCustomDataStore::RunBuild() {
     } building(FBuilding);
     // The progress logic records a failed work also when its message is empty, so no failed
     // build passes for a finished one.
-    RunWithProgress(FShowProgressDialog, [this](TProgressDialog*) { BuildCube(); });
+    RunWithProgress(FShowProgressDialog, [this](TProgressDialog*) {
+        // An allocation that fails anywhere in the build (not only in an array, which the
+        // memory guard refuses itself) fails the build with the guard's error.
+        try {
+            BuildCube();
+        } catch (const std::bad_alloc&) {
+            RaiseLowCapacity();
+        }
+    });
 }
 
 bool TCustomDataStore::DeferWhileBuilding(std::function<void()> Request) {

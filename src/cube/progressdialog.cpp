@@ -1,7 +1,9 @@
 #include "cube/progressdialog.h"
 
+#include "engine/connectionsettings.h"
 #include "platform/exceptions.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 
@@ -182,6 +184,15 @@ void ExecuteProgressDialog(const TProgressDialog::TWork& Work) {
         }
     } scope;
     TProgressDialog& dialog = *scope.Dialog;
+    // While a statement of the build waits for a database server, the dialog's events still
+    // run, and its cancel ends the wait (the engine sends the server a cancel).
+    const TServerWaitHandler waits{[&dialog] {
+                                       UiService<TEventService>().ProcessMessages();
+                                       return dialog.CancelRequested();
+                                   },
+                                   [] { throw EUserCanceled(ProgressMessages::UserCanceled()); }};
+    const TServerWaitHandler* previousWaits = SetServerWaitHandler(&waits);
+    const auto restoreWaits = qScopeGuard([previousWaits] { SetServerWaitHandler(previousWaits); });
     dialog.SetWork(Work);
     dialog.SetCaption(ProgressMessages::Building());
     dialog.ShowModal();

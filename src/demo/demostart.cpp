@@ -99,9 +99,10 @@ QString ReadFormFile(const QString& Path) {
     return QString::fromUtf8(file.readAll());
 }
 
-std::unique_ptr<TForm1> CreateMainForm(const QString& Text) {
+std::unique_ptr<TForm1> CreateMainForm(const QString& Text, const QString& FileName) {
     auto form = std::make_unique<TForm1>();
     form->ReadForm(Text);
+    form->RequireComponents(QDir::toNativeSeparators(FileName));
     return form;
 }
 

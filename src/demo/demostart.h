@@ -34,9 +34,12 @@ QString BundledMainFormText();
 // The text of the form file Path; raises Exception naming the file when it cannot be read.
 QString ReadFormFile(const QString& Path);
 
-// A new main form read from Text, its handlers bound but not run. Raises the read error (naming
-// the line) when the text is wrong; nothing is left then.
-std::unique_ptr<TForm1> CreateMainForm(const QString& Text);
+// A new main form read from Text (the form file FileName), its handlers bound but not run.
+// Raises the read error (naming the line) when the text is wrong, and an Exception naming the
+// component and FileName when the form lacks a component the demo's code needs; nothing is left
+// then.
+std::unique_ptr<TForm1> CreateMainForm(const QString& Text,
+                                       const QString& FileName = QStringLiteral("mainform.form"));
 
 // Waits (running the event queue, at most TimeoutMs) until the form's grid and chart have painted
 // once since the call, then writes the form's own rendering to File as PNG. Raises Exception

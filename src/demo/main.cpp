@@ -14,19 +14,22 @@
 // draws offscreen when there is none); a usage error (an unknown
 // option, a missing value, --design with another option) exits with status 2.
 
+#include "arrays/arraymessages.h"
 #include "demo/demostart.h"
 #include "demo/designform.h"
 #include "demo/mainform.h"
 #include "demo/mainmenu.h"
 #include "editor/cubeeditorservice.h"
+#include "engine/connectionstring.h"
 #include "platform/commandline.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
+#include "ui/application.h"
 #include "ui/qtuiservices.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -35,7 +38,7 @@ using namespace pivra;
 namespace {
 
 void PrintError(const QString& Text) {
-    const QByteArray line = Text.toUtf8() + '\n';
+    const QByteArray line = MaskPassword(Text).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
@@ -152,10 +155,10 @@ void DrawOffscreenWithoutADisplay(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int RunDemo(int argc, char** argv) {
     if (const auto answered = AnswerBeforeStart(argc, argv)) return *answered;
     DrawOffscreenWithoutADisplay(argc, argv);
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pivra-demo"));
     // The application has taken its own options (-platform, -style ...) out of its arguments.
     TCommandLine options(DemoOptions());
@@ -186,7 +189,8 @@ int main(int argc, char** argv) {
         }
         const QString text = options.IsSet(formOption) ? ReadFormFile(options.Value(formOption))
                                                        : BundledMainFormText();
-        form = CreateMainForm(text);
+        form = options.IsSet(formOption) ? CreateMainForm(text, options.Value(formOption))
+                                         : CreateMainForm(text);
     } catch (const Exception& e) {
         PrintError(e.Message());
         return 1;
@@ -208,4 +212,15 @@ int main(int argc, char** argv) {
     const int status = app.exec();
     SaveFormGeometry(*form);
     return status;
+}
+
+// Memory running out outside every handler ends the demo with the memory guard's message and
+// status 1, never with an abort.
+int main(int argc, char** argv) {
+    try {
+        return RunDemo(argc, argv);
+    } catch (const std::bad_alloc&) {
+        PrintError(ArrayMessages::LowCapacity());
+        return 1;
+    }
 }

@@ -6,6 +6,7 @@
 #include "graph/pivragraph.h"
 #include "grid/pivragrid.h"
 #include "pivot/pivotpanel.h"
+#include "platform/exceptions.h"
 #include "source/pivrasource.h"
 #include "ui/panel.h"
 #include "ui/stdctrls.h"
@@ -19,6 +20,27 @@ const QString kChartName = QStringLiteral("QVG");
 } // namespace
 
 TForm1::TForm1(QWidget* Parent) : TForm(Parent) {}
+
+void TForm1::RequireComponents(const QString& FileName) const {
+    const struct {
+        const char* Name;
+        const char* ClassName;
+        bool Present;
+    } needed[] = {
+        {"Table1", "TTable", Table1() != nullptr},
+        {"PivraCube1", "TPivraCube", PivraCube1() != nullptr},
+        {"PivraSource1", "TPivraSource", PivraSource1() != nullptr},
+        {"RadioGroup1", "TRadioGroup", RadioGroup1() != nullptr},
+        {"Panel1", "TPanel", Panel1() != nullptr},
+    };
+    for (const auto& component : needed)
+        if (!component.Present)
+            throw Exception(FormatMessage(
+                QStringLiteral("The form file \"%s\" has no component %s of class %s, which the "
+                               "demo needs"),
+                {FileName, QString::fromLatin1(component.Name),
+                 QString::fromLatin1(component.ClassName)}));
+}
 
 TForm1::~TForm1() {
     // The chart reads the source while it goes; it goes first.

@@ -31,6 +31,11 @@ public:
     // OnClick of RadioGroup1: replaces the chart by one of the chosen series type.
     Q_INVOKABLE void RadioGroup1Click(QObject* Sender);
 
+    // Raises an Exception naming the component and FileName when the form lacks one of the
+    // components its handlers and menus use (Table1, PivraCube1, PivraSource1, RadioGroup1,
+    // Panel1), or has it with another class.
+    void RequireComponents(const QString& FileName) const;
+
     // The form's components, found by their names; nullptr before the form was read.
     TTable* Table1() const;
     TPivraCube* PivraCube1() const;

@@ -12,10 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
-#include <QUrl>
-#include <libpq-fe.h>
 #include <memory>
 
 namespace pivra {
@@ -25,21 +22,6 @@ namespace {
 const QString kOpenedTableName = QStringLiteral("OpenedTable");
 
 // ---- Passwords
-
-// A password=... pair as libpq reads it: a quoted value with backslash escapes, or a word.
-const QRegularExpression& PasswordPair() {
-    static const QRegularExpression pair(
-        QStringLiteral(R"(password\s*=\s*('(?:[^'\\]|\\.)*'?|\S*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pair;
-}
-
-// The user-info password of a postgresql:// URI ("user:secret@"), percent-encoded as typed.
-const QRegularExpression& UriPassword() {
-    static const QRegularExpression uri(
-        QStringLiteral(R"(^postgres(?:ql)?://[^:/@?]*:([^@/?]*)@)"));
-    return uri;
-}
 
 // A value for a keyword=value connection string.
 QString QuotedConnectionValue(const QString& Value) {
@@ -124,43 +106,8 @@ void RememberChoice(const TTableChoice& Choice) {
 
 // ---- Passwords
 
-QString ConnectionPassword(const QString& DatabaseName) {
-    if (!IsConnectionString(DatabaseName)) return {};
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(DatabaseName.toUtf8().constData(), &error);
-    PQfreemem(error);
-    if (options) {
-        QString password;
-        for (PQconninfoOption* o = options; o->keyword; ++o)
-            if (o->val && qstrcmp(o->keyword, "password") == 0)
-                password = QString::fromUtf8(o->val);
-        PQconninfoFree(options);
-        return password;
-    }
-    // A string libpq cannot read: what a password would be, as typed.
-    const QRegularExpressionMatch uri = UriPassword().match(DatabaseName);
-    if (uri.hasMatch()) return QUrl::fromPercentEncoding(uri.captured(1).toUtf8());
-    const QRegularExpressionMatch pair = PasswordPair().match(DatabaseName);
-    return pair.hasMatch() ? pair.captured(1) : QString();
-}
-
 QString DatabaseNameWithoutPassword(const QString& DatabaseName) {
     return IsConnectionString(DatabaseName) ? RedactedConnectionString(DatabaseName) : DatabaseName;
-}
-
-QString MaskPassword(const QString& Text, const QString& DatabaseName) {
-    QString masked = Text;
-    if (!IsConnectionString(DatabaseName)) return masked;
-    masked.replace(DatabaseName, DatabaseNameWithoutPassword(DatabaseName));
-    const QString password = ConnectionPassword(DatabaseName);
-    if (!password.isEmpty()) {
-        // As libpq gave it, and as the user typed it into a URI.
-        masked.replace(password, QStringLiteral("***"));
-        const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(password));
-        if (encoded != password) masked.replace(encoded, QStringLiteral("***"));
-    }
-    masked.replace(PasswordPair(), QStringLiteral("password=***"));
-    return masked;
 }
 
 QString ConnectionWithPassword(const QString& ConnectionText, const QString& Password) {

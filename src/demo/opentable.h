@@ -7,6 +7,8 @@
 // text shown (labels, titles, messages) and everything remembered (QSettings) holds the
 // connection string without it.
 
+#include "engine/connectionstring.h" // ConnectionPassword, MaskPassword
+
 #include <QString>
 #include <QStringList>
 
@@ -23,15 +25,9 @@ struct TTableChoice {
 
 // ---- Passwords
 
-// The password a connection string carries ("password=..." or the user info of a URI); empty for
-// a SQLite file name or a string without one.
-QString ConnectionPassword(const QString& DatabaseName);
 // DatabaseName as it may be shown or stored: a connection string without its password (libpq's
 // keyword=value form), a SQLite file name as it is.
 QString DatabaseNameWithoutPassword(const QString& DatabaseName);
-// Text (a message, a caption) with every occurrence of DatabaseName's password, and of
-// DatabaseName itself, replaced by what may be shown.
-QString MaskPassword(const QString& Text, const QString& DatabaseName);
 // A connection string that connects with Password: ConnectionText (keyword=value pairs or a
 // URI, its own password dropped) with Password added when it is not empty.
 QString ConnectionWithPassword(const QString& ConnectionText, const QString& Password);

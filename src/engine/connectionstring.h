@@ -14,4 +14,16 @@ bool IsConnectionString(const QString& databaseName);
 // A string that libpq cannot parse is shown with any password value masked.
 QString RedactedConnectionString(const QString& connectionString);
 
+// The password a connection string carries ("password=..." or the user info of a URI); empty for
+// a SQLite file name or a string without one. Of a string libpq cannot parse, what a password
+// would be, as typed.
+QString ConnectionPassword(const QString& databaseName);
+
+// The one masking of secrets in texts that are shown, printed or stored (messages, captions):
+// every password=... pair and URI user-info password in Text is masked, and when DatabaseName
+// is a connection string, so is each occurrence of its password (as libpq gave it back, and as
+// typed into a URI, also inside libpq's own messages) and DatabaseName itself is shown without
+// its password.
+QString MaskPassword(const QString& text, const QString& databaseName = QString());
+
 } // namespace pivra

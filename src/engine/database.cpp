@@ -54,9 +54,11 @@ void TDatabase::SetConnected(bool Value) {
         throw EDatabaseError((Name().isEmpty() ? QString() : Name() + QStringLiteral(": ")) +
                              QStringLiteral("Missing DatabaseName property"));
     if (IsConnectionString(FDatabaseName))
-        FConnection = std::make_unique<TPostgresConnection>(FDatabaseName);
+        FConnection = std::make_unique<TPostgresConnection>(FDatabaseName, FSettings);
     else
-        FConnection = std::make_unique<TSqliteConnection>(FDatabaseName);
+        // The datasets only read: the file is opened so that nothing can change it.
+        FConnection = std::make_unique<TSqliteConnection>(FDatabaseName,
+                                                          TSqliteConnection::TOpenMode::ReadOnly);
     Session().Start();
 }
 

@@ -4,11 +4,13 @@
 // no TDatabase component stands for, the default session keeps a temporary one while datasets
 // use it. TSession is that registry; Session() the default session.
 
+#include "engine/connectionsettings.h"
 #include "engine/engineconnection.h"
 #include "platform/component.h"
 
 #include <QObject>
 #include <QString>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -21,7 +23,15 @@ class TDatabase : public QObject, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
     Q_PROPERTY(bool Connected READ Connected WRITE SetConnected)
+    // How long a server's statements may wait (seconds; 0: the server's own setting) and
+    // whether its connection sends keepalives; a SQLite file has none of these.
+    Q_PROPERTY(int LockTimeout READ LockTimeout WRITE SetLockTimeout)
+    Q_PROPERTY(int StatementTimeout READ StatementTimeout WRITE SetStatementTimeout)
+    Q_PROPERTY(bool KeepAlives READ KeepAlives WRITE SetKeepAlives)
     Q_CLASSINFO("default:Connected", "False")
+    Q_CLASSINFO("default:LockTimeout", "30")
+    Q_CLASSINFO("default:StatementTimeout", "0")
+    Q_CLASSINFO("default:KeepAlives", "True")
 public:
     explicit TDatabase(QObject* Owner = nullptr);
     ~TDatabase() override;
@@ -35,6 +45,16 @@ public:
     void SetConnected(bool Value);
     void Open() { SetConnected(true); }
     void Close() { SetConnected(false); }
+
+    // The connection settings; they take effect on the next connect. A new database takes
+    // DefaultConnectionSettings().
+    const TConnectionSettings& Settings() const { return FSettings; }
+    int LockTimeout() const { return FSettings.LockTimeout; }
+    void SetLockTimeout(int Seconds) { FSettings.LockTimeout = std::max(0, Seconds); }
+    int StatementTimeout() const { return FSettings.StatementTimeout; }
+    void SetStatementTimeout(int Seconds) { FSettings.StatementTimeout = std::max(0, Seconds); }
+    bool KeepAlives() const { return FSettings.KeepAlives; }
+    void SetKeepAlives(bool Value) { FSettings.KeepAlives = Value; }
 
     // The engine handle of the database: its connection; null while not connected.
     TEngineConnection* Handle() const { return FConnection.get(); }
@@ -61,6 +81,7 @@ private:
     std::unique_ptr<TEngineConnection> FConnection; // the open connection; null when closed
     std::vector<TDBDataSet*> FDataSets;             // datasets whose cursors use the connection
     bool FStreamedConnected = false;                // Connected = True read from a form
+    TConnectionSettings FSettings = DefaultConnectionSettings(); // for the next connect
 };
 
 class TSession {

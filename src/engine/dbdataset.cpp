@@ -30,6 +30,7 @@ std::vector<TFieldDef> TDBDataSet::InternalOpen() {
     FDatabase->AttachDataSet(this);
     SetRecordReader(FCursor.get());
     FCursorFresh = true;
+    FCursorOnFirst = false;
     FRecordCount = -1;
     std::vector<TFieldDef> defs;
     for (int i = 0; i < FCursor->ColumnCount(); ++i) {
@@ -50,11 +51,25 @@ void TDBDataSet::InternalClose() {
 }
 
 bool TDBDataSet::InternalFirst() {
-    // A freshly opened cursor stands before its first row already; rewinding would run a
-    // server's statement a second time.
+    // A statement runs once: a freshly opened cursor stands before its first row already, and
+    // one that has not moved past its first row stays on it. Only a cursor that has moved on is
+    // rewound, which runs its statement again.
+    if (FCursorOnFirst) return FOnFirstRecord;
     if (!FCursorFresh) FCursor->Rewind();
     FCursorFresh = false;
+    FOnFirstRecord = FCursor->Next();
+    FCursorOnFirst = true;
+    return FOnFirstRecord;
+}
+
+bool TDBDataSet::InternalNext() {
+    FCursorOnFirst = false;
     return FCursor->Next();
+}
+
+bool TDBDataSet::InternalReadBlock(TRecordBlock& Block) {
+    FCursorOnFirst = false;
+    return FCursor->ReadBlock(Block);
 }
 
 int64_t TDBDataSet::InternalRecordCount() {

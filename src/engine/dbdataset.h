@@ -40,8 +40,8 @@ protected:
     std::vector<TFieldDef> InternalOpen() override;
     void InternalClose() override;
     bool InternalFirst() override;
-    bool InternalNext() override { return FCursor->Next(); }
-    bool InternalReadBlock(TRecordBlock& Block) override { return FCursor->ReadBlock(Block); }
+    bool InternalNext() override;
+    bool InternalReadBlock(TRecordBlock& Block) override;
     int64_t InternalRecordCount() override;
     int64_t InternalRecordCountEstimate() override;
 
@@ -50,6 +50,8 @@ private:
     TDatabase* FDatabase = nullptr;         // the database of the open cursor
     std::unique_ptr<TEngineCursor> FCursor; // the open engine cursor
     bool FCursorFresh = false;              // the cursor has not moved since it was opened
+    bool FCursorOnFirst = false;            // it moved to its first row (or found none) only
+    bool FOnFirstRecord = false;            // what that move found
     int64_t FRecordCount = -1;              // counted once per open cursor; -1 until asked
 };
 

@@ -61,7 +61,8 @@ public:
     }
     // Back before the first row.
     virtual void Rewind() = 0;
-    // Number of rows of the statement, counted by the engine.
+    // Number of rows of the statement, counted by the engine (a query's by a count over it,
+    // never by running the statement again).
     virtual int64_t RowCount() = 0;
     // The rows for a progress range, at once where the engine can tell (else RowCount); 0
     // exactly when there are none.
@@ -134,7 +135,9 @@ public:
 
     // A cursor over all rows of a table, in the table's own order; the table name is quoted.
     virtual std::unique_ptr<TEngineCursor> OpenTable(const QString& tableName) = 0;
-    // A cursor over the rows of a statement, which runs as given (one statement).
+    // A cursor over the rows of a statement, which runs as given (one statement) and only reads:
+    // a statement that would change the database is refused (SQLite, before it runs) or fails
+    // with the server's message (PostgreSQL runs the cursors in a read-only transaction).
     virtual std::unique_ptr<TEngineCursor> OpenQuery(const QString& sql) = 0;
     // Runs one statement that returns no rows.
     virtual void Execute(const QString& sql) = 0;

@@ -16,5 +16,8 @@ inline const QString kStatementFailed = QStringLiteral("Statement failed in data
 inline const QString kConversionFailed =
     QStringLiteral("Value '%s' of field \"%s\" in %s of database \"%s\" is not a valid %s");
 inline const QString kMoreThanOneStatement = QStringLiteral("more than one statement given");
+// A query's statement that would change the database; the placeholder is the statement.
+inline const QString kStatementWrites =
+    QStringLiteral("a query only reads, and this statement would change the database: %s");
 
 } // namespace pivra

@@ -5,13 +5,26 @@
 #include "engine/valuetext.h"
 #include "platform/exceptions.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <libpq-fe.h>
+#include <optional>
 #include <poll.h>
+#include <utility>
 
 namespace pivra {
 
 namespace {
+
+// The keepalive keywords after "keepalives": idle seconds before the first probe, seconds
+// between probes, probes lost before the connection counts as broken.
+const char* keepAlivesKeyword(int Index) {
+    static const char* const names[] = {"keepalives_idle", "keepalives_interval",
+                                        "keepalives_count"};
+    return names[Index];
+}
 
 constexpr int kFetchBatch = 2000; // rows per FETCH: memory per cursor stays one batch
 
@@ -259,8 +272,10 @@ bool TPostgresCursor::ReadInt64(int column, int64_t& value) const {
         return true;
     default:
         if (ParseIntegerText(Text(column), value)) return true;
-        if (ParseFloatText(Text(column), f) && std::fabs(f) < 9.2233720368547758e18) {
-            value = int64_t(std::nearbyint(f));
+        // A number with a fraction is no integer: rounding it would change sums.
+        if (ParseFloatText(Text(column), f) && std::fabs(f) < 9.2233720368547758e18 &&
+            std::trunc(f) == f) {
+            value = int64_t(f);
             return true;
         }
         RaiseValue(column, "integer");
@@ -321,16 +336,28 @@ bool TPostgresCursor::ReadBoolean(int column, bool& value) const {
 
 } // namespace
 
-TPostgresConnection::TPostgresConnection(const QString& connectionString) {
+TPostgresConnection::TPostgresConnection(const QString& connectionString,
+                                         const TConnectionSettings& settings)
+    : FStatementTimeout(settings.StatementTimeout) {
     FDescription = RedactedConnectionString(connectionString);
-    // Earlier keywords are defaults that the connection string overrides.
+    // Earlier keywords are defaults that the connection string overrides. Keepalives let a
+    // connection whose server host went away fail instead of waiting for ever.
     const QByteArray conninfo = connectionString.toUtf8();
-    const char* keywords[] = {"connect_timeout", "dbname", nullptr};
-    const char* values[] = {"10", conninfo.constData(), nullptr};
+    const char* keepAlives = settings.KeepAlives ? "1" : "0";
+    const char* keywords[] = {"connect_timeout",
+                              "keepalives",
+                              keepAlivesKeyword(0),
+                              keepAlivesKeyword(1),
+                              keepAlivesKeyword(2),
+                              "dbname",
+                              nullptr};
+    const char* values[] = {"10", keepAlives, "30", "10", "3", conninfo.constData(), nullptr};
     FConn = PQconnectdbParams(keywords, values, /*expand_dbname=*/1);
     if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
-        const QString error =
-            FConn ? Trimmed(PQerrorMessage(FConn)) : QStringLiteral("out of memory");
+        // libpq's text may quote the connection string, or a piece of it that it could not
+        // read (a password's bad percent escape).
+        const QString error = FConn ? MaskPassword(Trimmed(PQerrorMessage(FConn)), connectionString)
+                                    : QStringLiteral("out of memory");
         PQfinish(FConn);
         FConn = nullptr;
         throw EDatabaseError(FormatMessage(kOpenDatabaseFailed, {FDescription, error}));
@@ -339,6 +366,13 @@ TPostgresConnection::TPostgresConnection(const QString& connectionString) {
         PQsetClientEncoding(FConn, "UTF8");
         // Fixed output forms that the cursors parse: ISO dates, money without a locale.
         Execute(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lc_monetary = 'C'"));
+        // Waits end: for a lock, and for a statement that runs too long (in milliseconds).
+        if (settings.LockTimeout > 0)
+            Execute(
+                QStringLiteral("SET lock_timeout = %1").arg(qint64(settings.LockTimeout) * 1000));
+        if (settings.StatementTimeout > 0)
+            Execute(QStringLiteral("SET statement_timeout = %1")
+                        .arg(qint64(settings.StatementTimeout) * 1000));
         FLocale = QueryLocale();
     } catch (...) {
         PQfinish(FConn);
@@ -348,6 +382,10 @@ TPostgresConnection::TPostgresConnection(const QString& connectionString) {
 
 TPostgresConnection::~TPostgresConnection() {
     PQfinish(FConn);
+}
+
+int TPostgresConnection::BackendPid() const {
+    return FConn ? PQbackendPID(FConn) : 0;
 }
 
 TEngineLocale TPostgresConnection::QueryLocale() {
@@ -364,25 +402,114 @@ TEngineLocale TPostgresConnection::QueryLocale() {
 
 TPostgresConnection::TResult TPostgresConnection::Run(const QString& sql, QString& error) {
     const bool guarded = FOpenCursors > 0;
-    if (guarded) PQclear(PQexec(FConn, "SAVEPOINT pivra_statement"));
-    // PQexecParams runs exactly one statement; a text with two is refused by the server.
-    TResult result(
-        PQexecParams(FConn, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0),
-        &PQclear);
+    if (guarded) Exec(QByteArrayLiteral("SAVEPOINT pivra_statement"), false);
+    // A parameterised send runs exactly one statement; a text with two is refused by the server.
+    TResult result = Exec(sql.toUtf8(), true);
     const bool ok = result && Succeeded(result.get());
-    if (!ok) error = ResultError(FConn, result.get());
+    if (!ok) error = FLostError.isEmpty() ? ResultError(FConn, result.get()) : FLostError;
     if (guarded)
-        PQclear(PQexec(FConn, ok ? "RELEASE SAVEPOINT pivra_statement"
-                                 : "ROLLBACK TO SAVEPOINT pivra_statement; "
-                                   "RELEASE SAVEPOINT pivra_statement"));
+        Exec(ok ? QByteArrayLiteral("RELEASE SAVEPOINT pivra_statement")
+                : QByteArrayLiteral("ROLLBACK TO SAVEPOINT pivra_statement; "
+                                    "RELEASE SAVEPOINT pivra_statement"),
+             false);
     if (!ok) result.reset();
+    RaiseIfCanceled();
     return result;
+}
+
+TPostgresConnection::TResult TPostgresConnection::Exec(const QByteArray& sql, bool single) {
+    TResult none(nullptr, &PQclear);
+    if (!FConn) return none;
+    const int sent =
+        single ? PQsendQueryParams(FConn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+               : PQsendQuery(FConn, sql.constData());
+    if (!sent || !AwaitResult()) return none;
+    // The results of every statement sent; the first that failed, else the last.
+    TResult kept(nullptr, &PQclear);
+    while (PGresult* next = PQgetResult(FConn)) {
+        TResult result(next, &PQclear);
+        if (kept && !Succeeded(kept.get())) continue;
+        kept = std::move(result);
+    }
+    return kept;
+}
+
+// Waits for the connection's result without blocking for ever: the socket is watched in short
+// steps, between which the wait handler may ask for a cancel and the statement timeout (with a
+// grace for the server's own timeout to act) is checked. A cancelled statement whose server does
+// not answer within a second of the cancel (a server process that is stopped) is given up, and so
+// is the connection.
+bool TPostgresConnection::AwaitResult(const std::function<void()>& whileWaiting) {
+    using TClock = std::chrono::steady_clock;
+    constexpr auto kStep = std::chrono::milliseconds(50);
+    constexpr auto kAfterCancel = std::chrono::seconds(1);
+    const auto start = TClock::now();
+    const auto deadline = FStatementTimeout > 0 ? start + std::chrono::seconds(FStatementTimeout) +
+                                                      std::chrono::seconds(2)
+                                                : TClock::time_point::max();
+    std::optional<TClock::time_point> canceledAt;
+    bool timedOut = false;
+    while (PQisBusy(FConn)) {
+        pollfd watch{PQsocket(FConn), POLLIN, 0};
+        if (watch.fd < 0) return Lost(QStringLiteral("the connection to the server is closed"));
+        if (::poll(&watch, 1, int(kStep.count())) < 0 && errno != EINTR)
+            return Lost(QString::fromLocal8Bit(std::strerror(errno)));
+        if (!PQconsumeInput(FConn)) return Lost(Trimmed(PQerrorMessage(FConn)));
+        if (!PQisBusy(FConn)) break;
+        if (whileWaiting && !canceledAt) whileWaiting();
+        const auto now = TClock::now();
+        if (canceledAt) {
+            if (now - *canceledAt < kAfterCancel) continue;
+            return Lost(timedOut
+                            ? QStringLiteral(
+                                  "the server did not answer within the statement timeout of %1 s")
+                                  .arg(FStatementTimeout)
+                            : QStringLiteral("the server did not answer the cancel"));
+        }
+        const TServerWaitHandler* handler = ServerWaitHandler();
+        FUserCanceled = handler && handler->CancelRequested && handler->CancelRequested();
+        timedOut = !FUserCanceled && now >= deadline;
+        if (FUserCanceled || timedOut) {
+            SendCancel();
+            canceledAt = TClock::now();
+        }
+    }
+    return true;
+}
+
+bool TPostgresConnection::AwaitCancelled() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (PQisBusy(FConn)) {
+        pollfd watch{PQsocket(FConn), POLLIN, 0};
+        if (watch.fd < 0 || (::poll(&watch, 1, 50) < 0 && errno != EINTR) || !PQconsumeInput(FConn))
+            return Lost(Trimmed(PQerrorMessage(FConn)));
+        if (std::chrono::steady_clock::now() >= until)
+            return Lost(QStringLiteral("the server did not answer the cancel"));
+    }
+    return true;
+}
+
+void TPostgresConnection::SendCancel() {
+    PGcancel* cancel = PQgetCancel(FConn);
+    if (!cancel) return;
+    char error[256];
+    PQcancel(cancel, error, int(sizeof error));
+    PQfreeCancel(cancel);
+}
+
+bool TPostgresConnection::Lost(const QString& reason) {
+    FLostError = QStringLiteral("the connection to the server was given up: ") + reason;
+    PQfinish(FConn);
+    FConn = nullptr;
+    return false;
 }
 
 void TPostgresConnection::BeginCursor() {
     if (FOpenCursors == 0) {
         QString error;
-        if (!Run(QStringLiteral("BEGIN"), error))
+        // The cursors read: in a read-only transaction a statement that writes (nextval, a
+        // function that inserts) fails with the server's message, and nothing is committed.
+        if (!Run(QStringLiteral("BEGIN TRANSACTION READ ONLY"), error))
             throw EDatabaseError(FormatMessage(kStatementFailed, {FDescription, error}));
     }
     ++FOpenCursors;
@@ -392,7 +519,7 @@ void TPostgresConnection::EndCursor(const QString& name) {
     if (FOpenCursors == 0) return;
     QString ignored; // a cursor whose declaration failed has nothing to close
     Run("CLOSE " + name, ignored);
-    if (--FOpenCursors == 0) PQclear(PQexec(FConn, "COMMIT"));
+    if (--FOpenCursors == 0) Exec(QByteArrayLiteral("COMMIT"), false);
 }
 
 QString TPostgresConnection::NewCursorName() {
@@ -508,23 +635,14 @@ TStatementRows TPostgresConnection::SelectRows(const QString& sql,
 }
 
 void TPostgresConnection::Execute(const QString& sql) {
-    TResult result(PQexec(FConn, sql.toUtf8().constData()), &PQclear);
+    TResult result = Exec(sql.toUtf8(), false);
     if (!result || !Succeeded(result.get()))
-        throw EDatabaseError(
-            FormatMessage(kStatementFailed, {FDescription, ResultError(FConn, result.get())}));
+        throw EDatabaseError(FormatMessage(
+            kStatementFailed,
+            {FDescription, FLostError.isEmpty() ? ResultError(FConn, result.get()) : FLostError}));
 }
 
 // ---- Streamed statements
-
-namespace {
-
-// Waits for input on the connection's socket for at most Milliseconds; true when some came.
-bool AwaitInput(PGconn* conn, int milliseconds) {
-    pollfd fd{PQsocket(conn), POLLIN, 0};
-    return ::poll(&fd, 1, milliseconds) > 0;
-}
-
-} // namespace
 
 std::unique_ptr<TEngineCursor>
 TPostgresConnection::OpenStreamed(const QString& sql, const QStringList& parameters,
@@ -532,27 +650,27 @@ TPostgresConnection::OpenStreamed(const QString& sql, const QStringList& paramet
     const auto fail = [this](const QString& error) {
         throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, error}));
     };
-    // Inside the cursors' transaction a failing statement must not break the other cursors.
-    FStreamGuarded = FOpenCursors > 0;
-    if (FStreamGuarded) PQclear(PQexec(FConn, "SAVEPOINT pivra_statement"));
+    // In the cursors' read-only transaction (begun for it when no cursor is open), under a
+    // savepoint, so that a failing statement does not break the other cursors.
+    BeginCursor();
+    FStreamOpen = true;
+    Exec(QByteArrayLiteral("SAVEPOINT pivra_statement"), false);
     std::vector<QByteArray> texts;
     std::vector<const char*> values;
     for (const QString& parameter : parameters)
         texts.push_back(parameter.toUtf8());
     for (const QByteArray& text : texts)
         values.push_back(text.constData());
-    if (!PQsendQueryParams(FConn, sql.toUtf8().constData(), int(values.size()), nullptr,
-                           values.data(), nullptr, nullptr, 0)) {
-        const QString error = Trimmed(PQerrorMessage(FConn));
+    if (!FConn || !PQsendQueryParams(FConn, sql.toUtf8().constData(), int(values.size()), nullptr,
+                                     values.data(), nullptr, nullptr, 0)) {
+        const QString error = LastError(nullptr);
         EndStream(false, true);
         fail(error);
     }
     PQsetSingleRowMode(FConn);
     try {
-        while (PQisBusy(FConn)) {
-            if (AwaitInput(FConn, 20) && !PQconsumeInput(FConn)) break;
-            if (whileWaiting) whileWaiting();
-        }
+        if (!AwaitResult(whileWaiting)) fail(FLostError);
+        RaiseIfCanceled();
     } catch (...) {
         EndStream(true, true);
         throw;
@@ -560,7 +678,7 @@ TPostgresConnection::OpenStreamed(const QString& sql, const QStringList& paramet
     TResult first(PQgetResult(FConn), &PQclear);
     const ExecStatusType status = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
-        const QString error = ResultError(FConn, first.get());
+        const QString error = LastError(first.get());
         EndStream(false, true);
         fail(error);
     }
@@ -568,25 +686,44 @@ TPostgresConnection::OpenStreamed(const QString& sql, const QStringList& paramet
 }
 
 TPostgresConnection::TResult TPostgresConnection::NextStreamResult() {
+    // Each row is waited for as a statement is: never for ever.
+    if (!FConn || !AwaitResult()) throw EDatabaseError(FLostError);
+    RaiseIfCanceled();
     return TResult(PQgetResult(FConn), &PQclear);
 }
 
 void TPostgresConnection::EndStream(bool abandon, bool failed) {
-    if (abandon) {
-        if (PGcancel* cancel = PQgetCancel(FConn)) {
-            char error[256];
-            PQcancel(cancel, error, int(sizeof error));
-            PQfreeCancel(cancel);
-        }
-    }
-    // The statement's remaining results (after a cancel: its error) until its end.
-    while (PGresult* rest = PQgetResult(FConn))
-        PQclear(rest);
-    if (!FStreamGuarded) return;
-    FStreamGuarded = false;
-    PQclear(PQexec(FConn, failed || abandon ? "ROLLBACK TO SAVEPOINT pivra_statement; "
-                                              "RELEASE SAVEPOINT pivra_statement"
-                                            : "RELEASE SAVEPOINT pivra_statement"));
+    if (!FStreamOpen) return;
+    FStreamOpen = false;
+    const auto endTransaction = qScopeGuard([this] {
+        if (--FOpenCursors == 0) Exec(QByteArrayLiteral("COMMIT"), false);
+    });
+    if (!FConn) return;
+    if (abandon) SendCancel();
+    // The statement's remaining results (after a cancel: its error) until its end, waited for
+    // no longer than a cancel is.
+    bool drained = true;
+    while (drained && PQisBusy(FConn))
+        drained = AwaitCancelled();
+    while (drained && FConn)
+        if (PGresult* rest = PQgetResult(FConn))
+            PQclear(rest);
+        else
+            break;
+    Exec(failed || abandon ? QByteArrayLiteral("ROLLBACK TO SAVEPOINT pivra_statement; "
+                                               "RELEASE SAVEPOINT pivra_statement")
+                           : QByteArrayLiteral("RELEASE SAVEPOINT pivra_statement"),
+         false);
+}
+
+QString TPostgresConnection::LastError(const PGresult* result) const {
+    return FLostError.isEmpty() ? ResultError(FConn, result) : FLostError;
+}
+
+void TPostgresConnection::RaiseIfCanceled() {
+    if (!std::exchange(FUserCanceled, false)) return;
+    if (const TServerWaitHandler* handler = ServerWaitHandler(); handler && handler->RaiseCanceled)
+        handler->RaiseCanceled();
 }
 
 QString TPostgresConnection::EscapeIdentifier(const QString& name) const {

@@ -2,12 +2,14 @@
 // The server engine: a PostgreSQL database (or an engine that speaks its protocol) through libpq.
 //
 // Cursors are server-side cursors (DECLARE ... CURSOR) fetched in batches, so a cursor holds one
-// batch of rows, never the whole result. All cursors of a connection share one transaction, begun
-// by the first and ended by the last; each statement inside it runs under a savepoint, so a
-// failing statement does not break the other cursors.
+// batch of rows, never the whole result. All cursors of a connection share one read-only
+// transaction, begun by the first and ended by the last; each statement inside it runs under a
+// savepoint, so a failing statement does not break the other cursors.
 
+#include "engine/connectionsettings.h"
 #include "engine/engineconnection.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QStringList>
 #include <functional>
@@ -22,7 +24,9 @@ public:
     // Connects by a libpq connection string ("host=... dbname=..." or a postgresql:// URI).
     // Raises EDatabaseError "Cannot open database ..." with libpq's text; the message shows the
     // connection parameters without the password.
-    explicit TPostgresConnection(const QString& connectionString);
+    // The settings give the lock timeout, the statement timeout and the keepalives.
+    explicit TPostgresConnection(const QString& connectionString,
+                                 const TConnectionSettings& settings = DefaultConnectionSettings());
     ~TPostgresConnection() override;
     TPostgresConnection(const TPostgresConnection&) = delete;
     TPostgresConnection& operator=(const TPostgresConnection&) = delete;
@@ -50,6 +54,8 @@ public:
     QString EscapeIdentifier(const QString& name) const;
 
     PGconn* Handle() const { return FConn; }
+    // The process id of the connection's server process; 0 once the connection is given up.
+    int BackendPid() const;
 
     // ---- for the cursors
     using TResult = std::unique_ptr<PGresult, void (*)(PGresult*)>;
@@ -71,15 +77,32 @@ public:
     void EndStream(bool abandon, bool failed);
 
 private:
+    // Sends SQL (Single: exactly one statement) and waits for its result (AwaitResult); the
+    // first failed result, else the last; null when the connection is or was given up.
+    TResult Exec(const QByteArray& sql, bool single);
+    // WhileWaiting (if any) is called between the steps of the wait, until a cancel is sent.
+    bool AwaitResult(const std::function<void()>& whileWaiting = {});
+    // Waits at most a second more for a cancelled statement's end; false (given up) after it.
+    bool AwaitCancelled();
+    // The error of a failed result: why the connection was given up, or the server's message.
+    QString LastError(const PGresult* result) const;
+    // Raises the wait handler's cancel when the user cancelled the statement waited for.
+    void RaiseIfCanceled();
+    void SendCancel();
+    // Gives the connection up (a server that does not answer); false, for AwaitResult.
+    bool Lost(const QString& reason);
     std::unique_ptr<TEngineCursor> Open(const QString& sql, const QString& countSql,
                                         const QString& subject, const QString& failurePattern,
                                         const QStringList& failureArgs);
     TEngineLocale QueryLocale();
 
-    PGconn* FConn = nullptr;             // the open connection; owned
+    PGconn* FConn = nullptr;             // the open connection; owned; null once given up
+    int FStatementTimeout = 0;           // seconds; 0: none
+    bool FUserCanceled = false;          // the statement waited for was cancelled by the user
+    QString FLostError;                  // why the connection was given up; empty while it lives
     int FOpenCursors = 0;                // cursors alive in the current transaction
     int FCursorSerial = 0;               // numbers the cursor names
-    bool FStreamGuarded = false;         // the streamed statement runs under a savepoint
+    bool FStreamOpen = false;            // a streamed statement runs (its transaction, savepoint)
     QHash<uint32_t, QString> FTypeNames; // type names met so far, by object id
 };
 

@@ -13,13 +13,11 @@ namespace pivra {
 
 namespace {
 
+// How long a statement waits for a writer that holds the database file.
+constexpr int kBusyTimeoutMs = 5000;
+
 QString ErrorText(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
-std::string_view TextOf(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return {text ? text : "", size_t(sqlite3_column_bytes(stmt, column))};
 }
 
 std::string_view TextOf(sqlite3_value* value) {
@@ -44,8 +42,8 @@ bool IsEmptyTail(sqlite3* db, const char* tail) {
 }
 
 // Type of a column that has no declared type (an expression), by its first value.
-TEngineFieldType TypeOfValue(sqlite3_stmt* stmt, int column) {
-    switch (sqlite3_column_type(stmt, column)) {
+TEngineFieldType TypeOfValue(sqlite3_value* value) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: // count() and sum() give 64-bit integers: float, as the type map says
     case SQLITE_FLOAT:
         return {ftFloat, 0};
@@ -53,7 +51,7 @@ TEngineFieldType TypeOfValue(sqlite3_stmt* stmt, int column) {
         return {ftBlob, 0};
     case SQLITE_TEXT: {
         // date() and datetime() of SQLite give ISO-8601 text: keep them dates.
-        const std::string_view text = TextOf(stmt, column);
+        const std::string_view text = TextOf(value);
         TDateTime dt = 0;
         if ((text.size() == 10 || text.size() == 19) && ParseDateTimeText(text, dt))
             return {text.size() == 10 ? ftDate : ftDateTime, 0};
@@ -75,12 +73,22 @@ public:
         DescribeColumns();
     }
 
+    ~TSqliteCursor() override { DropLookahead(); }
+
     bool Next() override {
         if (FPeeked) {
             FPeeked = false;
             return FAtRow;
         }
-        if (FAtEnd) return false; // stepping again would start the statement over
+        if (!FLookahead.empty()) {
+            if (++FLookaheadRow < FLookahead.size()) return true;
+            // Past the rows looked ahead: the statement stands on the last of them already.
+            DropLookahead();
+        }
+        if (FAtEnd) { // stepping again would start the statement over
+            FAtRow = false;
+            return false;
+        }
         const int rc = sqlite3_step(FStmt.get());
         FAtRow = rc == SQLITE_ROW;
         FAtEnd = rc == SQLITE_DONE;
@@ -90,6 +98,7 @@ public:
         return FAtRow;
     }
     void Rewind() override {
+        DropLookahead();
         sqlite3_reset(FStmt.get());
         FPeeked = false;
         FAtRow = false;
@@ -99,7 +108,7 @@ public:
     int64_t RowCountEstimate() override;
 
     bool IsNull(int column) const override {
-        return sqlite3_column_type(FStmt.get(), column) == SQLITE_NULL;
+        return sqlite3_value_type(Value(column)) == SQLITE_NULL;
     }
     bool ReadInt64(int column, int64_t& value) const override;
     bool ReadDouble(int column, double& value) const override;
@@ -114,8 +123,16 @@ public:
 
 private:
     sqlite3* Db() const { return FConnection.Handle(); }
+    // The value of a column in the current row: from the rows looked ahead while they last,
+    // else from the statement.
+    sqlite3_value* Value(int column) const {
+        if (FLookahead.empty()) return sqlite3_column_value(FStmt.get(), column);
+        return FLookahead[FLookaheadRow][size_t(column)];
+    }
     void DescribeColumns();
-    void TypeByFirstValue(std::vector<int> Columns);
+    void TypeByLookahead(std::vector<int> Columns);
+    void KeepCurrentRow();
+    void DropLookahead();
     [[noreturn]] void RaiseValue(int column, const char* kind) const {
         RaiseConversion(column, AsString(column), kind);
     }
@@ -128,7 +145,16 @@ private:
     bool FPeeked = false; // the first row was stepped while describing; Next returns it
     bool FAtRow = false;  // the statement stands on a row
     bool FAtEnd = false;  // the statement ran past its last row
+    // Rows stepped while the types of columns whose first values are null were looked for, each
+    // a copy of its values; the cursor reads them before it steps the statement on. The
+    // statement stands on the last of them.
+    std::vector<std::vector<sqlite3_value*>> FLookahead;
+    size_t FLookaheadRow = 0; // the current row within FLookahead
 };
+
+// How many rows the type of a column whose first values are null is looked for in: they are kept
+// in memory until they are read.
+constexpr size_t kTypeLookaheadRows = 1024;
 
 void TSqliteCursor::DescribeColumns() {
     const int count = sqlite3_column_count(FStmt.get());
@@ -163,35 +189,65 @@ void TSqliteCursor::DescribeColumns() {
             nullFirst.push_back(i);
             continue;
         }
-        const TEngineFieldType type =
-            FAtRow ? TypeOfValue(FStmt.get(), i) : TEngineFieldType{ftString, kDefaultStringSize};
+        const TEngineFieldType type = FAtRow ? TypeOfValue(sqlite3_column_value(FStmt.get(), i))
+                                             : TEngineFieldType{ftString, kDefaultStringSize};
         FColumns[size_t(i)].DataType = type.DataType;
         FColumns[size_t(i)].Size = type.Size;
     }
-    if (!nullFirst.empty()) TypeByFirstValue(nullFirst);
+    if (!nullFirst.empty()) TypeByLookahead(nullFirst); // the first row stays the peeked one
 }
 
 // A column without a declared type whose first value is null (a SUM over nulls first, say) takes
-// the type of its first value that is not null, from a copy of the statement stepped as far as
-// that takes; a column null in every row is a string column.
-void TSqliteCursor::TypeByFirstValue(std::vector<int> Columns) {
-    sqlite3_stmt* copy = nullptr;
-    if (sqlite3_prepare_v2(Db(), sqlite3_sql(FStmt.get()), -1, &copy, nullptr) == SQLITE_OK) {
-        while (!Columns.empty() && sqlite3_step(copy) == SQLITE_ROW)
-            for (size_t k = Columns.size(); k-- > 0;) {
-                const int column = Columns[k];
-                if (sqlite3_column_type(copy, column) == SQLITE_NULL) continue;
-                const TEngineFieldType type = TypeOfValue(copy, column);
-                FColumns[size_t(column)].DataType = type.DataType;
-                FColumns[size_t(column)].Size = type.Size;
-                Columns.erase(Columns.begin() + qsizetype(k));
-            }
+// the type of its first value that is not null. The rows up to it come from the same execution
+// of the statement (a statement runs once): they are copied as they are stepped and read back
+// before the statement steps on. A column null in each of the first kTypeLookaheadRows rows is a
+// string column.
+void TSqliteCursor::TypeByLookahead(std::vector<int> Columns) {
+    KeepCurrentRow(); // the first row, stepped already
+    while (!Columns.empty()) {
+        const std::vector<sqlite3_value*>& row = FLookahead.back();
+        for (size_t k = Columns.size(); k-- > 0;) {
+            const int column = Columns[k];
+            if (sqlite3_value_type(row[size_t(column)]) == SQLITE_NULL) continue;
+            const TEngineFieldType type = TypeOfValue(row[size_t(column)]);
+            FColumns[size_t(column)].DataType = type.DataType;
+            FColumns[size_t(column)].Size = type.Size;
+            Columns.erase(Columns.begin() + qsizetype(k));
+        }
+        if (Columns.empty() || FLookahead.size() >= kTypeLookaheadRows) break;
+        const int rc = sqlite3_step(FStmt.get());
+        if (rc == SQLITE_DONE) {
+            FAtEnd = true;
+            break;
+        }
+        if (rc != SQLITE_ROW)
+            throw EDatabaseError(
+                FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
+        KeepCurrentRow();
     }
-    sqlite3_finalize(copy);
     for (const int column : Columns) {
         FColumns[size_t(column)].DataType = ftString;
         FColumns[size_t(column)].Size = kDefaultStringSize;
     }
+    FLookaheadRow = 0;
+}
+
+void TSqliteCursor::KeepCurrentRow() {
+    std::vector<sqlite3_value*> row(size_t(ColumnCount()), nullptr);
+    FLookahead.push_back(row); // first, so that DropLookahead frees what is copied below
+    for (int i = 0; i < ColumnCount(); ++i) {
+        sqlite3_value* copy = sqlite3_value_dup(sqlite3_column_value(FStmt.get(), i));
+        if (!copy) throw std::bad_alloc();
+        FLookahead.back()[size_t(i)] = copy;
+    }
+}
+
+void TSqliteCursor::DropLookahead() {
+    for (const std::vector<sqlite3_value*>& row : FLookahead)
+        for (sqlite3_value* value : row)
+            sqlite3_value_free(value);
+    FLookahead.clear();
+    FLookaheadRow = 0;
 }
 
 int64_t TSqliteCursor::RowCount() {
@@ -208,18 +264,11 @@ int64_t TSqliteCursor::RowCount() {
         }
         sqlite3_finalize(count);
     }
-    // A statement that cannot stand in a subquery (a PRAGMA, say): step a copy of it.
-    sqlite3_stmt* copy = nullptr;
-    if (sqlite3_prepare_v2(Db(), sqlite3_sql(FStmt.get()), -1, &copy, nullptr) != SQLITE_OK)
-        throw EDatabaseError(FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
-    int64_t rows = 0;
-    int rc = 0;
-    while ((rc = sqlite3_step(copy)) == SQLITE_ROW)
-        ++rows;
-    sqlite3_finalize(copy);
-    if (rc != SQLITE_DONE)
-        throw EDatabaseError(FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
-    return rows;
+    // A statement that cannot stand in a subquery (a PRAGMA, say) could only be counted by running
+    // it a second time, and a statement runs once.
+    throw EDatabaseError(FormatMessage(
+        kReadFailed, {FSubject, FDatabase,
+                      QStringLiteral("its rows cannot be counted; a SELECT statement can be")}));
 }
 
 // A table's largest rowid is found in its b-tree at once: the row count when no row was ever
@@ -241,15 +290,18 @@ int64_t TSqliteCursor::RowCountEstimate() {
 // class and its content: one trip into the statement per value, as a bare loop makes.
 
 bool TSqliteCursor::ReadInt64(int column, int64_t& value) const {
-    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    sqlite3_value* v = Value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         value = sqlite3_value_int64(v);
         return true;
     case SQLITE_FLOAT: {
-        const double rounded = std::nearbyint(sqlite3_value_double(v));
-        if (!(std::fabs(rounded) < 9.2233720368547758e18)) RaiseValue(column, "integer");
-        value = int64_t(rounded);
+        // SQLite keeps 2.5 in an INTEGER column as it is: a value with a fraction is no
+        // integer, and rounding it would change sums and merge members.
+        const double number = sqlite3_value_double(v);
+        if (!(std::fabs(number) < 9.2233720368547758e18) || std::trunc(number) != number)
+            RaiseValue(column, "integer");
+        value = int64_t(number);
         return true;
     }
     case SQLITE_NULL:
@@ -262,7 +314,7 @@ bool TSqliteCursor::ReadInt64(int column, int64_t& value) const {
 }
 
 inline bool TSqliteCursor::ReadDouble(int column, double& value) const {
-    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    sqlite3_value* v = Value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT:
         value = sqlite3_value_double(v);
@@ -280,7 +332,7 @@ inline bool TSqliteCursor::ReadDouble(int column, double& value) const {
 }
 
 inline bool TSqliteCursor::ReadCurrency(int column, int64_t& value) const {
-    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    sqlite3_value* v = Value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT: {
         const double scaled = std::nearbyint(sqlite3_value_double(v) * 10000.0);
@@ -303,7 +355,7 @@ inline bool TSqliteCursor::ReadCurrency(int column, int64_t& value) const {
 
 TRecordReader::TDateTimeRead TSqliteCursor::ReadDateTimeOrText(int column, TDateTime& value,
                                                                std::string_view& text) const {
-    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    sqlite3_value* v = Value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT:
     case SQLITE_INTEGER: // a date-time number: days since 30 December 1899
@@ -399,7 +451,7 @@ bool TSqliteCursor::ReadDateTime(int column, TDateTime& value) const {
 }
 
 bool TSqliteCursor::ReadBoolean(int column, bool& value) const {
-    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    sqlite3_value* v = Value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         value = sqlite3_value_int64(v) != 0;
@@ -417,7 +469,7 @@ bool TSqliteCursor::ReadBoolean(int column, bool& value) const {
 }
 
 bool TSqliteCursor::ReadString(int column, QString& value) const {
-    sqlite3_value* v = sqlite3_column_value(FStmt.get(), column);
+    sqlite3_value* v = Value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         value = QString::number(sqlite3_value_int64(v));
@@ -451,16 +503,18 @@ TSqliteConnection::TSqliteConnection(const QString& path, TOpenMode mode) {
     QString error;
     if (rc != SQLITE_OK) {
         error = FDb ? ErrorText(FDb) : QString::fromUtf8(sqlite3_errstr(rc));
-    } else if (sqlite3_exec(FDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
-               SQLITE_OK) {
-        error = ErrorText(FDb); // the file exists but is no database ("file is not a database")
+    } else {
+        // Before the first statement: a writer holding the file for a moment is waited for.
+        sqlite3_busy_timeout(FDb, kBusyTimeoutMs);
+        if (sqlite3_exec(FDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            error = ErrorText(FDb); // the file exists but is no database ("file is not a database")
     }
     if (!error.isEmpty()) {
         sqlite3_close(FDb);
         FDb = nullptr;
         throw EDatabaseError(FormatMessage(kOpenDatabaseFailed, {path, error}));
     }
-    sqlite3_busy_timeout(FDb, 5000);
 }
 
 TSqliteConnection::~TSqliteConnection() {
@@ -552,6 +606,13 @@ std::unique_ptr<TEngineCursor> TSqliteConnection::OpenQuery(const QString& sql) 
         throw EDatabaseError(FormatMessage(
             kQueryFailed,
             {FDescription, stmt ? kMoreThanOneStatement : QStringLiteral("no statement given")}));
+    }
+    // A query reads: a statement that would change a database (INSERT ... RETURNING, VACUUM
+    // INTO, a writing PRAGMA) is refused before it runs.
+    if (!sqlite3_stmt_readonly(stmt)) {
+        sqlite3_finalize(stmt);
+        throw EDatabaseError(FormatMessage(
+            kQueryFailed, {FDescription, FormatMessage(kStatementWrites, {sql.trimmed()})}));
     }
     // The newlines keep a trailing line comment of the statement from swallowing the ")".
     const QString countSql = "SELECT count(*) FROM (\n" + StatementBody(sql) + "\n)";

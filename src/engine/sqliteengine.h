@@ -12,10 +12,11 @@ public:
     enum class TOpenMode {
         ExistingFile, // a missing file is an error: opening never creates an empty database
         CreateFile,   // for writers of new databases (the sample-data generator)
-        ReadOnly,     // an existing file, only read (the readers of a table's rowid ranges)
+        ReadOnly,     // an existing file, only read (the datasets', the readers of rowid ranges)
     };
     // Opens the database file at `path` (relative to the current folder); raises EDatabaseError
     // "Cannot open database ..." with SQLite's text when the file is missing or no database.
+    // Statements wait up to five seconds for a writer that holds the file.
     explicit TSqliteConnection(const QString& path, TOpenMode mode = TOpenMode::ExistingFile);
     ~TSqliteConnection() override;
     TSqliteConnection(const TSqliteConnection&) = delete;

@@ -1,9 +1,11 @@
 #include "ui/showingerrors.h"
 
+#include "arrays/arraymessages.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
 
 #include <exception>
+#include <new>
 
 namespace pivra {
 
@@ -12,6 +14,8 @@ QString CurrentErrorMessage() {
         throw;
     } catch (const Exception& e) {
         return e.Message();
+    } catch (const std::bad_alloc&) { // memory ran out outside the guard's arrays
+        return ArrayMessages::LowCapacity();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

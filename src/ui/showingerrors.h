@@ -9,7 +9,8 @@
 namespace pivra {
 
 // Inside a catch block: the message of the exception being handled. The suite's Exception gives
-// its message, a standard exception its what(); anything else a fixed text.
+// its message, std::bad_alloc the memory guard's message, a standard exception its what();
+// anything else a fixed text.
 QString CurrentErrorMessage();
 
 // Inside a catch block: shows CurrentErrorMessage() through the UI message service.

@@ -4,10 +4,13 @@
 #include "arrays/arraytesting.h"
 #include "arrays/memoryguard.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <string>
+#include <sys/resource.h>
 
 namespace pivra {
 
@@ -45,7 +48,13 @@ struct THeapBlock {
 TEST(MemoryGuard, TheMeasuredLimitIsAvailableMemoryPlusHalfTheFreeSwap) {
     ResetMemoryLimit();
     const int64_t measured = MemoryLimit();
-    const int64_t now = MemInfo("MemAvailable") + MemInfo("SwapFree") / 2;
+    int64_t now = MemInfo("MemAvailable") + MemInfo("SwapFree") / 2;
+    // A process limited below that (ulimit -v, -d) is held to what its limit leaves.
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            now = std::min<int64_t>(now, int64_t(limit.rlim_cur));
+    }
     // Measured once, earlier: other processes move the figure, but not by a factor of two.
     EXPECT_GT(measured, now / 2);
     EXPECT_LT(measured, now * 2);
@@ -139,6 +148,59 @@ TEST(MemoryGuard, TheLimitIsComparedWithTheWholeNewBlock) {
     EXPECT_NO_THROW(values.SetCapacity(2000));
     EXPECT_TRUE(Raises<ELowCapacityError>([&] { values.SetCapacity(1000000); }, kLowCapacity));
     EXPECT_EQ(values.Capacity(), 2000);
+}
+
+// One "Name:   value kB" line of /proc/self/status, in bytes.
+int64_t StatusBytes(const std::string& Name) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(Name + ":", 0) == 0) return std::stoll(line.substr(Name.size() + 1)) * 1024;
+    return -1;
+}
+
+// Limits the address space to what the process uses now plus Room (as ulimit -v does).
+bool LimitAddressSpace(int64_t Room) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0) return false;
+    limit.rlim_cur = rlim_t(StatusBytes("VmSize") + Room);
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// Under ulimit -v the allocator fails long before available memory runs out: the measured limit
+// takes the address-space limit in, so that the guard refuses an array first, and an allocation
+// the allocator refuses anyway is the guard's error too, never std::bad_alloc.
+TEST(MemoryGuardLimits, AnAddressSpaceLimitIsTheGuardsLimitAndItsRefusal) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit would leave";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process measures the limit anew
+    const auto refusedByTheGuard = [] {
+        if (!LimitAddressSpace(256 * MiB)) std::_Exit(2);
+        if (MemoryLimit() > HeapInUse() + 256 * MiB) std::_Exit(3);
+        TDoubleArray values;
+        try {
+            values.SetCapacity(64 * 1024 * 1024); // 512 MiB
+        } catch (const ELowCapacityError&) {
+            std::_Exit(values.Capacity() == 0 ? 0 : 4);
+        }
+        std::_Exit(5);
+    };
+    EXPECT_EXIT(refusedByTheGuard(), ::testing::ExitedWithCode(0), "");
+    const auto refusedByTheAllocator = [] {
+        SetMemoryLimit(int64_t(1) << 50); // the guard grants it; the allocator cannot
+        if (!LimitAddressSpace(64 * MiB)) std::_Exit(2);
+        TDoubleArray values;
+        try {
+            values.SetCapacity(32 * 1024 * 1024); // 256 MiB
+        } catch (const ELowCapacityError&) {
+            std::_Exit(values.Capacity() == 0 ? 0 : 4);
+        } catch (const std::bad_alloc&) {
+            std::_Exit(6);
+        }
+        std::_Exit(5);
+    };
+    EXPECT_EXIT(refusedByTheAllocator(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -63,6 +63,42 @@ TEST_F(DemoTest, TheFormFileReadsWithoutHandlersAndWritesBackToTheSameText) {
     EXPECT_EQ(WriteComponentToText(form.get()), text);
 }
 
+// Valid form files without a component the demo's code uses crashed it (the handlers found
+// nothing by the name): they are an error naming the component and the form file.
+TEST_F(DemoTest, AFormWithoutAComponentTheDemoNeedsIsAnErrorNamingIt) {
+    const QString text = BundledMainFormText();
+    QString withoutRadioGroup = text;
+    const qsizetype from = withoutRadioGroup.indexOf("  object RadioGroup1: TRadioGroup");
+    const qsizetype to = withoutRadioGroup.indexOf("  object Panel1: TPanel");
+    ASSERT_GT(to, from);
+    withoutRadioGroup.remove(from, to - from);
+    const struct {
+        const char* Change;
+        QString Text;
+        const char* Missing;
+    } cases[] = {
+        {"Table1 renamed",
+         QString(text)
+             .replace("object Table1: TTable", "object Orders1: TTable")
+             .replace("DataSet = Table1", "DataSet = Orders1"),
+         "Table1 of class TTable"},
+        {"Table1 a query",
+         QString(text).replace("object Table1: TTable\n    TableName = 'orders.DB'\n",
+                               "object Table1: TQuery\n"),
+         "Table1 of class TTable"},
+        {"RadioGroup1 removed", withoutRadioGroup, "RadioGroup1 of class TRadioGroup"},
+        {"Panel1 renamed", QString(text).replace("object Panel1: TPanel", "object Panel2: TPanel"),
+         "Panel1 of class TPanel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Change);
+        ASSERT_NE(c.Text, text);
+        const QString message = MessageOf<Exception>([&] { CreateMainForm(c.Text, "my.form"); });
+        EXPECT_TRUE(message.contains("\"my.form\"")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.Missing)) << message.toStdString();
+    }
+}
+
 TEST_F(DemoTest, TheFormHoldsEverySettingOfTheDemo) {
     const std::unique_ptr<TForm1> form = ReadBundledForm();
     EXPECT_EQ(form->objectName(), QString("Form1"));

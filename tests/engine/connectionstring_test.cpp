@@ -3,6 +3,9 @@
 
 #include "engine/connectionstring.h"
 
+#include "engine/postgresengine.h"
+#include "platform/exceptions.h"
+
 #include <gtest/gtest.h>
 
 namespace pivra {
@@ -39,6 +42,48 @@ TEST(ConnectionString, DescriptionLeavesOutThePassword) {
         EXPECT_EQ(description, QString::fromLatin1(c.Expected)) << c.Input;
         EXPECT_FALSE(description.contains(u"s3")) << c.Input;
     }
+}
+
+// Malformed URIs made the connect error print the password inside libpq's own message (which
+// quotes the URI, or the piece of it it could not read): every such text is masked.
+TEST(ConnectionString, LibpqsOwnMessagesNeverShowThePassword) {
+    const char* const uris[] = {
+        "postgresql://pivra:TopSecret99@[::1/sales",
+        "postgresql://pivra:TopSecret99%ZZ@localhost/sales",
+        "postgresql://pivra:TopSecret99@localhost/sales?sslmode=nonsense&x=%ZZ",
+        "postgresql://pivra:TopSecret99@localhost:notaport/sales",
+        "host=localhost password=TopSecret99 port=notaport",
+    };
+    for (const char* uri : uris) {
+        SCOPED_TRACE(uri);
+        std::string message;
+        try {
+            TPostgresConnection connection{QString::fromUtf8(uri)};
+        } catch (const EDatabaseError& e) {
+            message = e.Message().toStdString();
+        }
+        EXPECT_FALSE(message.empty()) << "the connect failed";
+        EXPECT_EQ(message.find("TopSecret99"), std::string::npos) << message;
+    }
+}
+
+TEST(ConnectionString, MaskPasswordMasksEveryFormOfThePasswordInAText) {
+    const struct {
+        const char* Text;
+        const char* DatabaseName;
+        const char* Expected;
+    } cases[] = {
+        {"Cannot open database \"postgresql://ann:s3cret@db1/sales\": refused", "",
+         "Cannot open database \"postgresql://ann:***@db1/sales\": refused"},
+        {"bad: host=db1 password=s3cret port=x", "", "bad: host=db1 password=*** port=x"},
+        {"invalid percent-encoded token: \"s3cr%ZZet\"", "postgresql://ann:s3cr%ZZet@db1/sales",
+         "invalid percent-encoded token: \"***\""},
+        {"no secret here", "host=db1", "no secret here"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaskPassword(QString::fromUtf8(c.Text), QString::fromUtf8(c.DatabaseName))
+                      .toStdString(),
+                  c.Expected);
 }
 
 } // namespace

@@ -115,6 +115,8 @@ TEST_P(EngineConnectionTest, AggregatesOfIntegersAreFloats) {
 }
 
 TEST_P(EngineConnectionTest, RowCountsRewindAndBatches) {
+    // Set up before a cursor opens: the cursors' transaction on PostgreSQL only reads.
+    FDb->Execute(kAllTypesTable);
     // More rows than one PostgreSQL fetch batch, in SQL both engines run.
     const QString series = QStringLiteral(
         "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 4500) "
@@ -132,7 +134,6 @@ TEST_P(EngineConnectionTest, RowCountsRewindAndBatches) {
         cursor->Rewind();
     }
 
-    FDb->Execute(kAllTypesTable);
     auto table = Db().OpenTable(QStringLiteral("kinds"));
     EXPECT_EQ(table->RowCount(), 2);
     auto empty = Db().OpenQuery(QStringLiteral("SELECT i FROM kinds WHERE i > 10"));

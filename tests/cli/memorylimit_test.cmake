@@ -1,0 +1,20 @@
+# Runs pivra cube under an address-space limit (ulimit -v) that its cube does not fit in: the
+# command ends with the memory guard's message and exit 1, never with an abort. Called by ctest
+# with
+#   -DPIVRA=<pivra> -DSAMPLE=<pivra-sample-orders> -DWORK=<a scratch folder, emptied first>
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${SAMPLE}" --orders 300000 --customers 3000 --sqlite "${WORK}/big.DB"
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "pivra-sample-orders exited with ${result}: ${errors}")
+endif()
+# About nine million cells: more than 400 MB of address space holds.
+set(command "\"${PIVRA}\" cube --database \"${WORK}/big.DB\" --table orders --dim CustNo --dim SaleDate --sum ItemsTotal --format csv")
+foreach(kilobytes 300000 400000 600000)
+  execute_process(COMMAND sh -c "ulimit -v ${kilobytes} && exec ${command}"
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT result EQUAL 1 OR NOT errors MATCHES "電腦記憶體不足,請減少資料顯示欄位總數 .")
+    message(FATAL_ERROR "pivra cube under ulimit -v ${kilobytes} gave exit ${result} and: ${errors}")
+  endif()
+endforeach()
