@@ -5,6 +5,7 @@
 #include "engine/valuetext.h"
 #include "platform/exceptions.h"
 
+#include <QScopeGuard>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -400,11 +401,12 @@ TEngineLocale TPostgresConnection::QueryLocale() {
     return TEngineLocale::FromCollation(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)));
 }
 
-TPostgresConnection::TResult TPostgresConnection::Run(const QString& sql, QString& error) {
+TPostgresConnection::TResult TPostgresConnection::Run(const QString& sql, QString& error,
+                                                      const std::vector<const char*>& values) {
     const bool guarded = FOpenCursors > 0;
     if (guarded) Exec(QByteArrayLiteral("SAVEPOINT pivra_statement"), false);
     // A parameterised send runs exactly one statement; a text with two is refused by the server.
-    TResult result = Exec(sql.toUtf8(), true);
+    TResult result = Exec(sql.toUtf8(), true, values);
     const bool ok = result && Succeeded(result.get());
     if (!ok) error = FLostError.isEmpty() ? ResultError(FConn, result.get()) : FLostError;
     if (guarded)
@@ -417,12 +419,13 @@ TPostgresConnection::TResult TPostgresConnection::Run(const QString& sql, QStrin
     return result;
 }
 
-TPostgresConnection::TResult TPostgresConnection::Exec(const QByteArray& sql, bool single) {
+TPostgresConnection::TResult TPostgresConnection::Exec(const QByteArray& sql, bool single,
+                                                       const std::vector<const char*>& values) {
     TResult none(nullptr, &PQclear);
     if (!FConn) return none;
-    const int sent =
-        single ? PQsendQueryParams(FConn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
-               : PQsendQuery(FConn, sql.constData());
+    const int sent = single ? PQsendQueryParams(FConn, sql.constData(), int(values.size()), nullptr,
+                                                values.data(), nullptr, nullptr, 0)
+                            : PQsendQuery(FConn, sql.constData());
     if (!sent || !AwaitResult()) return none;
     // The results of every statement sent; the first that failed, else the last.
     TResult kept(nullptr, &PQclear);
@@ -614,12 +617,15 @@ TStatementRows TPostgresConnection::SelectRows(const QString& sql,
     std::vector<const char*> values;
     for (const auto& text : texts)
         values.push_back(text ? text->constData() : nullptr);
-    TResult result(PQexecParams(FConn, sql.toUtf8().constData(), int(values.size()), nullptr,
-                                values.data(), nullptr, nullptr, 0),
-                   &PQclear);
-    if (!result || !Succeeded(result.get()))
-        throw EDatabaseError(
-            FormatMessage(kQueryFailed, {FDescription, ResultError(FConn, result.get())}));
+    // Inside the cursors' read-only transaction (begun for it when no cursor is open): the
+    // statement holds a user's query, which only reads; and it is waited for as theirs are.
+    BeginCursor();
+    const auto endTransaction = qScopeGuard([this] {
+        if (--FOpenCursors == 0) Exec(QByteArrayLiteral("COMMIT"), false);
+    });
+    QString error;
+    TResult result = Run(sql, error, values);
+    if (!result) throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, error}));
     TStatementRows rows;
     const int columns = PQnfields(result.get());
     for (int c = 0; c < columns; ++c)

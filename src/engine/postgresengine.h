@@ -61,7 +61,8 @@ public:
     using TResult = std::unique_ptr<PGresult, void (*)(PGresult*)>;
     // Runs one statement (inside the cursors' transaction under a savepoint); returns its result,
     // or a null result with the engine's text in `error`.
-    TResult Run(const QString& sql, QString& error);
+    // Values are text parameters ($1, $2 ...; a null pointer for NULL).
+    TResult Run(const QString& sql, QString& error, const std::vector<const char*>& values = {});
     void BeginCursor();                  // the first open cursor begins the transaction
     void EndCursor(const QString& name); // closes it; the last one ends the transaction
     QString NewCursorName();
@@ -79,7 +80,7 @@ public:
 private:
     // Sends SQL (Single: exactly one statement) and waits for its result (AwaitResult); the
     // first failed result, else the last; null when the connection is or was given up.
-    TResult Exec(const QByteArray& sql, bool single);
+    TResult Exec(const QByteArray& sql, bool single, const std::vector<const char*>& values = {});
     // WhileWaiting (if any) is called between the steps of the wait, until a cancel is sent.
     bool AwaitResult(const std::function<void()>& whileWaiting = {});
     // Waits at most a second more for a cancelled statement's end; false (given up) after it.

@@ -658,7 +658,7 @@ Variant ColumnValue(sqlite3_stmt* Stmt, int Column) {
     case SQLITE_FLOAT:
         return Variant(sqlite3_column_double(Stmt, Column));
     default: {
-        const std::string_view text = TextOf(Stmt, Column);
+        const std::string_view text = TextOf(sqlite3_column_value(Stmt, Column));
         return Variant(QString::fromUtf8(text.data(), qsizetype(text.size())));
     }
     }
@@ -674,6 +674,9 @@ TStatementRows TSqliteConnection::SelectRows(const QString& sql, const std::vect
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, &sqlite3_finalize);
     if (prepared != SQLITE_OK || !raw)
         throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, ErrorText(FDb)}));
+    if (!sqlite3_stmt_readonly(raw)) // it holds a user's query, which only reads
+        throw EDatabaseError(FormatMessage(
+            kQueryFailed, {FDescription, FormatMessage(kStatementWrites, {sql.trimmed()})}));
     for (size_t k = 0; k < Params.size(); ++k)
         BindParameter(raw, int(k) + 1, Params[k]);
     TStatementRows rows;

@@ -34,7 +34,9 @@ TEST(ShowingErrors, ShowsWhatAHandlerRaisesOnceWhateverItsType) {
         {"a derived one", [] { throw EConvertError("'x' is not a valid integer value"); },
          "'x' is not a valid integer value"},
         {"a standard exception", [] { throw std::runtime_error("disk full"); }, "disk full"},
-        {"out of memory", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
+        // Memory that ran out outside the guard's arrays is the guard's error.
+        {"out of memory", [] { throw std::bad_alloc(); },
+         QStringLiteral("電腦記憶體不足,請減少資料顯示欄位總數 .")},
         {"anything else", [] { throw 42; }, "An unknown error occurred"},
     };
     for (const auto& c : cases) {
