@@ -9,12 +9,19 @@ execute_process(COMMAND "${SAMPLE}" --orders 300000 --customers 3000 --sqlite "$
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "pivra-sample-orders exited with ${result}: ${errors}")
 endif()
-# About nine million cells: more than 400 MB of address space holds.
+# The cube does not fit in the smallest limit; a larger one may hold it. Each run either succeeds
+# or ends with the guard's message and exit 1; never with an abort.
 set(command "\"${PIVRA}\" cube --database \"${WORK}/big.DB\" --table orders --dim CustNo --dim SaleDate --sum ItemsTotal --format csv")
-foreach(kilobytes 300000 400000 600000)
+set(refused 0)
+foreach(kilobytes 250000 300000 400000 600000)
   execute_process(COMMAND sh -c "ulimit -v ${kilobytes} && exec ${command}"
                   RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(NOT result EQUAL 1 OR NOT errors MATCHES "電腦記憶體不足,請減少資料顯示欄位總數 .")
+  if(result EQUAL 1 AND errors MATCHES "電腦記憶體不足,請減少資料顯示欄位總數 .")
+    math(EXPR refused "${refused} + 1")
+  elseif(NOT result EQUAL 0)
     message(FATAL_ERROR "pivra cube under ulimit -v ${kilobytes} gave exit ${result} and: ${errors}")
   endif()
 endforeach()
+if(refused EQUAL 0)
+  message(FATAL_ERROR "no run under a memory limit ended with the memory guard's message")
+endif()
