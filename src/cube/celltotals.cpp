@@ -5,6 +5,7 @@
 #include "cube/summary.h"
 #include "platform/exceptions.h"
 
+#include <cmath>
 #include <limits>
 
 namespace pivra {
@@ -90,7 +91,9 @@ TTotalValue SumTotal(const TSummary& Summary, const TTotalShape& Shape, const in
         return {IntegerResult(sum), sum != 0};
     }
     case varDouble: {
+        // A float total past the type's range is an overflow, as a currency total's is.
         const double sum = TypedSum<TDoubleArray, double>(Summary, Shape, Rows);
+        if (!std::isfinite(sum)) throw EVariantError(QStringLiteral("Arithmetic overflow"));
         return {Variant(sum), sum != 0};
     }
     case varCurrency: {
@@ -158,6 +161,12 @@ TTotalValue ExtremeTotal(const TSummary& Summary, const TTotalShape& Shape, cons
 }
 
 } // namespace
+
+bool AnyDetailRow(const TTotalShape& Shape, const int32_t* Rows) {
+    bool any = false;
+    ForEachRow(Shape, Rows, [&any](int32_t) { any = true; });
+    return any;
+}
 
 TTotalValue ComputeTotal(const TSummary& Summary, const TTotalShape& Shape, const int32_t* Rows) {
     switch (Summary.TotalRule()) {

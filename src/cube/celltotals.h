@@ -34,6 +34,9 @@ struct TTotalValue {
 // the summary's total rule. Rows holds the entries of every cell the shape reaches.
 TTotalValue ComputeTotal(const TSummary& Summary, const TTotalShape& Shape, const int32_t* Rows);
 
+// True when a detail cell of Shape holds a row.
+bool AnyDetailRow(const TTotalShape& Shape, const int32_t* Rows);
+
 // Totals computed since the last reset, per summary and total cell. A kept total only saves
 // its computation, so the store is bounded and yields first: it holds at most BudgetBytes worth
 // of totals (starting again empty when full, since the totals read now are the ones that will be

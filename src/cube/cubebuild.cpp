@@ -2,6 +2,7 @@
 // the build steps in order (structures, scan or grouping, the copy to sorted distinct values,
 // the cell index).
 
+#include "arrays/numericarrays.h"
 #include "cube/cachestructures.h"
 #include "cube/cellindexbuild.h"
 #include "cube/cubebuildmessages.h"
@@ -10,9 +11,12 @@
 #include "cube/recordscan.h"
 #include "cube/rowaggregation.h"
 #include "cube/servergrouping.h"
+#include "cube/summary.h"
 #include "dimmap/mapderivation.h"
 #include "platform/dataset.h"
 #include "platform/exceptions.h"
+
+#include <cmath>
 
 namespace pivra {
 
@@ -62,6 +66,20 @@ TServerGroupingPlan ChooseServerGrouping(TServerGrouping Mode, const TCubeDims& 
     return {};
 }
 
+// A float sum past the type's range reads as infinity: that is an overflow, as a currency sum
+// past its range is.
+void CheckFloatSums(const TDataCache& Cache) {
+    for (int32_t i = 0; i < Cache.SummaryCount(); ++i) {
+        const TSummary& summary = *Cache.Summaries(i);
+        if (summary.IsDerived() || summary.TotalRule() != trSum || summary.DataType() != varDouble)
+            continue;
+        const auto& values = static_cast<const TDoubleArray&>(summary.Storage());
+        for (int32_t row = 0; row < values.Count(); ++row)
+            if (!std::isfinite(values.Data()[row]))
+                throw EVariantError(QStringLiteral("Arithmetic overflow"));
+    }
+}
+
 } // namespace
 
 void TCustomDataStore::BuildCube() {
@@ -109,6 +127,7 @@ void TCustomDataStore::BuildCube() {
     // The index pairs rows with cells in ascending order, one row per cell: rows that a dataset
     // delivers otherwise are aggregated first, so that no record is lost.
     if (!RowsStrictlyAscending(*FDataCache, builders)) AggregateRows(*FDataCache, builders);
+    CheckFloatSums(*FDataCache);
     if (Designing() && FDesignDataLevel == dlValues) return;
     BuildCellIndex(*FDataCache, builders, onLowCapacity);
 }

@@ -89,6 +89,9 @@ public:
     // 0 of the summary's type when there is no value.
     void GetSummaryAsVariant(const TSmallIntArray& Coord, Variant& Value);
     bool IsEmptyCell(const TSmallIntArray& Coord);
+    // True when a record went into the cell at Coord, or into a detail cell under the total at
+    // Coord, whatever its summaries sum to.
+    bool HasRecords(const TSmallIntArray& Coord);
     int32_t CurrentSummary() const noexcept { return FCurrentSummary; }
     // A different summary resets the totals (every total cell back to -3).
     void SetCurrentSummary(int32_t I);

@@ -172,6 +172,16 @@ bool TDataCache::IsEmptyCell(const TSmallIntArray& Coord) {
     return !(summary && Lookup(*summary, Coord, value));
 }
 
+bool TDataCache::HasRecords(const TSmallIntArray& Coord) {
+    int32_t cell = -1, totalCell = -1, blockSize = 0;
+    LocateCell(cell, totalCell, Coord, blockSize);
+    if (!FCellIndex) RaiseIndexError(cell < 0 ? totalCell : cell);
+    if (cell >= 0) return FCellIndex->Row(cell) >= 0;
+    const TTotalShape shape = TotalShape(Entries(Coord));
+    return FCellIndex->ReadRows(
+        [&](const int32_t* rows, int32_t) { return AnyDetailRow(shape, rows); });
+}
+
 void TDataCache::SetCurrentSummary(int32_t I) {
     if (I == FCurrentSummary) return;
     if (FListsExist && (I < 0 || I >= SummaryCount()))

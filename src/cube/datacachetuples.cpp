@@ -4,8 +4,8 @@
 // tuple is one column of the table; a column is started by copying the rows of the levels above
 // from the column before, so every column is written top to bottom. With Totals, the total tuple
 // of an enclosing value follows its children (-1 from its level down), and the grand total comes
-// last. With empty suppression, a value whose total over the deeper levels and over every
-// dimension off the axis is empty is left out with its whole subtree.
+// last. With empty suppression, a value without records (over the deeper levels and every
+// dimension off the axis) is left out with its whole subtree; one whose values sum to zero is not.
 
 #include "arrays/memoryguard.h"
 #include "cube/cubemessages.h"
@@ -92,7 +92,8 @@ void TDimensionTuples::WalkLevel(int32_t Level) {
     for (int32_t v = 0; v < FCounts[size_t(Level)]; ++v) {
         if (suppress) {
             FWork.SetItems(dim, int16_t(v));
-            if (FCache.IsEmptyCell(FWork)) continue;
+            // Empty is without records: a value whose cells sum to zero still shows.
+            if (!FCache.HasRecords(FWork)) continue;
         }
         if (FPending) StartColumn(Level);
         FTuples.SetValue(Level, FColumn, int16_t(v));

@@ -110,6 +110,8 @@ bool ParseIntegerText(std::string_view text, int64_t& value) {
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+    // 'NaN' is a word, not a number: a sum over it would be no number either.
+    if (std::isnan(v)) return false;
     value = v;
     return true;
 }
@@ -120,6 +122,8 @@ bool ParseFloatText(std::string_view text, double& value) {
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+    // 'NaN' is a word, not a number: a sum over it would be no number either.
+    if (std::isnan(v)) return false;
     value = v;
     return true;
 }

@@ -114,42 +114,55 @@ std::vector<TSampleOrder> SampleOrders(const TSampleOrderOptions& options) {
 
 // ---- SQLite
 
-void WriteSampleOrdersSqlite(const QString& path, const TSampleOrderOptions& options) {
+namespace {
+
+// Writes the orders into the new database file `partial`.
+void WriteOrdersFile(const QString& partial, const TSampleOrderOptions& options) {
     TSampleOrderGenerator generator(options);
     TOrderText text(options);
+    TSqliteConnection db(partial, TSqliteConnection::TOpenMode::CreateFile);
+    db.Execute(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+                              "CREATE TABLE orders (CustNo FLOAT, SaleDate TIMESTAMP, "
+                              "ItemsTotal MONEY); BEGIN"));
+    sqlite3_stmt* insert = nullptr;
+    Check(db.Handle(),
+          sqlite3_prepare_v2(db.Handle(), "INSERT INTO orders VALUES (?, ?, ?)", -1, &insert,
+                             nullptr),
+          partial);
+    TSampleOrder order;
+    try {
+        while (generator.Next(order)) {
+            sqlite3_bind_double(insert, 1, order.CustNo);
+            sqlite3_bind_text(insert, 2, text.SaleDate(order.SaleDate), -1, SQLITE_STATIC);
+            sqlite3_bind_double(insert, 3, double(order.ItemsTotal) / 10000.0);
+            Check(db.Handle(), sqlite3_step(insert), partial);
+            sqlite3_reset(insert);
+        }
+    } catch (...) {
+        sqlite3_finalize(insert);
+        throw;
+    }
+    sqlite3_finalize(insert);
+    db.Execute(QStringLiteral("COMMIT"));
+}
+
+} // namespace
+
+void WriteSampleOrdersSqlite(const QString& path, const TSampleOrderOptions& options) {
     const QString partial = path + QStringLiteral(".partial");
     QFile::remove(partial);
-    {
-        TSqliteConnection db(partial, TSqliteConnection::TOpenMode::CreateFile);
-        db.Execute(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                                  "CREATE TABLE orders (CustNo FLOAT, SaleDate TIMESTAMP, "
-                                  "ItemsTotal MONEY); BEGIN"));
-        sqlite3_stmt* insert = nullptr;
-        Check(db.Handle(),
-              sqlite3_prepare_v2(db.Handle(), "INSERT INTO orders VALUES (?, ?, ?)", -1, &insert,
-                                 nullptr),
-              partial);
-        TSampleOrder order;
-        try {
-            while (generator.Next(order)) {
-                sqlite3_bind_double(insert, 1, order.CustNo);
-                sqlite3_bind_text(insert, 2, text.SaleDate(order.SaleDate), -1, SQLITE_STATIC);
-                sqlite3_bind_double(insert, 3, double(order.ItemsTotal) / 10000.0);
-                Check(db.Handle(), sqlite3_step(insert), partial);
-                sqlite3_reset(insert);
-            }
-        } catch (...) {
-            sqlite3_finalize(insert);
-            throw;
-        }
-        sqlite3_finalize(insert);
-        db.Execute(QStringLiteral("COMMIT"));
+    // A failed run (a full disk, a place it cannot be renamed to) leaves nothing behind.
+    try {
+        WriteOrdersFile(partial, options);
+        if (std::rename(QFile::encodeName(partial).constData(),
+                        QFile::encodeName(path).constData()) != 0)
+            throw EDatabaseError(
+                FormatMessage(QStringLiteral("Cannot write sample orders to \"%s\": %s"),
+                              {path, QString::fromLocal8Bit(std::strerror(errno))}));
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
     }
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) !=
-        0)
-        throw EDatabaseError(
-            FormatMessage(QStringLiteral("Cannot write sample orders to \"%s\": %s"),
-                          {path, QString::fromLocal8Bit(std::strerror(errno))}));
 }
 
 QString EnsureDemoOrders(const QString& folder) {

@@ -145,4 +145,25 @@ QString CsvField(const QString& Text) {
     return QChar('"') + quoted + QChar('"');
 }
 
+QString VisibleText(const QString& Text) {
+    QString visible;
+    visible.reserve(Text.size());
+    for (const QChar c : Text) {
+        const char16_t code = c.unicode();
+        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+        if (!control) {
+            visible += c;
+        } else if (code == u'\n') {
+            visible += QStringLiteral("\\n");
+        } else if (code == u'\r') {
+            visible += QStringLiteral("\\r");
+        } else if (code == u'\t') {
+            visible += QStringLiteral("\\t");
+        } else {
+            visible += QStringLiteral("\\x%1").arg(int(code), 2, 16, QChar(u'0'));
+        }
+    }
+    return visible;
+}
+
 } // namespace pivra

@@ -21,6 +21,10 @@ QString ValueText(const Variant& Value, bool Quote);
 // break.
 QString CsvField(const QString& Text);
 
+// Text with its control characters (C0, DEL, C1: the start of a terminal's escape sequences)
+// written as visible escapes: \n, \r, \t, else \xHH; every other character as it is.
+QString VisibleText(const QString& Text);
+
 // The columns Text takes on a terminal: East Asian wide and full-width characters take two,
 // combining marks none, every other character one.
 int TerminalWidth(const QString& Text);

@@ -77,7 +77,12 @@ std::vector<QStringList> ViewGridCells(const TViewTable& View) {
 }
 
 void WriteViewText(const TViewTable& View, QTextStream& Out) {
-    const std::vector<QStringList> grid = ViewGridCells(View);
+    // The data's control characters (a terminal escape sequence in a member, say) are shown, never
+    // sent to the terminal.
+    std::vector<QStringList> grid = ViewGridCells(View);
+    for (QStringList& line : grid)
+        for (QString& cell : line)
+            cell = VisibleText(cell);
     const qsizetype labelCols = View.RowDimensions.size();
     std::vector<int> widths;
     for (const QStringList& line : grid) {

@@ -21,6 +21,7 @@ std::vector<QStringList> ViewGridCells(const TViewTable& View);
 
 // The grid cells in aligned columns (by terminal width, so wide characters count twice): the
 // row label columns left-aligned, the data columns right-aligned, two spaces between columns.
+// Control characters of the texts are written as visible escapes (VisibleText).
 void WriteViewText(const TViewTable& View, QTextStream& Out);
 
 // The grid cells as CSV, one line per grid row.

@@ -302,6 +302,23 @@ TEST(TerminalProgress, TheBuildsStagesShowOnOneLineThatIsClearedAtTheEnd) {
     EXPECT_TRUE(quiet.isEmpty()) << "not installed when standard error is no terminal";
 }
 
+// --timeout ends a server statement that runs longer, with the server's message and exit 1; a
+// timeout that is no positive number of seconds is a usage error.
+TEST(CubeCommandTimeout, AStatementLongerThanTheTimeoutEndsTheCommand) {
+    const TRun zero = RunPivra({"cube", "--database", "x.db", "--table", "t", "--timeout", "0"});
+    EXPECT_EQ(zero.Code, 2);
+    EXPECT_TRUE(zero.Err.contains("--timeout 0: a number of seconds, 1 or more"))
+        << zero.Err.toStdString();
+    TEngineTestDatabase db(TTestEngine::PostgreSQL);
+    PIVRA_REQUIRE_ENGINE(db);
+    const TRun run =
+        RunPivra({"cube", "--database", db.DatabaseName(), "--sql",
+                  "SELECT 'x' AS k, pg_sleep(30) AS v", "--dim", "k", "--timeout", "1"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_TRUE(run.Err.contains("canceling statement due to statement timeout"))
+        << run.Err.toStdString();
+}
+
 } // namespace
 
 // --output writes what standard output would get into the file, by a temporary file renamed

@@ -244,6 +244,22 @@ TEST(ViewText, WideCharactersTakeTwoColumns) {
         EXPECT_EQ(TerminalWidth(c.Text), c.Width) << c.Text.toStdString();
 }
 
+// A member holding a terminal's escape sequence was written raw: the text view shows it.
+TEST(ViewText, ControlCharactersOfTheDataAreWrittenAsVisibleEscapes) {
+    TEngineTestDatabase db(TTestEngine::SQLite);
+    db.Execute(
+        QStringLiteral("CREATE TABLE t (City TEXT, Amount INTEGER);"
+                       "INSERT INTO t VALUES ('a' || char(27) || '[2J' || char(10) || 'b', 5);"
+                       "INSERT INTO t VALUES ('c' || char(7) || char(155), 1);"));
+    const TRun run = RunPivra({"view", "--database", db.DatabaseName(), "--table", "t", "--dim",
+                               "City", "--sum", "Amount", "--rows", "City"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("City\n"
+                                      "a\\x1b[2J\\nb  5\n"
+                                      "c\\x07\\x9b    1\n"
+                                      "小計/總計    6\n"));
+}
+
 TEST(ViewText, ChineseMembersLineUpWithTheirValues) {
     TEngineTestDatabase db(TTestEngine::SQLite);
     db.Execute(QStringLiteral("CREATE TABLE t (City TEXT, Amount INTEGER);"

@@ -127,6 +127,16 @@ TEST(TotalsOfOtherTypes, ACurrencyTotalOutOfRangeIsAnOverflowError) {
     EXPECT_EQ(inRange.Total()->AsCurrency(), big - 1);
 }
 
+// A float total past the type's range became infinity: it is the overflow error, as a currency
+// total's is; the details still read.
+TEST(TotalsOfOtherTypes, AFloatTotalPastItsRangeIsAnOverflowError) {
+    TOneSummary cube(ftFloat, dimSum, {Variant(1.5e308), Variant(1.5e308)});
+    EXPECT_EQ(MessageOf<EVariantError>([&] { cube.Total(); }), "Arithmetic overflow");
+    Variant value;
+    EXPECT_TRUE(cube.B.Cache.LookupCell(TCoord{1}, *cube.B.Cache.Summaries(0), value));
+    EXPECT_EQ(value.AsDouble(), 1.5e308);
+}
+
 // An integer summary holds 64 bits; a total past them is the overflow error, as a currency
 // total's is, never a sum that wrapped around.
 TEST(TotalsOfOtherTypes, AnIntegerTotalPast64BitsIsAnOverflowError) {

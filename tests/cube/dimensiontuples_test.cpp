@@ -54,7 +54,7 @@ protected:
         B.AddSummary("Empty", ftFloat);
         B.AddAverage("Sales", 3, 3); // Sales / Sales: 1 wherever Sales has a value
         const Variant null = Variant::Null();
-        // North sums to 0 (empty); East has no 2002; West has only Kind y.
+        // North sums to 0 but has records; East has no 2002; West has only Kind y.
         B.AddRow({"East", 2001, "x"}, {1.0, null});
         B.AddRow({"East", 2001, "y"}, {2.0, null});
         B.AddRow({"North", 2001, "x"}, {5.0, null});
@@ -105,13 +105,16 @@ TEST_F(Tuples, NoLevelIsTheGrandTotalAlone) {
 }
 
 TEST_F(Tuples, SuppressionLeavesOutEmptyValuesWithTheirSubtrees) {
-    // North's total over every year and kind is 0: it is left out. East has no 2002 and West no
-    // kind x, so those tuples go too.
-    EXPECT_EQ(Enumerate({0}, true, true), (std::vector<TTuple>{{0}, {2}, {-1}}));
+    // Empty is without records: East has no 2002 and West no kind x, so those tuples go. North's
+    // values sum to 0 over every year and kind, but it has records: it stays (it was left out, and
+    // its records with it, while the totals still counted them).
+    EXPECT_EQ(Enumerate({0}, true, true), (std::vector<TTuple>{{0}, {1}, {2}, {-1}}));
     EXPECT_EQ(Enumerate({0, 1}, true, true),
-              (std::vector<TTuple>{{0, 0}, {0, -1}, {2, 0}, {2, 1}, {2, -1}, {-1, -1}}))
+              (std::vector<TTuple>{
+                  {0, 0}, {0, -1}, {1, 0}, {1, 1}, {1, -1}, {2, 0}, {2, 1}, {2, -1}, {-1, -1}}))
         << TuplesText(Enumerate({0, 1}, true, true));
-    EXPECT_EQ(Enumerate({0, 2}, false, true), (std::vector<TTuple>{{0, 0}, {0, 1}, {2, 1}}));
+    EXPECT_EQ(Enumerate({0, 2}, false, true),
+              (std::vector<TTuple>{{0, 0}, {0, 1}, {1, 0}, {2, 1}}));
     EXPECT_TRUE(B.Cache.SuppressEmpty());
 }
 
@@ -122,19 +125,25 @@ TEST_F(Tuples, AllNullValuesSwitchSuppressionOff) {
 }
 
 TEST_F(Tuples, AnAverageSuppressesByItsOperands) {
-    // The average stores no values itself; its sum (Sales) has values, so suppression works.
+    // The average stores no values itself; its sum (Sales) has values, so suppression works:
+    // East's 2002 has no records.
     B.Cache.SetCurrentSummary(2);
-    EXPECT_EQ(Enumerate({0}, true, true), (std::vector<TTuple>{{0}, {2}, {-1}}));
+    EXPECT_EQ(Enumerate({0, 1}, false, true),
+              (std::vector<TTuple>{{0, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
     EXPECT_TRUE(B.Cache.SuppressEmpty());
 }
 
-TEST_F(Tuples, WhenEveryValueIsLeftOutOnlyTheTotalsRemain) {
-    // Every Sales value 0 but not null: everything is empty, nothing is switched off.
+TEST_F(Tuples, ValuesThatAreAllZeroAreNotLeftOut) {
+    // Every Sales value 0 but not null: the totals show as empty, but every value with records
+    // stays (they all went, leaving the totals alone); only combinations without records go.
     for (int row = 0; row < 6; ++row)
         B.Cache.Summaries(0)->SetFloat(row, 0);
     B.Cache.ResetTotals();
-    EXPECT_EQ(Enumerate({0, 1}, true, true), (std::vector<TTuple>{{-1, -1}}));
-    EXPECT_EQ(Enumerate({0, 1}, false, true), (std::vector<TTuple>{}));
+    EXPECT_EQ(Enumerate({0, 1}, true, true),
+              (std::vector<TTuple>{
+                  {0, 0}, {0, -1}, {1, 0}, {1, 1}, {1, -1}, {2, 0}, {2, 1}, {2, -1}, {-1, -1}}));
+    EXPECT_EQ(Enumerate({0, 1}, false, true),
+              (std::vector<TTuple>{{0, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
 }
 
 TEST_F(Tuples, TheCursorShowsBusyAndComesBackAlsoOnARefusal) {

@@ -739,6 +739,38 @@ TEST_F(CubeTest, ADimensionInUseStaysLoadedWhenTheNewMapUnloadsIt) {
     Cube.RemoveSource(&source);
 }
 
+// Two records of one cell whose float sum leaves the type's range: the build fails with the
+// overflow error (a currency sum's), instead of a cell of infinity; the cube stays closed.
+TEST(FloatSums, ASumPastTheFloatRangeFailsTheBuild) {
+    TMemoryDataSet data;
+    data.AddField("Region", ftString, 10);
+    data.AddField("Amount", ftFloat);
+    data.AppendRecord({Variant(QStringLiteral("East")), Variant(1.5e308)});
+    data.AppendRecord({Variant(QStringLiteral("East")), Variant(1.5e308)});
+    TPivraCube cube;
+    cube.SetShowProgressDialog(false);
+    TCubeDims map;
+    for (const auto& [name, kind] : {std::pair{"Region", dimDimension}, {"Amount", dimSum}}) {
+        TCubeDim& item = *map.Add();
+        item.SetFieldname(name);
+        item.SetName(name);
+        item.SetBaseName(name);
+        item.SetDimensionType(kind);
+        item.SetActiveFlag(diActive);
+    }
+    cube.SetDimensionMap(&map);
+    cube.SetDataSet(&data);
+    std::string message;
+    try {
+        data.Open();
+    } catch (const EVariantError& e) {
+        message = e.Message().toStdString();
+    }
+    EXPECT_EQ(message, "Arithmetic overflow");
+    EXPECT_FALSE(cube.Active());
+    cube.SetDataSet(nullptr);
+}
+
 } // namespace
 
 } // namespace pivra

@@ -1,5 +1,7 @@
 #include "cube/progressdialog.h"
 
+#include "engine/connectionsettings.h"
+
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
 #include "support/qstringprinter.h"
@@ -317,6 +319,32 @@ TEST_F(ProgressDialogTest, ThrottledPollsKeepStepping) {
 }
 
 // ---- The start and finish protocol
+
+// A build's statement waiting for a database server asks the dialog: the dialog's events run
+// while it waits, and the dialog's cancel ends the wait with the cancel message.
+TEST_F(ProgressDialogTest, AServersWaitAsksTheDialogAndItsCancelEndsIt) {
+    EXPECT_EQ(ServerWaitHandler(), nullptr);
+    const std::string message = [&] {
+        try {
+            ExecuteProgressDialog([&](TProgressDialog& Dialog) {
+                const TServerWaitHandler* waits = ServerWaitHandler();
+                ASSERT_NE(waits, nullptr);
+                const int runs = Events.Runs;
+                EXPECT_FALSE(waits->CancelRequested());
+                EXPECT_GT(Events.Runs, runs) << "the event queue ran";
+                Dialog.CancelButtonClick();
+                EXPECT_TRUE(waits->CancelRequested());
+                waits->RaiseCanceled();
+                ADD_FAILURE() << "RaiseCanceled returned";
+            });
+        } catch (const ECacheError& e) {
+            return e.Message().toStdString();
+        }
+        return std::string("nothing raised");
+    }();
+    EXPECT_EQ(message, "你放棄了資料統計.");
+    EXPECT_EQ(ServerWaitHandler(), nullptr) << "restored after the dialog";
+}
 
 TEST_F(ProgressDialogTest, ExecuteRunsTheWorkInsideTheModalLoop) {
     TProgressDialog* seen = nullptr;

@@ -190,8 +190,9 @@ TEST(ValueText, NumbersAndBooleans) {
     EXPECT_DOUBLE_EQ(f, 0.0015);
     EXPECT_TRUE(ParseFloatText("-Infinity", f));
     EXPECT_TRUE(std::isinf(f) && f < 0);
-    EXPECT_TRUE(ParseFloatText("NaN", f));
-    EXPECT_TRUE(std::isnan(f));
+    // 'NaN' is refused as any text that is no number: it made every sum over it NaN.
+    for (const char* nan : {"NaN", "nan", "-nan", "NAN"})
+        EXPECT_FALSE(ParseFloatText(nan, f)) << nan;
     EXPECT_FALSE(ParseFloatText("1,5", f));
     EXPECT_FALSE(ParseFloatText("one", f));
 

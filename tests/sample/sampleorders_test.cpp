@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -118,6 +119,19 @@ TEST(SampleOrders, WritingIntoAMissingFolderFails) {
         EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A run that fails (here the rename onto a folder of that name; a full disk fails the same way)
+// left its .partial file behind.
+TEST(SampleOrders, AFailedWriteLeavesNoPartialFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("orders.DB"));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    TSampleOrderOptions options;
+    options.OrderCount = 10;
+    EXPECT_THROW(WriteSampleOrdersSqlite(path, options), EDatabaseError);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".partial")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST(SampleOrders, DemoTableIsWrittenOnlyWhenMissing) {

@@ -314,6 +314,37 @@ TEST_F(PreviewTest, AtDlValuesHeadersHaveMembersButCellsHaveNoText) {
     EXPECT_EQ(Source.GetMemberCount(0), 3);
 }
 
+// Cells 5 and -5 in one row: the row's total is 0, which shows as empty, but the row has records
+// and stays; the column totals include its cells either way.
+TEST(SuppressionByRecords, ARowWhoseValuesSumToZeroIsNotEmpty) {
+    TMemoryDataSet data;
+    data.AddField("Region", ftString, 10);
+    data.AddField("Year", ftInteger);
+    data.AddField("Amount", ftFloat);
+    TPivraCube cube;
+    cube.SetShowProgressDialog(false);
+    TCubeDims map;
+    TSalesCube::AddItem(map, "Region", dimDimension);
+    TSalesCube::AddItem(map, "Year", dimDimension);
+    TSalesCube::AddItem(map, "Amount", dimSum);
+    cube.SetDimensionMap(&map);
+    cube.SetDataSet(&data);
+    data.AppendRecord({Variant(QStringLiteral("East")), Variant(2020), Variant(5.0)});
+    data.AppendRecord({Variant(QStringLiteral("West")), Variant(2020), Variant(-5.0)});
+    data.AppendRecord({Variant(QStringLiteral("East")), Variant(2021), Variant(3.0)});
+    data.Open();
+    TPivraSource source;
+    source.SetPivraCube(&cube);
+    // Years on the rows, regions on the columns, suppression on.
+    ASSERT_EQ(HeaderLevel(source, dgRows, 0), "|0|1|T");
+    EXPECT_EQ(HeaderLevel(source, dgColumns, 0), "|0|1|T");
+    const std::vector<std::vector<std::string>> expected = {
+        {"5", "-5", ""}, {"3", "", "3"}, {"8", "-5", "3"}};
+    EXPECT_EQ(Cells(source), expected);
+    source.SetPivraCube(nullptr);
+    cube.SetDataSet(nullptr);
+}
+
 } // namespace
 
 } // namespace pivra
