@@ -14,6 +14,12 @@
 #                                     --csv against a bare split-and-parse loop, with its peak
 #                                     memory against the columns)
 #   scripts/bench.sh tablescan        one of them
+#   scripts/bench.sh scaling          `pivra cube` over the orders file against the bare loop with
+#                                     1, 2, 4, 8 and all processors (taskset; PIVRA_THREADS=1 as
+#                                     well): the readers of rowid ranges against one core's loop
+#   scripts/bench.sh servercube       `pivra cube` over a PostgreSQL table against the server's
+#                                     own GROUP BY (a throwaway server when PIVRA_PG_CONNINFO is
+#                                     not set)
 #   scripts/bench.sh cubecli -- --orders=1000000      a quicker run
 #
 # cubecli and demo write their orders files once into build-bench/data and reuse them.
@@ -35,9 +41,40 @@ done
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVRA_CORE_ONLY=OFF >/dev/null
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 targets=()
-for name in "${which[@]}"; do targets+=("${name}_bench"); done
+for name in "${which[@]}"; do
+    case "$name" in
+    scaling) targets+=(cubecli_bench) ;;
+    *) targets+=("${name}_bench") ;;
+    esac
+done
 cmake --build build-bench -j "$(nproc)" --target "${targets[@]}"
+
+# The cube command over the orders file on the first N processors, for each N.
+run_scaling() {
+    local all cpus
+    all=$(nproc)
+    echo "processors of this machine: $all"
+    for n in 1 2 4 8 "$all"; do
+        [[ $n -le $all ]] || continue
+        cpus="0-$((n - 1))"
+        echo "-- $n processor(s) (taskset -c $cpus)"
+        taskset -c "$cpus" build-bench/bench/cubecli_bench "${extra[@]}" | grep -E "^pivra cube|^median"
+    done
+    echo "-- PIVRA_THREADS=1, all processors"
+    PIVRA_THREADS=1 build-bench/bench/cubecli_bench "${extra[@]}" | grep -E "^pivra cube|^median"
+}
+
 for name in "${which[@]}"; do
     echo "== ${name}"
-    "build-bench/bench/${name}_bench" "${extra[@]}"
+    case "$name" in
+    scaling) run_scaling ;;
+    servercube)
+        if [[ -n "${PIVRA_PG_CONNINFO:-}" ]]; then
+            build-bench/bench/servercube_bench "${extra[@]}"
+        else
+            scripts/test-postgres.sh run build-bench/bench/servercube_bench "${extra[@]}"
+        fi
+        ;;
+    *) "build-bench/bench/${name}_bench" "${extra[@]}" ;;
+    esac
 done

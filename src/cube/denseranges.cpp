@@ -44,8 +44,9 @@ struct TRangePart {
     // Reads and merges the rows of Cursor; false where the one pass must read the table instead
     // (a value that does not read, a text the block does not keep or that does not parse, a
     // running currency total out of its bound, too many cells) or where Stop was set.
-    bool Read(TEngineCursor& Cursor, const std::vector<TRecordReader::TColumnRead>& Reads,
-              std::atomic<size_t>& Done, const std::atomic<bool>& Stop) noexcept {
+    bool Read(TEngineCursor& Cursor, const TRangePlan& Plan, std::atomic<size_t>& Done,
+              const std::atomic<bool>& Stop) noexcept {
+        const std::vector<TRecordReader::TColumnRead>& Reads = Plan.Reads;
         try {
             bool more = Cursor.Next();
             while (more) {
@@ -56,6 +57,7 @@ struct TRangePart {
                     more = Cursor.Next();
                 }
                 if (Buffer.Filled < kBuffer && more) continue;
+                if (OutOfRange(Plan)) return false;
                 Merge();
                 Done += Buffer.Filled;
                 Buffer.Clear();
@@ -94,7 +96,8 @@ private:
         for (size_t c = 0; c < Reads.size(); ++c) {
             const TRecordReader::TColumnValue& value = values[c];
             TBlockColumn& column = Buffer.Columns[c];
-            if (Reads[c].Kind == TRecordReader::TColumnKind::Currency)
+            if (Reads[c].Kind == TRecordReader::TColumnKind::Currency ||
+                Reads[c].Kind == TRecordReader::TColumnKind::Integer)
                 column.Integers[place] = value.Integer;
             else
                 column.Floats[place] = value.Number;
@@ -106,6 +109,18 @@ private:
         }
         ++Buffer.Filled;
         return true;
+    }
+    // Whether some integer of the buffer lies outside its field's range.
+    bool OutOfRange(const TRangePlan& Plan) const {
+        for (size_t c = 0; c < Plan.Reads.size(); ++c) {
+            if (Plan.Reads[c].Kind != TRecordReader::TColumnKind::Integer) continue;
+            const auto [low, high] = Plan.IntegerRanges[c];
+            const TBlockColumn& column = Buffer.Columns[c];
+            for (size_t r = 0; r < Buffer.Filled; ++r)
+                if (!column.Nulls[r] && (column.Integers[r] < low || column.Integers[r] > high))
+                    return true;
+        }
+        return false;
     }
     void Merge() {
         ParseTexts(Buffer.Columns, Buffer.Filled);
@@ -208,7 +223,7 @@ bool GroupInRowidRanges(TDataSet& DataSet, const TRangePlan& Plan, TGroupingStor
                     TSqliteConnection connection(path, TSqliteConnection::TOpenMode::ReadOnly);
                     const int64_t last = p + 1 == parts ? greatest : first(p + 1) - 1;
                     auto cursor = connection.OpenTableRange(name, rowid, first(p), last);
-                    read[p] = ranges[p]->Read(*cursor, Plan.Reads, done[p], stop);
+                    read[p] = ranges[p]->Read(*cursor, Plan, done[p], stop);
                 } catch (...) {
                     read[p] = 0;
                 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pivra {
@@ -137,6 +138,8 @@ struct TRangePlan {
     std::vector<TSumKind> SumKinds;
     std::vector<TGroupingStore::TSumRule> SumRules;
     std::vector<TRecordReader::TColumnRead> Reads;
+    // Per column, the integers its field takes: a range read outside it leaves to the one pass.
+    std::vector<std::pair<int64_t, int64_t>> IntegerRanges;
 };
 
 // Groups the records of DataSet, a SQLite table read in rowid ranges on the processors this

@@ -32,7 +32,8 @@ enum class TValueRead : uint8_t { Float, DateTime, Currency, Boolean, Integer, N
 // A column read from the record the cursor stands on into a block column.
 struct TRecordColumn {
     TRecordColumn(const TField& Field, TValueRead Read)
-        : Field(&Field), Read(Read), Reader(Field) {}
+        : Field(&Field), Read(Read), Reader(Field),
+          IntegerBatch(Read == TValueRead::Integer && Reader.IntegerFromCursor(Low, High)) {}
     void ReadInto(TBlockColumn& Block, size_t I) const {
         bool present = false;
         switch (Read) {
@@ -89,16 +90,30 @@ struct TRecordColumn {
         if (Read == TValueRead::DateTime && Reader.DateTimeFromCursor())
             return TKind::DateTimeOrText;
         if (Read == TValueRead::NullOnly && Reader.NullFromCursor()) return TKind::Presence;
+        if (IntegerBatch) return TKind::Integer;
         return std::nullopt;
+    }
+    // The first of the records From .. Filled - 1 of Block whose integer lies outside the
+    // field's range (which AsInteger raises for), or -1.
+    int64_t FirstOutOfRange(const TBlockColumn& Block, size_t From, size_t Filled) const {
+        if (!IntegerBatch) return -1;
+        for (size_t r = From; r < Filled; ++r)
+            if (!Block.Nulls[r] && (Block.Integers[r] < Low || Block.Integers[r] > High))
+                return int64_t(r);
+        return -1;
     }
     // Record I's value in Block from the batch's Value.
     void TakeValue(TBlockColumn& Block, size_t I, const TRecordReader::TColumnValue& Value,
                    const TRecordReader* Cursor) const {
         using TState = TRecordReader::TDateTimeRead;
-        if (Read == TValueRead::Currency)
+        if (Read == TValueRead::Currency || IntegerBatch)
             Block.Integers[I] = Value.Integer;
         else
             Block.Floats[I] = Value.Number;
+        // The cursor still stands on the record: the field raises for it as it reads it.
+        if (IntegerBatch && Value.State != TState::Null &&
+            (Value.Integer < Low || Value.Integer > High))
+            Field->RaiseOutOfRange(Value.Integer);
         if (Value.State == TState::Text)
             TakeText(Block, I, Value.Text, Cursor);
         else
@@ -108,6 +123,8 @@ struct TRecordColumn {
     const TField* Field;
     TValueRead Read;
     TFieldReader Reader;
+    int64_t Low = 0, High = 0; // an integer field's range
+    bool IntegerBatch;         // an Integer read straight from the cursor, checked for its range
 };
 
 struct TKeyChoice {
@@ -240,6 +257,7 @@ void TDenseRecords::TState::ReadBlock(TDataSet& DataSet, TBuffer& Buffer) {
     block.Count = Columns.size();
     block.Capacity = kBuffer;
     block.Filled = Buffer.Filled;
+    const size_t from = Buffer.Filled;
     try {
         DataSet.ReadBlock(block);
     } catch (...) {
@@ -247,6 +265,18 @@ void TDenseRecords::TState::ReadBlock(TDataSet& DataSet, TBuffer& Buffer) {
         throw;
     }
     Buffer.Filled = block.Filled;
+    // An integer out of its field's range raises as the field reads it, once the records before
+    // it are merged (the cursor has moved on: the error is made from the value).
+    int64_t first = -1;
+    size_t column = 0;
+    for (size_t c = 0; c < Columns.size(); ++c) {
+        const int64_t bad = Columns[c].FirstOutOfRange(Buffer.Columns[c], from, Buffer.Filled);
+        if (bad >= 0 && (first < 0 || bad < first)) first = bad, column = c;
+    }
+    if (first < 0) return;
+    const int64_t value = Buffer.Columns[column].Integers[size_t(first)];
+    Buffer.Filled = size_t(first);
+    Columns[column].Field->RaiseOutOfRange(value);
 }
 
 void TDenseRecords::TState::SettleError(std::exception_ptr Failure, TBuffer& Buffer) {
@@ -448,6 +478,11 @@ void TDenseRecords::ReadAll(TDataSet& DataSet, const std::function<void()>& Post
     if (F->Active && F->Batched && F->RangesApply &&
         F->Columns.front().Field->DataSet() == &DataSet) {
         F->Ranges.Reads = F->BatchReads;
+        F->Ranges.IntegerRanges.clear();
+        for (const TRecordColumn& column : F->Columns)
+            F->Ranges.IntegerRanges.push_back(column.IntegerBatch
+                                                  ? std::pair{column.Low, column.High}
+                                                  : std::pair{INT64_MIN, INT64_MAX});
         if (GroupInRowidRanges(DataSet, F->Ranges, F->Store, Passed, passedSoFar)) {
             F->Active = false;
             return;

@@ -68,9 +68,10 @@ TTextKind TextKindOf(const TColumnInfo& column) {
 class TPostgresCursor final : public TEngineCursor {
 public:
     TPostgresCursor(TPostgresConnection& conn, QString name, QString declareSql, QString countSql,
-                    QString subject)
+                    QString subject, QString estimateSql = {})
         : FConnection(conn), FName(std::move(name)), FDeclareSql(std::move(declareSql)),
-          FCountSql(std::move(countSql)), FBatch(nullptr, &PQclear) {
+          FCountSql(std::move(countSql)), FEstimateSql(std::move(estimateSql)),
+          FBatch(nullptr, &PQclear) {
         FSubject = std::move(subject);
         FDatabase = conn.Description();
     }
@@ -97,6 +98,7 @@ public:
     bool Next() override;
     void Rewind() override;
     int64_t RowCount() override;
+    int64_t RowCountEstimate() override;
 
     bool IsNull(int column) const override { return PQgetisnull(FBatch.get(), FRow, column); }
     bool ReadInt64(int column, int64_t& value) const override;
@@ -134,6 +136,7 @@ private:
     QString FName;                       // the server-side cursor's name
     QString FDeclareSql;                 // declares the cursor
     QString FCountSql;                   // counts the statement's rows
+    QString FEstimateSql;                // estimates them at once (a table's); empty: count
     TPostgresConnection::TResult FBatch; // the rows of the last FETCH
     int FRow = -1;                       // the current row within FBatch
     bool FExhausted = false;             // the last FETCH gave fewer rows than asked: no more rows
@@ -255,6 +258,18 @@ int64_t TPostgresCursor::RowCount() {
     if (!count) RaiseRead(error);
     int64_t rows = 0;
     ParseIntegerText(PQgetvalue(count.get(), 0, 0), rows);
+    return rows;
+}
+
+// A table's planner statistics answer at once, where counting takes a pass over the table;
+// whether it holds a row at all is looked up exactly.
+int64_t TPostgresCursor::RowCountEstimate() {
+    if (FEstimateSql.isEmpty() || FStreamed) return RowCount();
+    QString error;
+    TPostgresConnection::TResult estimate = FConnection.Run(FEstimateSql, error);
+    if (!estimate) RaiseRead(error);
+    int64_t rows = 0;
+    ParseIntegerText(PQgetvalue(estimate.get(), 0, 0), rows);
     return rows;
 }
 
@@ -556,11 +571,13 @@ QString TPostgresConnection::TypeName(uint32_t typeOid, bool mayQuery) {
 
 std::unique_ptr<TEngineCursor>
 TPostgresConnection::Open(const QString& sql, const QString& countSql, const QString& subject,
-                          const QString& failurePattern, const QStringList& failureArgs) {
+                          const QString& failurePattern, const QStringList& failureArgs,
+                          const QString& estimateSql) {
     BeginCursor();
     const QString name = NewCursorName();
     auto cursor = std::make_unique<TPostgresCursor>(
-        *this, name, "DECLARE " + name + " NO SCROLL CURSOR FOR " + sql, countSql, subject);
+        *this, name, "DECLARE " + name + " NO SCROLL CURSOR FOR " + sql, countSql, subject,
+        estimateSql);
     try {
         cursor->Describe();
     } catch (const EDatabaseError& e) {
@@ -571,9 +588,16 @@ TPostgresConnection::Open(const QString& sql, const QString& countSql, const QSt
 
 std::unique_ptr<TEngineCursor> TPostgresConnection::OpenTable(const QString& tableName) {
     const QString quoted = QuoteIdentifier(tableName);
+    // The quoted name as a string literal: each ' doubled.
+    const QString literal = "'" + QString(quoted).replace(u'\'', QStringLiteral("''")) + "'";
+    const QString estimate =
+        "SELECT CASE WHEN EXISTS (SELECT 1 FROM " + quoted +
+        ") THEN GREATEST(1, (SELECT CAST(reltuples AS bigint) FROM pg_class WHERE oid = "
+        "to_regclass(" +
+        literal + "))) ELSE 0 END";
     return Open("SELECT * FROM " + quoted, "SELECT count(*) FROM " + quoted,
                 FormatMessage(QStringLiteral("table \"%s\""), {tableName}), kOpenTableFailed,
-                {tableName, FDescription});
+                {tableName, FDescription}, estimate);
 }
 
 std::unique_ptr<TEngineCursor> TPostgresConnection::OpenQuery(const QString& sql) {

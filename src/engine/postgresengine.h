@@ -94,7 +94,8 @@ private:
     bool Lost(const QString& reason);
     std::unique_ptr<TEngineCursor> Open(const QString& sql, const QString& countSql,
                                         const QString& subject, const QString& failurePattern,
-                                        const QStringList& failureArgs);
+                                        const QStringList& failureArgs,
+                                        const QString& estimateSql = {});
     TEngineLocale QueryLocale();
 
     PGconn* FConn = nullptr;             // the open connection; owned; null once given up

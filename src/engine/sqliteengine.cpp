@@ -289,7 +289,7 @@ int64_t TSqliteCursor::RowCountEstimate() {
 // Each read takes the column's value once (sqlite3_column_value) and asks it for its storage
 // class and its content: one trip into the statement per value, as a bare loop makes.
 
-bool TSqliteCursor::ReadInt64(int column, int64_t& value) const {
+inline bool TSqliteCursor::ReadInt64(int column, int64_t& value) const {
     sqlite3_value* v = Value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
@@ -383,6 +383,9 @@ void TSqliteCursor::ReadColumns(const TColumnRead* reads, size_t count,
         case TColumnKind::Currency:
             present = TSqliteCursor::ReadCurrency(reads[i].Column, value.Integer);
             break;
+        case TColumnKind::Integer:
+            present = TSqliteCursor::ReadInt64(reads[i].Column, value.Integer);
+            break;
         case TColumnKind::DateTimeOrText:
             value.State =
                 TSqliteCursor::ReadDateTimeOrText(reads[i].Column, value.Number, value.Text);
@@ -410,6 +413,9 @@ bool TSqliteCursor::ReadBlock(TRecordBlock& block) {
                 break;
             case TColumnKind::Currency:
                 present = TSqliteCursor::ReadCurrency(read.Column, to.Integers[place]);
+                break;
+            case TColumnKind::Integer:
+                present = TSqliteCursor::ReadInt64(read.Column, to.Integers[place]);
                 break;
             case TColumnKind::DateTimeOrText: {
                 std::string_view text;

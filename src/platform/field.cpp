@@ -176,6 +176,26 @@ int64_t TField::AsCurrency() const {
     return IsNull() ? 0 : AsVariant().AsCurrency();
 }
 
+bool TFieldReader::IntegerFromCursor(int64_t& Low, int64_t& High) const {
+    if (!FNullFromCursor || FMemory || !IsIntegerType(FField->FDataType)) return false;
+    FField->IntegerRange(Low, High);
+    return true;
+}
+
+void TField::IntegerRange(int64_t& Low, int64_t& High) const {
+    Low = INT32_MIN, High = INT32_MAX;
+    if (FDataType == ftSmallint) Low = INT16_MIN, High = INT16_MAX;
+    if (FDataType == ftWord) Low = 0, High = UINT16_MAX;
+}
+
+void TField::RaiseOutOfRange(int64_t Value) const {
+    int64_t low = 0, high = 0;
+    IntegerRange(low, high);
+    FieldError(FormatMessage(
+        QStringLiteral("%s is not a valid value for field '%s'. The allowed range is %s to %s"),
+        {QString::number(Value), FFieldName, QString::number(low), QString::number(high)}));
+}
+
 int32_t TField::AsInteger() const {
     if (FFieldKind == fkCalculated) return IsNull() ? 0 : FCalcValue.AsInteger();
     const TRecordReader* reader = Reader();
@@ -183,13 +203,9 @@ int32_t TField::AsInteger() const {
     if (!IsIntegerType(FDataType)) return IsNull() ? 0 : AsVariant().AsInteger();
     int64_t value = 0;
     if (!reader->ReadInt64(FColumn, value)) return 0;
-    int64_t low = INT32_MIN, high = INT32_MAX;
-    if (FDataType == ftSmallint) low = INT16_MIN, high = INT16_MAX;
-    if (FDataType == ftWord) low = 0, high = UINT16_MAX;
-    if (value < low || value > high)
-        FieldError(FormatMessage(
-            QStringLiteral("%s is not a valid value for field '%s'. The allowed range is %s to %s"),
-            {QString::number(value), FFieldName, QString::number(low), QString::number(high)}));
+    int64_t low = 0, high = 0;
+    IntegerRange(low, high);
+    if (value < low || value > high) RaiseOutOfRange(value);
     return int32_t(value);
 }
 

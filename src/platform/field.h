@@ -74,6 +74,10 @@ public:
     double AsFloat() const;
     int64_t AsCurrency() const; // ten-thousandths
     int32_t AsInteger() const;
+    // The values an integer field takes (a 32-bit, 16-bit or word range), and the error that
+    // AsInteger raises for a value outside it.
+    void IntegerRange(int64_t& Low, int64_t& High) const;
+    [[noreturn]] void RaiseOutOfRange(int64_t Value) const;
     TDateTime AsDateTime() const;
     bool AsBoolean() const;
     QString AsString() const;
@@ -145,6 +149,9 @@ public:
     bool CurrencyFromCursor() const { return FCurrencySource == TSource::CursorCurrency; }
     // Whether the field's IsNull is the cursor's IsNull of Column.
     bool NullFromCursor() const { return FNullFromCursor; }
+    // Whether AsInteger is the cursor's ReadInt64 of Column checked against the field type's
+    // range (Low .. High), for block reads of integer columns.
+    bool IntegerFromCursor(int64_t& Low, int64_t& High) const;
     const TRecordReader* Cursor() const { return FField->Reader(); }
     // For loops over whole columns: the memory dataset whose storage the reads come from
     // (nullptr when the field is not bound to one, or is calculated), and the column.

@@ -39,8 +39,8 @@ public:
     }
     // Several reads of the current record in one call, for loops over many records: Reads[i]
     // names a column and its read, Values[i] gets what that single read gives.
-    // Presence reads whether the value is null and nothing else.
-    enum class TColumnKind : uint8_t { Double, Currency, DateTimeOrText, Presence };
+    // Presence reads whether the value is null and nothing else; Integer is ReadInt64's.
+    enum class TColumnKind : uint8_t { Double, Currency, DateTimeOrText, Presence, Integer };
     struct TColumnRead {
         int Column;
         TColumnKind Kind;
@@ -48,7 +48,7 @@ public:
     struct TColumnValue {
         TDateTimeRead State = TDateTimeRead::Null; // Value or Text (DateTimeOrText only) or Null
         double Number = 0;                         // Double and DateTimeOrText
-        int64_t Integer = 0;                       // Currency
+        int64_t Integer = 0;                       // Currency and Integer
         std::string_view Text;                     // a date-time text, valid until the cursor moves
     };
     virtual void ReadColumns(const TColumnRead* Reads, size_t Count, TColumnValue* Values) const {
@@ -61,6 +61,9 @@ public:
                 break;
             case TColumnKind::Currency:
                 present = ReadCurrency(Reads[i].Column, value.Integer);
+                break;
+            case TColumnKind::Integer:
+                present = ReadInt64(Reads[i].Column, value.Integer);
                 break;
             case TColumnKind::DateTimeOrText:
                 value.State = ReadDateTimeOrText(Reads[i].Column, value.Number, value.Text);
@@ -84,7 +87,7 @@ public:
 struct TColumnBlock {
     uint8_t* Nulls = nullptr;    // 1 where the value is null (every kind)
     double* Numbers = nullptr;   // Double reads, and DateTimeOrText values that are numbers
-    int64_t* Integers = nullptr; // Currency reads
+    int64_t* Integers = nullptr; // Currency and Integer reads
     // DateTimeOrText: a text the cursor holds, copied to TextBytes + place *
     // TRecordBlock::TextRoom, its length at TextLengths[place]; 0 there where the value is not a
     // text.
@@ -140,6 +143,7 @@ inline bool TakeRecord(const TRecordReader& Reader, TRecordBlock& Block) {
         TColumnBlock& to = Block.Columns[i];
         switch (Block.Reads[i].Kind) {
         case TRecordReader::TColumnKind::Currency:
+        case TRecordReader::TColumnKind::Integer:
             to.Integers[place] = value.Integer;
             break;
         case TRecordReader::TColumnKind::DateTimeOrText:

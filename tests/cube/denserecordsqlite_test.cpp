@@ -2,9 +2,11 @@
 // and lengths (the two common ones, a time of day alone, one of 38 characters, one longer than
 // the texts kept for the merge, date-time numbers and nulls) and enough rows for the merges to run
 // on a thread of their own: the same rows as the record loop, and for a text that is no date the
-// cursor's own error. With an integer key the records are read one at a time; with a float key
-// every column reads its cursor column straight, and the records are read a block at a time: by
-// the SQLite cursor itself, or through the dataset a record at a time where it calculates fields.
+// cursor's own error. Every column reads its cursor column straight (an integer key checked
+// against its field's range as the field checks it), and the records are read a block at a time:
+// by the SQLite cursor itself, or through the dataset a record at a time where it calculates
+// fields. The table itself is read in rowid ranges on threads of their own, with the same rows
+// and the same errors.
 
 #include "densetesting.h"
 #include "support/messageof.h"
@@ -118,8 +120,8 @@ TEST_P(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
         else
             PostRecords(query, keys, sums, Store);
         // Read in ranges, the table's own cursor stays on its first record.
-        const bool inRanges = Dense && GetParam().Ranges && GetParam().KeyType == varDouble &&
-                              !GetParam().CalcFields && UsableProcessors() > 1;
+        const bool inRanges =
+            Dense && GetParam().Ranges && !GetParam().CalcFields && UsableProcessors() > 1;
         EXPECT_EQ(!query.Eof(), inRanges);
         if (Dense) EXPECT_EQ(passed, size_t(kRows));
         if (GetParam().CalcFields && query.Eof()) EXPECT_EQ(calculated, kRows);
@@ -157,6 +159,15 @@ TEST_P(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
         db.Execute("UPDATE t SET D = '2003-01-30 10:00:00' WHERE rowid = 20001");
         expectSameError("'no money'");
         db.Execute(QStringLiteral("UPDATE t SET M = 1 WHERE rowid = %1").arg(later));
+    }
+    // An integer key past its field's range, far from the first block: the field's error.
+    if (GetParam().KeyType == varInteger) {
+        db.Execute("UPDATE t SET K = 3000000000 WHERE rowid = 30001");
+        expectSameError("3000000000 is not a valid value for field 'K'");
+        // An earlier record's bad date still comes first.
+        db.Execute("UPDATE t SET D = '2003-02-30 10:00:00' WHERE rowid = 30000");
+        expectSameError("'2003-02-30 10:00:00'");
+        db.Execute("UPDATE t SET K = 1, D = NULL WHERE rowid IN (30000, 30001)");
     }
 }
 

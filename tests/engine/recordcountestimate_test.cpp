@@ -54,6 +54,22 @@ TEST(RecordCountEstimate, SqliteTablesViewsAndQueries) {
     EXPECT_EQ(table.RecordCountEstimate(), 1);
 }
 
+// A PostgreSQL table answers from the planner's statistics, at least 1 while it holds a row
+// (never analysed, or a view) and 0 exactly when it holds none; the names are quoted.
+TEST(RecordCountEstimate, PostgresTablesAnswerFromTheirStatistics) {
+    TEngineTestDatabase db(TTestEngine::PostgreSQL);
+    PIVRA_REQUIRE_ENGINE(db);
+    db.Execute(QStringLiteral(
+        "CREATE TABLE orders (n int4); INSERT INTO orders SELECT generate_series(1, 1000);"
+        "ANALYZE orders;"
+        "CREATE TABLE \"it's new\" (n int4); INSERT INTO \"it's new\" VALUES (1), (2);"
+        "CREATE TABLE emptied (n int4); CREATE VIEW big AS SELECT * FROM orders;"));
+    EXPECT_EQ(EstimateOfTable(db, "orders"), 1000);
+    EXPECT_GE(EstimateOfTable(db, "it's new"), 1);
+    EXPECT_EQ(EstimateOfTable(db, "emptied"), 0);
+    EXPECT_GE(EstimateOfTable(db, "big"), 1);
+}
+
 } // namespace
 
 } // namespace pivra
