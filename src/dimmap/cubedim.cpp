@@ -147,6 +147,18 @@ TCubeDim* TCubeDims::Add() {
     return static_cast<TCubeDim*>(TCollection::Add());
 }
 
+TCubeDim& TCubeDims::AddFieldItem(const QString& FieldName, TDimFlags Kind, TBinType Bin) {
+    TCubeDim& item = *Add();
+    item.SetFieldname(FieldName);
+    item.SetBaseName(FieldName);
+    item.SetName(Kind == dimDimension ? FieldName : SummaryDisplayName(Kind, FieldName));
+    item.SetDimensionType(Kind);
+    item.SetActiveFlag(diActive);
+    item.SetNamesField(true);
+    if (Bin != binNone) item.SetBinType(Bin);
+    return item;
+}
+
 bool TCubeDims::TakeModified() {
     for (int i = 0; i < Count(); ++i) {
         TCubeDim* item = Items(i);

@@ -110,6 +110,12 @@ public:
 
     TCubeDim* Items(int Index) const;
     TCubeDim* Add();
+    // Adds a loaded item for the dataset field FieldName: a dimension (named as the field) or a
+    // summary of Kind (named by SummaryDisplayName), binned by Bin. Its field type is taken from
+    // the dataset when the cube aligns the map with it; a dataset without the field is then a
+    // map error naming it and listing the dataset's fields, and the fields that no item names
+    // are not loaded.
+    TCubeDim& AddFieldItem(const QString& FieldName, TDimFlags Kind, TBinType Bin = binNone);
 
     // Clears the Modified flag of the first modified item and returns True; False
     // when no item is modified. Call repeatedly to take every change.

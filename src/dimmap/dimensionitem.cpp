@@ -75,6 +75,7 @@ void TDimensionItem::Assign(const TPersistent* Source) {
     FFieldType = source->FFieldType;
     FBaseName = source->FBaseName;
     FActiveFlag = source->FActiveFlag;
+    FNamesField = source->FNamesField;
 }
 
 void TDimensionItem::SetDefaults() {}

@@ -60,6 +60,12 @@ public:
     // TDimensionItem reference.
     void SetActive(bool Value);
 
+    // Set on items made for a field by name (TCubeDims::AddFieldItem): aligning the map with a
+    // dataset that lacks the field is then a map error naming it, where an item of a designed map
+    // whose field is gone is dropped. Not streamed.
+    bool NamesField() const { return FNamesField; }
+    void SetNamesField(bool Value) { FNamesField = Value; }
+
     // The owning map (the collection the item was created in), or nullptr.
     TDimensionItems* Map() const;
 
@@ -86,6 +92,7 @@ private:
     bool FActive = false;                    // currently loaded into the cube
     TActiveFlags FActiveFlag = diAsNeeded;   // the designer's choice of when to load
     TDimFlags FDimensionType = dimDimension; // dimension, or the kind of summary
+    bool FNamesField = false;                // made for its field by name; see NamesField
 };
 
 // A count of every record: a count item named "COUNTALL" (any case), or one over "*", as a

@@ -1,5 +1,6 @@
 #include "dimmap/mapderivation.h"
 
+#include "dimmap/cubedim.h"
 #include "dimmap/queryanalysis.h"
 #include "platform/dataset.h"
 #include "platform/exceptions.h"
@@ -38,15 +39,17 @@ int FindMatchingItem(const TDimensionItems& Map, int From, const TField& Field,
 }
 
 // Puts the item for Field at position Index: the matching one, or a new one that is not loaded
-// and of unknown kind.
+// and of unknown kind. In a map made by field names (ByName) the new item is also never loaded
+// (diInactive): such a map names every field it loads.
 void PlaceItem(TDimensionItems& Map, int Index, const TField& Field,
-               const std::optional<recProjectorInfo>& SelectItem) {
+               const std::optional<recProjectorInfo>& SelectItem, bool ByName) {
     const int match = FindMatchingItem(Map, Index, Field, SelectItem);
     TDimensionItem* item = match >= 0 ? Map.Items(match) : Map.Add();
     item->SetIndex(Index);
     if (match < 0) {
         item->TDimensionItem::SetActive(false); // unguarded: the map may be a cube's own
         item->SetDimensionType(dimUnknown);
+        if (ByName) item->SetActiveFlag(diInactive);
     }
     if (item->Name().isEmpty()) item->SetName(Field.FieldName());
     item->SetFieldname(Field.FieldName());
@@ -90,12 +93,51 @@ void AddMissingAverages(TDimensionItems& Map, int FieldCount) {
     }
 }
 
+// Whether Map was made by field names (it has an item of AddFieldItem's). An item made for a
+// field by name whose field DataSet lacks is an error naming the field and the fields there are,
+// before anything of Map changes.
+bool CheckNamedFields(const TDataSet& DataSet, const TDimensionItems& Map) {
+    bool byName = false;
+    for (int j = 0; j < Map.Count(); ++j) {
+        const TDimensionItem& item = *Map.Items(j);
+        byName = byName || item.NamesField();
+        if (!item.NamesField() || DataSet.FindField(item.Fieldname())) continue;
+        QStringList fields;
+        for (int i = 0; i < DataSet.FieldCount(); ++i)
+            fields << DataSet.Fields(i)->FieldName();
+        throw EDimensionMapError(QStringLiteral("The dimension map names the field '%1', which "
+                                                "the dataset does not have (its fields: %2)")
+                                     .arg(item.Fieldname(), fields.join(QStringLiteral(", "))));
+    }
+    return byName;
+}
+
 } // namespace
+
+void MapEveryField(TDataSet& DataSet, TCubeDims& Map) {
+    const bool opens = !DataSet.Active() && !DataSet.CursorOpen();
+    if (opens) DataSet.OpenCursor();
+    TCubeDims map;
+    try {
+        for (int i = 0; i < DataSet.FieldCount(); ++i) {
+            const TField& field = *DataSet.Fields(i);
+            const TFieldType type = field.DataType();
+            const bool amount = type == ftFloat || type == ftCurrency || type == ftBCD;
+            map.AddFieldItem(field.FieldName(), amount ? dimSum : dimDimension).SetFieldType(type);
+        }
+    } catch (...) {
+        if (opens) DataSet.CloseCursor();
+        throw;
+    }
+    if (opens) DataSet.CloseCursor();
+    Map.Assign(&map);
+}
 
 uint8_t RefreshDimensionMap(TDataSet& DataSet, TDimensionItems* Map, bool& Analyzed,
                             bool& FieldsMatch) {
     Analyzed = false;
     if (!Map) return 4;
+    const bool byName = CheckNamedFields(DataSet, *Map);
     std::unique_ptr<TQueryAnalysis> analysis;
     if (DataSet.IsSQLQuery()) {
         try {
@@ -111,7 +153,7 @@ uint8_t RefreshDimensionMap(TDataSet& DataSet, TDimensionItems* Map, bool& Analy
     const int fieldCount = DataSet.FieldCount();
     for (int i = 0; i < fieldCount; ++i) {
         const TField& field = *DataSet.Fields(i);
-        PlaceItem(*Map, i, field, SelectItemOf(analysis.get(), field));
+        PlaceItem(*Map, i, field, SelectItemOf(analysis.get(), field), byName);
     }
     DropStaleItems(*Map, fieldCount);
     AddMissingAverages(*Map, fieldCount);

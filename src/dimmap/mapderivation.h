@@ -17,6 +17,7 @@
 namespace pivra {
 
 class TDataSet;
+class TCubeDims;
 
 // Aligns Map with the fields of DataSet, whose cursor must be open. Returns 4 when Map is
 // nullptr (and does nothing); otherwise 0 when DataSet is no query or its analysis failed, else
@@ -40,6 +41,11 @@ uint8_t CheckDimensionMap(TDataSet& DataSet, TDimensionItems* Map, bool& FieldsM
 // of unknown kind; else 1 when none is a dimension; else 0 when at least one is a summary of a
 // known kind; else 2.
 uint8_t MapStatus(const TDimensionItems& Map);
+
+// Replaces Map's items by one loaded item per field of DataSet, in field order (its cursor is
+// opened for the while when it is closed): a sum for a float, currency or BCD field, a dimension
+// for any other. Fields are named as AddFieldItem names them.
+void MapEveryField(TDataSet& DataSet, TCubeDims& Map);
 
 // For a table or query of the database engine: the dataset has exactly the fields of its
 // engine cursor (persistent fields may add to them or leave some out). True for any other
