@@ -4,6 +4,7 @@
 #include "chart/chartpalette.h"
 #include "chart/chartseries.h"
 #include "chart/setifchanged.h"
+#include "ui/widgetservices.h"
 
 #include <QGraphicsLayout>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@ TCustomChart::TCustomChart(QWidget* Parent)
       FLeftWall(new TChartWall(this)), FBottomWall(new TChartWall(this)) {
     resize(400, 250);
     setRubberBand(QChartView::RectangleRubberBand);
+    EnsureWidgetServices();
 }
 
 TCustomChart::~TCustomChart() {

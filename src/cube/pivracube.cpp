@@ -5,6 +5,7 @@
 #include "platform/dataset.h"
 #include "platform/uiservices.h"
 
+#include <QMetaMethod>
 #include <algorithm>
 #include <new>
 
@@ -164,25 +165,37 @@ void TCustomDataStore::RunDeferredRequests() {
 }
 
 TCapacityErrorEvent TCustomDataStore::LowCapacityHandler() const {
-    return Designing() ? TCapacityErrorEvent{} : OnLowCapacity;
+    if (Designing()) return {};
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TCustomDataStore::lowCapacity)))
+        return OnLowCapacity;
+    auto* self = const_cast<TCustomDataStore*>(this);
+    return [self, handler = OnLowCapacity](TErrorAction& Action) {
+        if (handler) handler(Action);
+        Q_EMIT self->lowCapacity(&Action);
+    };
 }
 
 // ---- Events
 
 void TCustomDataStore::DoBeforeOpen() {
     if (BeforeOpen) BeforeOpen(this);
+    Q_EMIT cubeOpening();
 }
 void TCustomDataStore::DoAfterOpen() {
     if (AfterOpen) AfterOpen(this);
+    Q_EMIT cubeOpened();
 }
 void TCustomDataStore::DoBeforeClose() {
     if (BeforeClose) BeforeClose(this);
+    Q_EMIT cubeClosing();
 }
 void TCustomDataStore::DoAfterClose() {
     if (AfterClose) AfterClose(this);
+    Q_EMIT cubeClosed();
 }
 void TCustomDataStore::DoRefresh(TCubeDims* DimMap) {
     if (OnRefresh) OnRefresh(this, DimMap);
+    Q_EMIT mapRefreshed(DimMap);
 }
 
 // ---- Access operations

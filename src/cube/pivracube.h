@@ -127,6 +127,19 @@ public:
     TCubeNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     TCubeRefreshEvent OnRefresh;
 
+    // Each event also as a Qt signal, emitted right after its handler (handler or not), so that
+    // any number of receivers can connect.
+Q_SIGNALS:
+    void cubeOpening();                          // BeforeOpen
+    void cubeOpened();                           // AfterOpen
+    void cubeClosing();                          // BeforeClose
+    void cubeClosed();                           // AfterClose
+    void mapRefreshed(pivra::TCubeDims* DimMap); // OnRefresh
+    // OnLowCapacity: a receiver may set *Action to eaContinue to skip the failed step. With a
+    // receiver and no handler the build asks the receivers alone.
+    void lowCapacity(pivra::TErrorAction* Action);
+
+public:
     // ---- Access operations
     virtual void DataChanged() {}
     virtual void StateChanged() {}

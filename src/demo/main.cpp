@@ -19,7 +19,7 @@
 #include "demo/designform.h"
 #include "demo/mainform.h"
 #include "demo/mainmenu.h"
-#include "editor/cubeeditorservice.h"
+#include "editor/widgetservices.h"
 #include "engine/connectionstring.h"
 #include "platform/commandline.h"
 #include "platform/exceptions.h"
@@ -173,8 +173,7 @@ static int RunDemo(int argc, char** argv) {
         return BadArguments(QStringLiteral("--design takes its own form file: no --form or "
                                            "--screenshot"));
 
-    InstallQtUiServices();
-    InstallCubeEditorService();
+    InstallWidgetServices();
     TScreenshotFailure failures;
     if (screenshot) InstallUiService<TMessageService>(&failures); // no modal box in a run alone
 

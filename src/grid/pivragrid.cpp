@@ -323,6 +323,7 @@ void TCustomPivraGrid::TopLeftChanged() {
     TCustomGrid::TopLeftChanged();
     // Scrolling runs in the Qt event loop: a handler's exception is shown, not passed on.
     if (OnTopLeftChanged) ShowingErrors([this] { OnTopLeftChanged(this); });
+    ShowingErrors([this] { Q_EMIT topLeftChanged(); });
 }
 
 void TCustomPivraGrid::ColWidthsChanged() {

@@ -185,6 +185,15 @@ public:
     bool ReadEventProperty(const QString& Name, const QString& MethodName, QObject* Root) override;
     QList<TEventBinding> EventBindings() const override;
 
+    // Each event also as a Qt signal, emitted right after its handler (handler or not).
+Q_SIGNALS:
+    // The user examined the cell at Col, Row (a double click) under summary Sum; Values is the
+    // cell's coordinate (valid during the emission only).
+    void cellExamined(int Col, int Row, int Sum, const pivra::TValueArray& Values);
+    // The grid scrolled.
+    void topLeftChanged();
+
+public:
     // ---- Layout
     // Display items in step with the source (kept when their number fits), then Layout.
     void SyncDimensions();

@@ -221,6 +221,7 @@ void TCustomPivraGrid::ExamineCell(const TViewCell& Cell) {
     source->GetCellCoordinates(Cell.X, Cell.Y, *values);
     if (OnPivraExamineCell)
         OnPivraExamineCell(this, Cell.X, Cell.Y, source->CurrentSummary(), *values);
+    Q_EMIT cellExamined(Cell.X, Cell.Y, source->CurrentSummary(), *values);
 }
 
 } // namespace pivra

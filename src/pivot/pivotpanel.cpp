@@ -254,6 +254,7 @@ void TPivraPivot::UpdateButtons() {
         LayoutButtons();
     });
     FInSummaryArea = false;
+    updateGeometry(); // the natural width follows the buttons (sizeHint)
 }
 
 void TPivraPivot::EnsureButton(int Dim) {

@@ -100,6 +100,13 @@ public:
     void SetBorderStyle(TBorderStyle Value) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
+    // The natural size for a Qt layout: the shown buttons at ButtonWidth x ButtonHeight in the
+    // GroupLayout, with their captions and spacings, inside the border. A horizontal panel is one
+    // button row high (a vertical one a button wide) also before it has buttons.
+    QSize sizeHint() const override;
+    // One button inside the border.
+    QSize minimumSizeHint() const override;
+
     // ---- Buttons
     // Rebuilds the button set for the source's layout and places it; with no active source the
     // panel is empty and shows its name.

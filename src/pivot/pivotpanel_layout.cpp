@@ -64,6 +64,39 @@ void TPivraPivot::GetButtonSize(int& Width, int& Height) const {
     }
 }
 
+QSize TPivraPivot::sizeHint() const {
+    const TShown shown(*this);
+    const int b = shown.B, bs = shown.BS, gs = shown.GS, cs = FCaptionSize;
+    const int w = FButtonWidth, h = FButtonHeight;
+    // The length of places buttons of Size in a line, with Captions captions before them.
+    auto line = [&](int places, int captions, int Size) {
+        const int items = places + captions;
+        return places * Size + captions * cs + std::max(items - 1, 0) * bs;
+    };
+    switch (FGroupLayout) {
+    case xtHorizontal:
+    case xtVertical: {
+        const bool horizontal = FGroupLayout == xtHorizontal;
+        const int size = horizontal ? w : h;
+        int length = line(shown.S + shown.R + shown.C, int(shown.Rows) + int(shown.Cols), size);
+        if (shown.Sums && shown.R + shown.C > 0) length += gs;
+        if (shown.Rows && shown.Cols) length += gs;
+        length = std::max(length, size) + 2 * b;
+        return horizontal ? QSize(length, h + 2 * b) : QSize(w + 2 * b, length);
+    }
+    case xtLeftTop:
+        // The summary area in the corner, the rows down the left, the columns along the top.
+        return QSize(2 * b + w + gs + line(shown.C, int(shown.Cols), w),
+                     2 * b + h + gs + line(shown.R, int(shown.Rows), h));
+    }
+    return QSize(w + 2 * b, h + 2 * b);
+}
+
+QSize TPivraPivot::minimumSizeHint() const {
+    const int b = BorderWidth();
+    return QSize(FButtonWidth + 2 * b, FButtonHeight + 2 * b);
+}
+
 void TPivraPivot::LayoutButtons() {
     if (!FPivraSource || !FPivraSource->Active()) return;
     int w = 0, h = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/designer.h"
 
+#include <QMetaMethod>
 #include <algorithm>
 
 namespace pivra {
@@ -89,8 +90,10 @@ void TPivraSource::EndUpdate(TPivraNotifyKind Kind) {
         return;
     }
     try {
-        if (OnBeforePivot) {
-            OnBeforePivot(this);
+        if (OnBeforePivot ||
+            isSignalConnected(QMetaMethod::fromSignal(&TPivraSource::beforePivot))) {
+            if (OnBeforePivot) OnBeforePivot(this);
+            Q_EMIT beforePivot();
             ComputeLevels(); // the handler may have pivoted; its changes join this publication
         }
         BuildHeaders();
@@ -102,6 +105,7 @@ void TPivraSource::EndUpdate(TPivraNotifyKind Kind) {
     FUpdateCount = 0;
     NotifyLinks(Kind);
     if (OnAfterPivot) OnAfterPivot(this);
+    Q_EMIT afterPivot();
 }
 
 void TPivraSource::CancelUpdate() {
@@ -118,23 +122,29 @@ void TPivraSource::NotifyLinks(TPivraNotifyKind Kind) {
         (Kind == nkSummaryChange || Kind == nkLayoutChange))
         NotifyDesigner(this);
     const TNotifyEvent* event = nullptr;
+    void (TPivraSource::*signal)() = nullptr;
     switch (Kind) {
     case nkStateChange:
         event = &OnStateChange;
+        signal = &TPivraSource::stateChanged;
         break;
     case nkSummaryChange:
         event = &OnSummaryChange;
+        signal = &TPivraSource::summaryChanged;
         break;
     case nkLayoutChange:
         event = &OnLayoutChange;
+        signal = &TPivraSource::layoutChanged;
         break;
     case nkNewDimensions:
         event = &OnNewDimensions;
+        signal = &TPivraSource::newDimensions;
         break;
     case nkSourceChange:
         break;
     }
     if (event && *event) (*event)(this);
+    if (signal) Q_EMIT(this->*signal)();
 }
 
 // ---- Sparse settings

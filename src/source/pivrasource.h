@@ -110,6 +110,17 @@ public:
     TNotifyEvent OnBeforePivot;
     TNotifyEvent OnAfterPivot;
 
+    // Each event also as a Qt signal, emitted right after its handler (handler or not), so that
+    // any number of receivers can connect.
+Q_SIGNALS:
+    void stateChanged();
+    void newDimensions();
+    void layoutChanged();
+    void summaryChanged();
+    void beforePivot();
+    void afterPivot();
+
+public:
     // ---- Links, in registration order
     void AddLink(TPivraDataLink* Link);
     void RemoveLink(TPivraDataLink* Link);

@@ -2,6 +2,7 @@
 
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
+#include "platform/qvariantconversion.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -43,42 +44,6 @@ private:
 };
 
 namespace {
-
-// Our Variant as a QVariant: numbers as int, qlonglong or double (currency as its amount), dates
-// as local QDateTime, texts as QString; empty as an invalid QVariant and null as a null one.
-QVariant ToQVariant(const Variant& Value) {
-    switch (Value.VarType()) {
-    case varEmpty:
-        return QVariant();
-    case varNull:
-        return QVariant::fromValue(nullptr);
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-        return QVariant(Value.AsInteger());
-    case varLongWord:
-    case varInt64:
-        return QVariant(qlonglong(Value.AsInt64()));
-    case varSingle:
-    case varDouble:
-        return QVariant(Value.AsDouble());
-    case varCurrency:
-        return QVariant(double(Value.AsCurrency()) / 10000.0);
-    case varBoolean:
-        return QVariant(Value.AsBoolean());
-    case varDate: {
-        const TDateTime date = Value.AsDate();
-        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
-        DecodeDate(date, year, month, day);
-        DecodeTime(date, hour, minute, second, msec);
-        return QVariant(QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec)));
-    }
-    default:
-        return QVariant(Value.AsString());
-    }
-}
 
 bool IsNumber(const QVariant& Value) {
     switch (Value.typeId()) {

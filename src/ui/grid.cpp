@@ -2,6 +2,8 @@
 
 #include "ui/grid.h"
 
+#include "ui/widgetservices.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -9,6 +11,7 @@
 namespace pivra {
 
 TCustomGrid::TCustomGrid(QWidget* Owner) : QAbstractScrollArea(Owner), TControl(this) {
+    EnsureWidgetServices();
     FOptions = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
     FCols.SetDefaultSize(64);
     FRows.SetDefaultSize(24);

@@ -1,5 +1,7 @@
 #include "ui/panel.h"
 
+#include "ui/widgetservices.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +11,7 @@
 namespace pivra {
 
 TCustomPanel::TCustomPanel(QWidget* Owner) : TControlWidget<QWidget>(Owner) {
+    EnsureWidgetServices();
     resize(185, 41);
     SetColor(clBtnFace);
     setAttribute(Qt::WA_OpaquePaintEvent);

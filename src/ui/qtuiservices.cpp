@@ -93,17 +93,27 @@ void TQtEventService::ProcessMessages() {
 
 // ---- Installing
 
-void InstallQtUiServices() {
+namespace {
+
+template <UiServiceKind Service>
+void Install(Service* Implementation, bool KeepInstalled) {
+    if (KeepInstalled && UiServiceRegistry::Installed<Service>) return;
+    InstallUiService<Service>(Implementation);
+}
+
+} // namespace
+
+void InstallQtUiServices(bool KeepInstalled) {
     static TQtMessageService messages;
     static TQtCursorService cursor;
     static TQtHelpService help;
     static TQtEventService events;
     static TQtProgressWindowService progress;
-    InstallUiService<TMessageService>(&messages);
-    InstallUiService<TCursorService>(&cursor);
-    InstallUiService<THelpService>(&help);
-    InstallUiService<TEventService>(&events);
-    InstallUiService<TProgressWindowService>(&progress);
+    Install<TMessageService>(&messages, KeepInstalled);
+    Install<TCursorService>(&cursor, KeepInstalled);
+    Install<THelpService>(&help, KeepInstalled);
+    Install<TEventService>(&events, KeepInstalled);
+    Install<TProgressWindowService>(&progress, KeepInstalled);
 }
 
 } // namespace pivra

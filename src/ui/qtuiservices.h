@@ -50,7 +50,8 @@ public:
 };
 
 // Installs the Qt message, cursor, help, event queue and progress window services for the rest
-// of the program. Needs a QApplication; a second call changes nothing.
-void InstallQtUiServices();
+// of the program. Needs a QApplication; a second call changes nothing. With KeepInstalled a
+// service that has an implementation installed already keeps it.
+void InstallQtUiServices(bool KeepInstalled = false);
 
 } // namespace pivra

@@ -356,6 +356,59 @@ TEST_F(CubeTest, ARebuildFiresRefreshThenTheCloseAndOpenEvents) {
     EXPECT_TRUE(Cube.Active());
 }
 
+// Qt's signals beside the handlers: each one right after its handler, for any receiver.
+TEST_F(CubeTest, EachEventIsAlsoASignalRightAfterItsHandler) {
+    Append("A", 2001, 1.0);
+    Data.Open();
+    TCubeDims* refreshed = nullptr;
+    QObject::connect(&Cube, &TCustomDataStore::mapRefreshed, [&](TCubeDims* Map) {
+        Events << "mapRefreshed";
+        refreshed = Map;
+    });
+    QObject::connect(&Cube, &TCustomDataStore::cubeClosing, [&] { Events << "cubeClosing"; });
+    QObject::connect(&Cube, &TCustomDataStore::cubeClosed, [&] { Events << "cubeClosed"; });
+    QObject::connect(&Cube, &TCustomDataStore::cubeOpening, [&] { Events << "cubeOpening"; });
+    QObject::connect(&Cube, &TCustomDataStore::cubeOpened, [&] {
+        Events << "cubeOpened";
+        EXPECT_TRUE(Cube.Active()) << "the cube is built when it says so";
+    });
+    Events.clear();
+    TCubeDims map;
+    map.Assign(Cube.DimensionMap());
+    Cube.ApplyDimensionMap(&map, true);
+    EXPECT_EQ(Events,
+              QStringList({"Refresh", "mapRefreshed", "BeforeClose", "cubeClosing", "AfterClose",
+                           "cubeClosed", "BeforeOpen", "cubeOpening", "AfterOpen", "cubeOpened"}));
+    EXPECT_NE(refreshed, nullptr);
+}
+
+// A receiver of lowCapacity and no handler: the receiver decides, as the handler would.
+TEST_F(CubeTest, ALowCapacityReceiverAloneDecidesWhetherTheBuildGoesOn) {
+    for (int i = 0; i < 1000; ++i)
+        Append(QString("R%1").arg(i, 4, 10, QChar('0')), i, 1.0);
+    for (const bool goOn : {false, true}) {
+        int asked = 0;
+        const QMetaObject::Connection connection =
+            QObject::connect(&Cube, &TCustomDataStore::lowCapacity, [&](TErrorAction* Action) {
+                ++asked;
+                if (goOn) *Action = eaContinue;
+            });
+        std::optional<TScopedMemoryLimit> limit;
+        Cube.BeforeOpen = [&](TCustomDataStore*) { limit.emplace(HeapInUse() + 1001 * 1001 * 6); };
+        if (goOn) {
+            Data.Open();
+            EXPECT_TRUE(Cube.Active());
+        } else {
+            EXPECT_TRUE(Raises<ELowCapacityError>([&] { Data.Open(); }, kLowCapacity));
+            EXPECT_FALSE(Cube.Active());
+        }
+        EXPECT_EQ(asked, 1);
+        limit.reset();
+        Data.Close();
+        QObject::disconnect(connection);
+    }
+}
+
 // A binned dimension takes the grouping path: the records of one year become one row.
 TEST_F(CubeTest, ABinnedDateDimensionGroupsTheRecordsByYear) {
     TMemoryDataSet sales;

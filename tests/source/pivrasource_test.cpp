@@ -65,6 +65,48 @@ TEST_F(PivraSourceTest, NotifyLinksIsSilentInsideABracketAndSourceChangeFiresNoE
     EXPECT_EQ(Log, (QStringList{"OnBeforePivot", "link:nkSourceChange", "OnAfterPivot"}));
 }
 
+// Qt's signals beside the handlers: each one right after its handler, for any receiver.
+TEST_F(PivraSourceTest, EachEventIsAlsoASignalRightAfterItsHandler) {
+    const std::pair<void (TPivraSource::*)(), const char*> emitted[] = {
+        {&TPivraSource::beforePivot, "beforePivot"},
+        {&TPivraSource::afterPivot, "afterPivot"},
+        {&TPivraSource::stateChanged, "stateChanged"},
+        {&TPivraSource::newDimensions, "newDimensions"},
+        {&TPivraSource::layoutChanged, "layoutChanged"},
+        {&TPivraSource::summaryChanged, "summaryChanged"}};
+    for (const auto& [signal, name] : emitted)
+        QObject::connect(&Source, signal, [this, name = name] { Log << name; });
+    Sales.Close();
+    Sales.Open();
+    Log.clear();
+    Source.SetSparseRows(true);
+    Source.SetCurrentSummary(0);
+    EXPECT_EQ(Log, (QStringList{"OnBeforePivot", "beforePivot", "link:nkLayoutChange",
+                                "OnLayoutChange", "layoutChanged", "OnAfterPivot", "afterPivot",
+                                "link:nkSummaryChange", "OnSummaryChange", "summaryChanged"}));
+    Log.clear();
+    Sales.Close();
+    EXPECT_EQ(Log, (QStringList{"OnBeforePivot", "beforePivot", "link:nkNewDimensions",
+                                "OnNewDimensions", "newDimensions", "OnAfterPivot", "afterPivot",
+                                "link:nkStateChange", "OnStateChange", "stateChanged"}));
+}
+
+// A receiver of beforePivot alone may pivot: its change joins the publication, as a handler's does.
+TEST_F(PivraSourceTest, APivotInABeforePivotReceiverJoinsThePublication) {
+    Source.OnBeforePivot = nullptr;
+    bool pivoted = false;
+    QObject::connect(&Source, &TPivraSource::beforePivot, [&] {
+        if (pivoted) return;
+        pivoted = true;
+        Source.SetSparseCols(true); // inside the open bracket: published with this one
+    });
+    Log.clear();
+    Source.SetSparseRows(true);
+    EXPECT_TRUE(Source.SparseCols());
+    EXPECT_EQ(Log.count("link:nkLayoutChange"), 1) << Log.join(", ").toStdString();
+    EXPECT_TRUE(StateIsConsistent(Source));
+}
+
 TEST_F(PivraSourceTest, ClosingAndOpeningTheCubePublishNewDimensionsThenStateChange) {
     Sales.Close();
     EXPECT_EQ(Log, kCubeChange);
