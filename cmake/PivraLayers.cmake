@@ -43,14 +43,23 @@ function(pivra_add_layer folder)
   set_property(GLOBAL APPEND PROPERTY PIVRA_LAYERS_OF_${arg_LIBRARY} ${folder})
 endfunction()
 
-# Gathers the objects of lib's layers into lib, which gives its users every layer's include root.
+# Gathers the objects of lib's layers into lib, which gives its users every layer's include root
+# and pivra/<folder> links to its folders, so that a project built together with the suite
+# includes <pivra/engine/table.h> as one built against the installed package does.
 function(pivra_collect_layers lib)
   get_property(folders GLOBAL PROPERTY PIVRA_LAYERS_OF_${lib})
+  set(consumer_root ${CMAKE_CURRENT_BINARY_DIR}/consumer/${lib})
   foreach(folder ${folders})
     pivra_layer_root(${folder} root)
     target_sources(${lib} PRIVATE $<TARGET_OBJECTS:pivra_${folder}>)
     target_include_directories(${lib} PUBLIC $<BUILD_INTERFACE:${root}>)
+    if(NOT EXISTS ${consumer_root}/pivra/${folder})
+      file(MAKE_DIRECTORY ${consumer_root}/pivra)
+      file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${consumer_root}/pivra/${folder} SYMBOLIC)
+    endif()
   endforeach()
+  target_include_directories(${lib} PUBLIC $<BUILD_INTERFACE:${consumer_root}>
+                                           $<BUILD_INTERFACE:${PIVRA_GENERATED_INCLUDE}>)
   string(TOUPPER ${lib} upper)
   if(NOT BUILD_SHARED_LIBS)
     target_compile_definitions(${lib} PUBLIC ${upper}_STATIC_DEFINE)

@@ -33,8 +33,14 @@ FNR == 1 {
     bad = 1; next
   }
   if (!in_src) next
+  # The generated headers (pivra/version.h, pivra/core_export.h, ...) are everyone'"'"'s.
+  if (target ~ /^pivra\/[^\/]+$/) next
+  if (target ~ /^pivra\//) {
+    printf "%s:%d: \"%s\": include the suite'"'"'s headers by the path from src/\n", FILENAME, FNR, target
+    bad = 1; next
+  }
   up = target; sub(/\/.*$/, "", up)
-  if (up == folder || up == "pivra" || target !~ /\//) next
+  if (up == folder || target !~ /\//) next
   if (!(up in rank)) {
     printf "%s:%d: \"%s\" names no folder of src/\n", FILENAME, FNR, target; bad = 1; next
   }

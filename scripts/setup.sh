@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libpq-dev libpg-query-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql xvfb fonts-noto-cjk python3-openpyxl poppler-utils locales
+  sqlite3 qt6-declarative-dev qml6-module-qtquick qml6-module-qtqml-workerscript
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, runs every test; then builds the core tests again
-# with AddressSanitizer and UndefinedBehaviorSanitizer and runs them too. Exits non-zero on any
-# failure.
+# Installs what is missing, builds everything (shared libraries), runs every test, installs the
+# build to a temporary prefix and builds and runs the examples against it
+# (scripts/test-install.sh); then builds the core tests again, static, with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs them too. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,13 +16,17 @@ echo "== include check"
 scripts/check-includes.sh
 
 echo "== build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Shared libraries here, static ones in the sanitizer build: both kinds are built and tested.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON >/dev/null
 cmake --build build -j "$jobs"
 # A throwaway PostgreSQL server for the dataset tests of both runs; stopped on exit.
 source scripts/test-postgres.sh
 start_test_postgres
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== install and build the examples against the installed package"
+scripts/test-install.sh build --subproject
 
 echo "== sanitizer build (core and command-line tests)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIVRA_CORE_ONLY=ON -DPIVRA_SANITIZE=ON >/dev/null

@@ -282,6 +282,14 @@ TEST(PivraCommand, HelpPrintsTheUsageOfBothCommands) {
     EXPECT_TRUE(run.Err.isEmpty());
 }
 
+// The generated version header carries the project's version (given to this test by the build).
+TEST(PivraCommand, VersionPrintsTheProjectsVersion) {
+    const TRun run = RunPivra({"--version"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, QStringLiteral("pivra " PIVRA_PROJECT_VERSION "\n"));
+    EXPECT_TRUE(run.Err.isEmpty());
+}
+
 // The demo's orders by sale year and customer: the last row and the last column are the totals,
 // and each total is the sum of its row or column (in cents, as the amounts are).
 TEST(ViewDemoOrders, TheTotalRowAndColumnAreTheSumsOfTheirRowsAndColumns) {
