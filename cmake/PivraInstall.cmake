@@ -66,10 +66,10 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/PivraConfig.cmake.in
 # 0.x versions break freely: a 0.2 request takes 0.2.* alone.
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/PivraConfigVersion.cmake
                                  COMPATIBILITY SameMinorVersion)
+# The find modules of the libraries without a CMake package of their own go with it.
+file(GLOB find_modules ${PROJECT_SOURCE_DIR}/cmake/Find*.cmake)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/PivraConfig.cmake
-              ${CMAKE_CURRENT_BINARY_DIR}/PivraConfigVersion.cmake
-              ${PROJECT_SOURCE_DIR}/cmake/FindLibPQ.cmake
-              ${PROJECT_SOURCE_DIR}/cmake/FindPgQuery.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/PivraConfigVersion.cmake ${find_modules}
         DESTINATION ${PIVRA_CMAKE_DIR})
 
 # ---- pkg-config: pivra-core.pc and pivra-widgets.pc
