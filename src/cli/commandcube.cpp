@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <algorithm>
 
 namespace pivra {
 
@@ -110,6 +111,60 @@ void SetMapFromOptions(TPivraCube& Cube, TDataSet& DataSet, const TCubeCommandOp
         }
     }
     Cube.SetDimensionMap(&map);
+}
+
+// A --dim or summary option as it was written: "SaleDate:month", "Region:value=North", "--sum
+// Amount".
+QString OptionText(const TCubeFieldOption& Option) {
+    static const std::pair<TDimFlags, const char*> kSummaries[] = {
+        {dimSum, "--sum"}, {dimCount, "--count"}, {dimMin, "--min"}, {dimMax, "--max"}};
+    for (const auto& [kind, option] : kSummaries)
+        if (Option.Kind == kind)
+            return QStringLiteral("%1 %2").arg(QLatin1String(option), Option.Field);
+    QString text = Option.Field;
+    if (Option.Bin == binYear) text += QStringLiteral(":year");
+    if (Option.Bin == binQuarter) text += QStringLiteral(":quarter");
+    if (Option.Bin == binMonth) text += QStringLiteral(":month");
+    if (Option.Bin == binSet) text += QStringLiteral(":value=") + Option.SetValue;
+    if (!Option.StartDate.isEmpty()) text += QChar('@') + Option.StartDate;
+    return text;
+}
+
+// The limit that leaves an option unloaded, as it was given ("--max-cells 10"), or a word for
+// the limits when none was given.
+QString LimitText(const TCubeCommandOptions& Options, bool Dimension, bool Cells) {
+    if (Cells && Options.MaxCells) return QStringLiteral("--max-cells %1").arg(*Options.MaxCells);
+    if (Dimension && Options.MaxDimensions)
+        return QStringLiteral("--max-dims %1").arg(*Options.MaxDimensions);
+    if (!Dimension && Options.MaxSummaries)
+        return QStringLiteral("--max-sums %1").arg(*Options.MaxSummaries);
+    return QStringLiteral("the cube's limits");
+}
+
+// Every field the options name is loaded, and the dimensions they name fit in --max-cells (the
+// cube loads a named field whatever the cell limit, which would leave the limit unheeded): the
+// first option that does not is an error naming it and the limit, not a silent drop.
+void CheckOptionsLoaded(TPivraCube& Cube, TDataSet& DataSet, const TCubeCommandOptions& Options) {
+    const TCubeDims* map = Cube.DimensionMap();
+    if (!map || Options.Fields.empty()) return;
+    const auto refuse = [&](const TCubeFieldOption& Option, bool Cells) {
+        throw EDimensionMapError(
+            QStringLiteral("%1 leaves %2 unloaded")
+                .arg(LimitText(Options, Option.Kind == dimDimension, Cells), OptionText(Option)));
+    };
+    int64_t cells = std::max<int64_t>(1, Cube.SummaryCount());
+    for (const TCubeFieldOption& option : Options.Fields) {
+        const TField* field = DataSet.FindField(option.Field);
+        const int item = field ? field->Index() : -1;
+        if (item < 0 || item >= map->Count()) continue;
+        if (!map->Items(item)->Active()) refuse(option, false);
+        if (option.Kind != dimDimension || !Options.MaxCells || *Options.MaxCells <= 0) continue;
+        int loaded = 0; // the item's place among the loaded dimensions
+        for (int i = 0; i < item; ++i)
+            loaded += map->Items(i)->Active() && map->Items(i)->DimensionType() == dimDimension;
+        cells *= std::max(1, Cube.GetValueCount(loaded));
+        if (cells > *Options.MaxCells) refuse(option, true);
+    }
 }
 
 // The --data folder as the tables' default location (the setting PIVRA_DATA) for one run; the
@@ -220,6 +275,7 @@ TCommandCube::TCommandCube(const TCubeCommandOptions& Options, bool ShowProgress
     FCube.SetDataSet(FDataSet.get());
     FDataSet->Open(); // builds the cube
     if (!FCube.Active()) throw ECacheError(QStringLiteral("The cube was not built"));
+    CheckOptionsLoaded(FCube, *FDataSet, Options);
 }
 
 TCommandCube::~TCommandCube() {

@@ -347,4 +347,27 @@ TEST_F(CubeCommand, OutputGoesIntoTheFileOnlyWhenTheRunSucceeds) {
     EXPECT_TRUE(nowhere.Err.startsWith("pivra cube: cannot write ")) << nowhere.Err.toStdString();
 }
 
+// The dimensions the options name are loaded whatever --max-cells says: where they do not fit in
+// it, the run fails naming the first one left out and the limit, instead of passing the limit
+// unheeded. Regions 2 and months 4: 2 cells, then 8.
+TEST_F(CubeCommand, ANamedDimensionTheCellLimitLeavesOutIsAnError) {
+    const QStringList map = {"--dim", "Region", "--dim", "Day:month", "--sum", "Amount"};
+    const struct {
+        QStringList Limits;
+        int Code;
+        QString Err;
+    } cases[] = {
+        {{"--max-cells", "4"}, 1, "--max-cells 4 leaves Day:month unloaded\n"},
+        {{"--max-cells", "1"}, 1, "--max-cells 1 leaves Region unloaded\n"},
+        {{"--max-cells", "8"}, 0, ""},
+        {{"--max-dims", "1"}, 1, "統計軸總數超過 1.\n"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunPivra(Base() + map + c.Limits + QStringList{"--format", "csv"});
+        EXPECT_EQ(run.Code, c.Code) << c.Limits.join(' ').toStdString();
+        EXPECT_EQ(run.Err, c.Err) << c.Limits.join(' ').toStdString();
+        EXPECT_EQ(run.Out.isEmpty(), c.Code != 0);
+    }
+}
+
 } // namespace pivra
