@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
-  libsqlite3-dev libpq-dev libpg-query-dev libxlsxwriter-dev
+  libsqlite3-dev libpq-dev libpg-query-dev libxlsxwriter-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql xvfb fonts-noto-cjk python3-openpyxl poppler-utils locales
   sqlite3 qt6-declarative-dev qml6-module-qtquick qml6-module-qtqml-workerscript

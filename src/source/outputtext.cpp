@@ -3,7 +3,9 @@
 #include "platform/datetime.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <utf8proc.h>
 
 namespace pivra {
 
@@ -44,37 +46,27 @@ QString NumberText(double Value) {
     return QString::number(Value, 'g', QLocale::FloatingPointShortest);
 }
 
-// East Asian wide and full-width code points: the CJK blocks, Hangul, the full-width forms and the
-// wide emoji. A terminal gives each of them two columns.
-bool IsWide(char32_t C) {
-    static constexpr struct {
-        char32_t First, Last;
-    } kWide[] = {
-        {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
-        {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
-        {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},
-        {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
-    };
-    for (const auto& range : kWide)
-        if (C >= range.First && C <= range.Last) return true;
-    return false;
-}
-
 } // namespace
 
 int TerminalWidth(const QString& Text) {
-    int width = 0;
+    // By grapheme clusters (a letter and its combining marks, an emoji sequence joined by ZWJ,
+    // a flag's two regional indicators): each takes the widest of its characters' widths as
+    // utf8proc gives them (East Asian wide and full-width: two), two where an emoji presentation
+    // selector or a regional indicator asks for the emoji's picture.
+    int width = 0, cluster = 0;
+    utf8proc_int32_t state = 0, previous = -1;
     for (const char32_t c : Text.toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_Enclosing:
-        case QChar::Other_Format:
-            break;
-        default:
-            width += IsWide(c) ? 2 : 1;
+        const auto code = utf8proc_int32_t(c);
+        if (previous >= 0 && utf8proc_grapheme_break_stateful(previous, code, &state)) {
+            width += cluster;
+            cluster = 0;
         }
+        int own = utf8proc_charwidth(code);
+        if (c == 0xFE0F || (c >= 0x1F1E6 && c <= 0x1F1FF)) own = 2;
+        cluster = std::max(cluster, own);
+        previous = code;
     }
-    return width;
+    return width + cluster;
 }
 
 QString JsonString(const QString& Text) {

@@ -25,8 +25,8 @@ QString CsvField(const QString& Text);
 // written as visible escapes: \n, \r, \t, else \xHH; every other character as it is.
 QString VisibleText(const QString& Text);
 
-// The columns Text takes on a terminal: East Asian wide and full-width characters take two,
-// combining marks none, every other character one.
+// The columns Text takes on a terminal, by grapheme cluster (utf8proc's widths): East Asian wide
+// and full-width characters and emoji take two, combining marks none, every other character one.
 int TerminalWidth(const QString& Text);
 
 } // namespace pivra

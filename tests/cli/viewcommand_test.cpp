@@ -260,6 +260,27 @@ TEST(ViewText, ControlCharactersOfTheDataAreWrittenAsVisibleEscapes) {
                                       "小計/總計    6\n"));
 }
 
+// Emoji take two columns as terminals draw them: outside the blocks of faces (a rocket, a check
+// mark), as one picture for a sequence joined by ZWJ, for a flag's two letters, and for a
+// character shown as an emoji by its presentation selector.
+TEST(ViewText, EmojiTakeTheColumnsATerminalGivesThem) {
+    const struct {
+        const char32_t* Text;
+        int Width;
+    } cases[] = {
+        {U"\U0001F680", 2},                                 // rocket
+        {U"\u2705", 2},                                     // white heavy check mark
+        {U"\U0001F468\u200D\U0001F469\u200D\U0001F467", 2}, // a family, joined by ZWJ
+        {U"\U0001F1F9\U0001F1FC", 2},                       // the flag of two regional indicators
+        {U"\u2764\uFE0F", 2},                               // heart with emoji presentation
+        {U"a\U0001F680b", 4},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUcs4(c.Text);
+        EXPECT_EQ(TerminalWidth(text), c.Width) << text.toStdString();
+    }
+}
+
 TEST(ViewText, ChineseMembersLineUpWithTheirValues) {
     TEngineTestDatabase db(TTestEngine::SQLite);
     db.Execute(QStringLiteral("CREATE TABLE t (City TEXT, Amount INTEGER);"
