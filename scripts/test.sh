@@ -30,7 +30,7 @@ scripts/test-install.sh build --subproject
 
 echo "== sanitizer build (core and command-line tests)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIVRA_CORE_ONLY=ON -DPIVRA_SANITIZE=ON >/dev/null
-cmake --build build-asan -j "$jobs" --target pivra_core_tests pivra_cli_tests
+cmake --build build-asan -j "$jobs" --target pivra_core_tests pivra_cli_tests pivra
 echo "== sanitizer tests (core)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
