@@ -34,8 +34,10 @@ function(pivra_add_layer folder)
   # The objects go into a shared library when BUILD_SHARED_LIBS is on; the export header's macros
   # then export (the library's own define) instead of import.
   string(TOUPPER ${arg_LIBRARY} upper)
+  # A shared library exports only what the headers mark with the export macros, so that a
+  # missing mark fails to link in the suite's own shared build rather than in a consumer's.
   if(BUILD_SHARED_LIBS)
-    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden)
     target_compile_definitions(${target} PRIVATE ${arg_LIBRARY}_EXPORTS)
   else()
     target_compile_definitions(${target} PUBLIC ${upper}_STATIC_DEFINE)

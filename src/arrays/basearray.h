@@ -6,6 +6,7 @@
 
 #include "platform/persistent.h"
 
+#include "pivra/core_export.h"
 #include <cstdint>
 
 namespace pivra {
@@ -17,7 +18,7 @@ enum TDuplicates : uint8_t {
     dupError = 2,  // refuse with EArrayError
 };
 
-class TBaseArray : public TPersistent {
+class PIVRA_CORE_EXPORT TBaseArray : public TPersistent {
 public:
     // The largest capacity an array may have.
     static constexpr int32_t MaxCapacity = 0x7FFFFFF;

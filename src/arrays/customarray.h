@@ -19,6 +19,7 @@
 #include "arrays/typedarrays.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -28,9 +29,9 @@ namespace pivra {
 // The name of a Variant type code in the unsupported-type message: "Empty", "Null", "OleStr",
 // "Dispatch", "Error", "Variant", "Byte", "TypeMask", "Array", "ByRef", or "Unknown" for every
 // other code (the supported ones included).
-QString VarTypeName(int32_t Code);
+PIVRA_CORE_EXPORT QString VarTypeName(int32_t Code);
 
-class TCustomArray {
+class PIVRA_CORE_EXPORT TCustomArray {
 public:
     // Raises EUnsupportedTypeError "不支援資料型態 : %s" (with VarTypeName) for a DataType that no
     // storage holds.

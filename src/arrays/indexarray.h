@@ -5,13 +5,14 @@
 
 #include "arrays/numericarrays.h"
 
+#include "pivra/core_export.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace pivra {
 
-class TIndexArray {
+class PIVRA_CORE_EXPORT TIndexArray {
 public:
     // Bytes the memory guard and MemorySize count for each reference.
     static constexpr int64_t ReferenceSize = 4;

@@ -19,36 +19,37 @@
 // "電腦記憶體不足,請減少資料顯示欄位總數 .", and so does an allocation that the guard granted
 // but the allocator then refused. All functions are safe to call from several threads.
 
+#include "pivra/core_export.h"
 #include <cstdint>
 
 namespace pivra {
 
 // ---- The limit
-int64_t MemoryLimit();
-void SetMemoryLimit(int64_t Bytes);
+PIVRA_CORE_EXPORT int64_t MemoryLimit();
+PIVRA_CORE_EXPORT void SetMemoryLimit(int64_t Bytes);
 // Back to the measured limit.
-void ResetMemoryLimit();
+PIVRA_CORE_EXPORT void ResetMemoryLimit();
 
 // ---- The running count of array blocks
-int64_t MemoryInUse();
+PIVRA_CORE_EXPORT int64_t MemoryInUse();
 // Adds Delta bytes (negative when a block shrinks or is freed).
-void AddMemoryInUse(int64_t Delta);
+PIVRA_CORE_EXPORT void AddMemoryInUse(int64_t Delta);
 
 // ---- The heap
 // The bytes the process holds from its heap right now (the allocator's count of bytes in use,
 // small chunks and mapped blocks together).
-int64_t HeapInUse();
+PIVRA_CORE_EXPORT int64_t HeapInUse();
 
 // Refuses a new block of BlockBytes when the heap in use plus BlockBytes exceeds MemoryLimit.
 // GrowthBytes is how much the heap grows if the block is granted (the new block less the old).
 // Reading the heap is costly, so a recent reading plus the growth granted since serves; the heap
 // is read afresh every so often and always before refusing.
-void CheckHeapRoom(int64_t BlockBytes, int64_t GrowthBytes);
+PIVRA_CORE_EXPORT void CheckHeapRoom(int64_t BlockBytes, int64_t GrowthBytes);
 
 // Refuses a block of BlockBytes when MemoryInUse plus BlockBytes exceeds MemoryLimit.
-void CheckAccountedRoom(int64_t BlockBytes);
+PIVRA_CORE_EXPORT void CheckAccountedRoom(int64_t BlockBytes);
 
 // Raises ELowCapacityError with the guard's message.
-[[noreturn]] void RaiseLowCapacity();
+[[noreturn]] PIVRA_CORE_EXPORT void RaiseLowCapacity();
 
 } // namespace pivra

@@ -7,6 +7,7 @@
 #include "arrays/arrayblock.h"
 #include "arrays/basearray.h"
 
+#include "pivra/core_export.h"
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -16,34 +17,34 @@ namespace pivra {
 // ---- The default comparers: negative, zero or positive for Item against Value
 
 // The difference Item - Value.
-inline int CompareSmallInt(int16_t Item, int16_t Value) {
+PIVRA_CORE_EXPORT inline int CompareSmallInt(int16_t Item, int16_t Value) {
     return int(Item) - int(Value);
 }
-inline int CompareInt(int32_t Item, int32_t Value) {
+PIVRA_CORE_EXPORT inline int CompareInt(int32_t Item, int32_t Value) {
     return Item < Value ? -1 : (Item > Value ? 1 : 0);
 }
-inline int CompareLargeInt(int64_t Item, int64_t Value) {
+PIVRA_CORE_EXPORT inline int CompareLargeInt(int64_t Item, int64_t Value) {
     return Item < Value ? -1 : (Item > Value ? 1 : 0);
 }
 // Equal when the difference, rounded to single precision, is below 1e-30 in magnitude.
-inline int CompareSingle(float Item, float Value) {
+PIVRA_CORE_EXPORT inline int CompareSingle(float Item, float Value) {
     const float difference = Item - Value;
     if (std::fabs(double(difference)) < 1e-30) return 0;
     return difference >= 0 ? 1 : -1;
 }
 // Equal when the difference is below 1e-100 in magnitude.
-inline int CompareDouble(double Item, double Value) {
+PIVRA_CORE_EXPORT inline int CompareDouble(double Item, double Value) {
     const double difference = Item - Value;
     if (std::fabs(difference) < 1e-100) return 0;
     return difference >= 0 ? 1 : -1;
 }
 // Exact, on the ten-thousandths.
-inline int CompareCurrency(int64_t Item, int64_t Value) {
+PIVRA_CORE_EXPORT inline int CompareCurrency(int64_t Item, int64_t Value) {
     return Item < Value ? -1 : (Item > Value ? 1 : 0);
 }
 // A word array holds Booleans as 0 (False), 65535 (True) and 2 (null); 2 counts as -1, so null
 // comes before False before True.
-inline int CompareWord(uint16_t Item, uint16_t Value) {
+PIVRA_CORE_EXPORT inline int CompareWord(uint16_t Item, uint16_t Value) {
     const int item = Item == 2 ? -1 : int(Item);
     const int value = Value == 2 ? -1 : int(Value);
     return item < value ? -1 : (item > value ? 1 : 0);
@@ -52,7 +53,7 @@ inline int CompareWord(uint16_t Item, uint16_t Value) {
 // ---- The shared implementation
 
 template <class T, int (*DefaultCompare)(T, T)>
-class TNumericArray : public TBaseArray {
+class PIVRA_CORE_EXPORT TNumericArray : public TBaseArray {
 public:
     using ValueType = T;
     // A replacement comparer; an empty one means the member's default.
@@ -109,47 +110,7 @@ private:
     TCompareProc FCompareProc; // a replacement comparer, or empty for DefaultCompare
 };
 
-// ---- The members
-
-class TSmallIntArray : public TNumericArray<int16_t, CompareSmallInt> {
-public:
-    explicit TSmallIntArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
-};
-
-class TIntArray : public TNumericArray<int32_t, CompareInt> {
-public:
-    explicit TIntArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
-};
-
-// Signed 64-bit integers: the values of an integer summary, whose sums may leave 32 bits.
-class TLargeIntArray : public TNumericArray<int64_t, CompareLargeInt> {
-public:
-    explicit TLargeIntArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
-};
-
-class TSingleArray : public TNumericArray<float, CompareSingle> {
-public:
-    explicit TSingleArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
-};
-
-// Also holds date-times (TDateTime numbers).
-class TDoubleArray : public TNumericArray<double, CompareDouble> {
-public:
-    explicit TDoubleArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
-};
-
-// Amounts as signed 64-bit ten-thousandths.
-class TCurrencyArray : public TNumericArray<int64_t, CompareCurrency> {
-public:
-    explicit TCurrencyArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
-};
-
-// Unsigned 16-bit values; Booleans as the codes 0, 65535 and 2 (null).
-class TWordArray : public TNumericArray<uint16_t, CompareWord> {
-public:
-    explicit TWordArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
-};
-
+// The members' instantiations are compiled once, in the library.
 extern template class TNumericArray<int16_t, CompareSmallInt>;
 extern template class TNumericArray<int32_t, CompareInt>;
 extern template class TNumericArray<int64_t, CompareLargeInt>;
@@ -157,5 +118,46 @@ extern template class TNumericArray<float, CompareSingle>;
 extern template class TNumericArray<double, CompareDouble>;
 extern template class TNumericArray<int64_t, CompareCurrency>;
 extern template class TNumericArray<uint16_t, CompareWord>;
+
+// ---- The members
+
+class PIVRA_CORE_EXPORT TSmallIntArray : public TNumericArray<int16_t, CompareSmallInt> {
+public:
+    explicit TSmallIntArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
+};
+
+class PIVRA_CORE_EXPORT TIntArray : public TNumericArray<int32_t, CompareInt> {
+public:
+    explicit TIntArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
+};
+
+// Signed 64-bit integers: the values of an integer summary, whose sums may leave 32 bits.
+class PIVRA_CORE_EXPORT TLargeIntArray : public TNumericArray<int64_t, CompareLargeInt> {
+public:
+    explicit TLargeIntArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
+};
+
+class PIVRA_CORE_EXPORT TSingleArray : public TNumericArray<float, CompareSingle> {
+public:
+    explicit TSingleArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
+};
+
+// Also holds date-times (TDateTime numbers).
+class PIVRA_CORE_EXPORT TDoubleArray : public TNumericArray<double, CompareDouble> {
+public:
+    explicit TDoubleArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
+};
+
+// Amounts as signed 64-bit ten-thousandths.
+class PIVRA_CORE_EXPORT TCurrencyArray : public TNumericArray<int64_t, CompareCurrency> {
+public:
+    explicit TCurrencyArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
+};
+
+// Unsigned 16-bit values; Booleans as the codes 0, 65535 and 2 (null).
+class PIVRA_CORE_EXPORT TWordArray : public TNumericArray<uint16_t, CompareWord> {
+public:
+    explicit TWordArray(int32_t InitialCapacity = 0) : TNumericArray(InitialCapacity) {}
+};
 
 } // namespace pivra

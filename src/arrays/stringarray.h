@@ -6,6 +6,7 @@
 #include "arrays/arrayblock.h"
 #include "arrays/basearray.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -16,12 +17,12 @@ class Variant;
 
 // One element: the string and a 32-bit value that travels with it. The companion value is 0 when
 // the element is inserted and moves with its string when elements are exchanged or sorted.
-struct TStringItem {
+struct PIVRA_CORE_EXPORT TStringItem {
     QString FString;
     int32_t FCompanion = 0;
 };
 
-class TStringArray : public TBaseArray {
+class PIVRA_CORE_EXPORT TStringArray : public TBaseArray {
 public:
     using ValueType = QString;
     // A replacement comparer (the cube installs the database engine's string order); an empty

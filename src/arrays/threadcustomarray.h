@@ -4,13 +4,14 @@
 
 #include "arrays/customarray.h"
 
+#include "pivra/core_export.h"
 #include <cstdint>
 #include <memory>
 #include <mutex>
 
 namespace pivra {
 
-class TThreadCustomArray {
+class PIVRA_CORE_EXPORT TThreadCustomArray {
 public:
     TThreadCustomArray(int32_t InitialCapacity, int32_t DataType);
     TThreadCustomArray(const TThreadCustomArray&) = delete;

@@ -5,13 +5,14 @@
 
 #include "arrays/numericarrays.h"
 
+#include "pivra/core_export.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace pivra {
 
-class TTwoDimArray {
+class PIVRA_CORE_EXPORT TTwoDimArray {
 public:
     // Bytes the memory guard counts for each column reference.
     static constexpr int64_t ReferenceSize = 4;

@@ -27,6 +27,7 @@
 #include "ui/color.h"
 #include "ui/control.h"
 
+#include "pivra/widgets_export.h"
 #include <QList>
 #include <QMargins>
 #include <QString>
@@ -36,7 +37,7 @@ namespace pivra {
 
 class TChartSeries;
 
-class TCustomChart : public QChartView, public TControl {
+class PIVRA_WIDGETS_EXPORT TCustomChart : public QChartView, public TControl {
     Q_OBJECT
     Q_CLASSINFO("default:Align", "alNone")
     Q_CLASSINFO("default:Anchors", "[akLeft, akTop]")

@@ -1,4 +1,5 @@
 #pragma once
+#include "pivra/widgets_export.h"
 // Turns a chart's model into the QChart that shows it. The chart calls this once per refresh with
 // a new, empty QChart; every Qt series is filled completely before it joins the chart, so that Qt
 // Charts takes in its values at once, not value by value.
@@ -35,6 +36,6 @@ class TCustomChart;
 
 // Fills Chart, which is new and empty, from Model; the pie titles and marks go on an overlay
 // that Chart owns (chartoverlay.h).
-void BuildChart(TCustomChart& Model, QChart& Chart);
+PIVRA_WIDGETS_EXPORT void BuildChart(TCustomChart& Model, QChart& Chart);
 
 } // namespace pivra

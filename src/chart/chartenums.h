@@ -2,12 +2,13 @@
 // The enumerations of the chart kit, declared with the meta-object system so that a form file
 // holds them by identifier ("Marks.Style = smsLabel", "Legend.Alignment = laBottom").
 
+#include "pivra/widgets_export.h"
 #include <QObject>
 
 namespace pivra {
 
 namespace PivraChartEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_WIDGETS_EXPORT)
 
 // What the mark of a point shows.
 enum TSeriesMarksStyle {

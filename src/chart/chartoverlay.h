@@ -6,6 +6,7 @@
 // they are placed again whenever the plot area or an axis' range changes, so they follow
 // resizing, zooming and the chart's own layout.
 
+#include "pivra/widgets_export.h"
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -27,7 +28,7 @@ inline constexpr int OverlayItemKey = 0;
 inline const char* const OverlayPieTitle = "pie-title";
 inline const char* const OverlayMark = "mark";
 
-class TChartOverlay : public QObject {
+class PIVRA_WIDGETS_EXPORT TChartOverlay : public QObject {
     Q_OBJECT
 public:
     explicit TChartOverlay(QChart* Chart);

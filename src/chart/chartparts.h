@@ -7,6 +7,7 @@
 #include "chart/chartenums.h"
 #include "ui/color.h"
 
+#include "pivra/widgets_export.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@ namespace pivra {
 class TCustomChart;
 
 // Base of the parts: finds the chart it belongs to and tells it of changes.
-class TChartPart : public QObject {
+class PIVRA_WIDGETS_EXPORT TChartPart : public QObject {
     Q_OBJECT
 public:
     explicit TChartPart(QObject* Parent) : QObject(Parent) {}
@@ -28,7 +29,7 @@ protected:
 };
 
 // The chart's title: lines of text above the plot.
-class TChartTitle : public TChartPart {
+class PIVRA_WIDGETS_EXPORT TChartTitle : public TChartPart {
     Q_OBJECT
     Q_CLASSINFO("default:Visible", "True")
     Q_PROPERTY(QStringList Text READ Text WRITE SetText)
@@ -49,7 +50,7 @@ private:
     bool FVisible = true;
 };
 
-class TChartAxisTitle : public TChartPart {
+class PIVRA_WIDGETS_EXPORT TChartAxisTitle : public TChartPart {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 public:
@@ -65,7 +66,7 @@ private:
 // One of the four axes. Of them, two are drawn: the category axis (the points' labels) takes the
 // bottom axis' settings and the value axis the left axis', whichever side the drawing puts them
 // on; the top and right axes are kept for whoever sets them.
-class TChartAxis : public TChartPart {
+class PIVRA_WIDGETS_EXPORT TChartAxis : public TChartPart {
     Q_OBJECT
     Q_CLASSINFO("default:Visible", "True")
     Q_CLASSINFO("default:Automatic", "True")
@@ -108,7 +109,7 @@ private:
     bool FGridVisible = true;
 };
 
-class TChartLegend : public TChartPart {
+class PIVRA_WIDGETS_EXPORT TChartLegend : public TChartPart {
     Q_OBJECT
     Q_CLASSINFO("default:Visible", "True")
     Q_CLASSINFO("default:Alignment", "laRight")
@@ -129,7 +130,7 @@ private:
 
 // A wall of the plot. The back wall is the plot's background; the left and bottom walls belong
 // to the 3-D view, which is kept but drawn flat.
-class TChartWall : public TChartPart {
+class PIVRA_WIDGETS_EXPORT TChartWall : public TChartPart {
     Q_OBJECT
     Q_CLASSINFO("default:Visible", "True")
     Q_CLASSINFO("default:Color", "clWhite")

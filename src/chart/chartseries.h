@@ -17,6 +17,7 @@
 #include "platform/persistent.h"
 #include "ui/color.h"
 
+#include "pivra/widgets_export.h"
 #include <QFlags>
 #include <QList>
 #include <QObject>
@@ -41,14 +42,22 @@ enum TChartSeriesStyleFlag : uint8_t {
     tssHideDataSource = 32,
 };
 Q_DECLARE_FLAGS(TChartSeriesStyle, TChartSeriesStyleFlag)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TChartSeriesStyle)
+PIVRA_WIDGETS_EXPORT Q_DECLARE_OPERATORS_FOR_FLAGS(TChartSeriesStyle)
 
-// How a series is drawn: the seven series classes, one kind each.
-enum class TSeriesDrawKind { Bar, HorizBar, Pie, Area, Point, Line, FastLine };
+    // How a series is drawn: the seven series classes, one kind each.
+    enum class TSeriesDrawKind {
+        Bar,
+        HorizBar,
+        Pie,
+        Area,
+        Point,
+        Line,
+        FastLine
+    };
 
 // The marks of a series: a text beside each point. Owned by the series, streamed in place
 // ("Marks.Visible = True").
-class TSeriesMarks : public QObject {
+class PIVRA_WIDGETS_EXPORT TSeriesMarks : public QObject {
     Q_OBJECT
     Q_CLASSINFO("default:Visible", "False")
     Q_CLASSINFO("default:Style", "smsValue")
@@ -70,7 +79,7 @@ private:
     TSeriesMarksStyle FStyle = smsValue;
 };
 
-class TChartSeries : public QObject, public TComponent, public TPersistent {
+class PIVRA_WIDGETS_EXPORT TChartSeries : public QObject, public TComponent, public TPersistent {
     Q_OBJECT
     Q_MOC_INCLUDE("chart/chart.h")
     Q_CLASSINFO("default:Active", "True")

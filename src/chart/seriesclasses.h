@@ -12,11 +12,12 @@
 // same class.
 
 #include "chart/chartseries.h"
+#include "pivra/widgets_export.h"
 
 namespace pivra {
 
 // Bars, the base of both bar classes.
-class TCustomBarSeries : public TChartSeries {
+class PIVRA_WIDGETS_EXPORT TCustomBarSeries : public TChartSeries {
     Q_OBJECT
     Q_CLASSINFO("default:BarWidthPercent", "70")
     Q_PROPERTY(int BarWidthPercent READ BarWidthPercent WRITE SetBarWidthPercent)
@@ -33,14 +34,14 @@ private:
     int FBarWidthPercent = 70;
 };
 
-class TBarSeries : public TCustomBarSeries {
+class PIVRA_WIDGETS_EXPORT TBarSeries : public TCustomBarSeries {
     Q_OBJECT
 public:
     explicit TBarSeries(QObject* Owner = nullptr) : TCustomBarSeries(Owner) {}
     TSeriesDrawKind DrawKind() const override { return TSeriesDrawKind::Bar; }
 };
 
-class THorizBarSeries : public TCustomBarSeries {
+class PIVRA_WIDGETS_EXPORT THorizBarSeries : public TCustomBarSeries {
     Q_OBJECT
 public:
     explicit THorizBarSeries(QObject* Owner = nullptr) : TCustomBarSeries(Owner) {}
@@ -48,7 +49,7 @@ public:
 };
 
 // A pie colours each point by default.
-class TPieSeries : public TChartSeries {
+class PIVRA_WIDGETS_EXPORT TPieSeries : public TChartSeries {
     Q_OBJECT
     Q_CLASSINFO("default:ColorEachPoint", "True")
     Q_CLASSINFO("default:DonutPercent", "0")
@@ -68,7 +69,7 @@ private:
     int FDonutPercent = 0;
 };
 
-class TAreaSeries : public TChartSeries {
+class PIVRA_WIDGETS_EXPORT TAreaSeries : public TChartSeries {
     Q_OBJECT
     Q_CLASSINFO("default:LineWidth", "1")
     Q_PROPERTY(int LineWidth READ LineWidth WRITE SetLineWidth)
@@ -87,7 +88,7 @@ private:
     int FLineWidth = 1;
 };
 
-class TPointSeries : public TChartSeries {
+class PIVRA_WIDGETS_EXPORT TPointSeries : public TChartSeries {
     Q_OBJECT
     Q_CLASSINFO("default:PointerSize", "10")
     Q_PROPERTY(int PointerSize READ PointerSize WRITE SetPointerSize)
@@ -106,7 +107,7 @@ private:
     int FPointerSize = 10;
 };
 
-class TLineSeries : public TChartSeries {
+class PIVRA_WIDGETS_EXPORT TLineSeries : public TChartSeries {
     Q_OBJECT
     Q_CLASSINFO("default:LineWidth", "2")
     Q_CLASSINFO("default:PointerVisible", "True")
@@ -136,7 +137,7 @@ private:
 };
 
 // A line without markers or point colours: the cheapest to draw.
-class TFastLineSeries : public TChartSeries {
+class PIVRA_WIDGETS_EXPORT TFastLineSeries : public TChartSeries {
     Q_OBJECT
     Q_CLASSINFO("default:LineWidth", "1")
     Q_PROPERTY(int LineWidth READ LineWidth WRITE SetLineWidth)

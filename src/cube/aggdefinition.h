@@ -5,12 +5,13 @@
 
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <cstdint>
 #include <vector>
 
 namespace pivra {
 
-class TAggDefinition {
+class PIVRA_CORE_EXPORT TAggDefinition {
 public:
     // Computes the derived value from the operands' values, in operand order.
     using TCombine = Variant (*)(const std::vector<Variant>& Values);
@@ -35,6 +36,6 @@ private:
 
 // Values[0] / Values[1] by Variant division; a division by zero gives 0, any other error of the
 // division propagates.
-Variant DivideValues(const std::vector<Variant>& Values);
+PIVRA_CORE_EXPORT Variant DivideValues(const std::vector<Variant>& Values);
 
 } // namespace pivra

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 #ifdef __linux__
+#include "pivra/core_export.h"
 #include <sched.h>
 #endif
 
@@ -36,7 +37,7 @@ inline size_t UsableProcessors() {
     return usable;
 }
 
-class TBackgroundJob {
+class PIVRA_CORE_EXPORT TBackgroundJob {
 public:
     TBackgroundJob() : FThread([this] { Run(); }) {}
     ~TBackgroundJob() {

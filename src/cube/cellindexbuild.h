@@ -13,6 +13,7 @@
 
 #include "cube/dimension.h"
 #include "cube/lowcapacity.h"
+#include "pivra/core_export.h"
 
 namespace pivra {
 
@@ -33,7 +34,7 @@ class TDataCache;
 // limit, the cells are more than an array holds, or a table cannot grow (unless OnLowCapacity
 // continues), and EUserCanceled
 // "你放棄了資料統計." on a cancel in the progress dialog.
-void BuildCellIndex(TDataCache& Cache, const TBuilderDims& Builders,
-                    const TCapacityErrorEvent& OnLowCapacity = {});
+PIVRA_CORE_EXPORT void BuildCellIndex(TDataCache& Cache, const TBuilderDims& Builders,
+                                      const TCapacityErrorEvent& OnLowCapacity = {});
 
 } // namespace pivra

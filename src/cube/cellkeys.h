@@ -9,6 +9,7 @@
 // of a coordinate is the sum of slot(i) x Stride(i). Cells are entered in address order, so cell
 // 0 is (0, ..., 0) and the last cell is the grand total (-1, ..., -1).
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 #include <span>
@@ -18,7 +19,7 @@ namespace pivra {
 
 class TSmallIntArray;
 
-class TCellKeys {
+class PIVRA_CORE_EXPORT TCellKeys {
 public:
     // The shape of the table: one value count per dimension, in the cache's order. Clears the
     // keys entered. The cell count is the product of (count + 1), computed in 64 bits.

@@ -10,6 +10,7 @@
 
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -19,30 +20,31 @@ namespace pivra {
 class TSummary;
 
 // The cells under one total.
-struct TTotalShape {
+struct PIVRA_CORE_EXPORT TTotalShape {
     int64_t Base = 0;             // address of the coordinate with every -1 entry at value 0
     std::vector<int32_t> Counts;  // value count of each -1 dimension, outermost first
     std::vector<int64_t> Strides; // stride of each -1 dimension
 };
 
-struct TTotalValue {
+struct PIVRA_CORE_EXPORT TTotalValue {
     Variant Value; // the sum, minimum or maximum; 0 when nothing contributes
     bool Found = false;
 };
 
 // Combines Summary's values over the detail cells of Shape that hold a row (entry 0 or more) by
 // the summary's total rule. Rows holds the entries of every cell the shape reaches.
-TTotalValue ComputeTotal(const TSummary& Summary, const TTotalShape& Shape, const int32_t* Rows);
+PIVRA_CORE_EXPORT TTotalValue ComputeTotal(const TSummary& Summary, const TTotalShape& Shape,
+                                           const int32_t* Rows);
 
 // True when a detail cell of Shape holds a row.
-bool AnyDetailRow(const TTotalShape& Shape, const int32_t* Rows);
+PIVRA_CORE_EXPORT bool AnyDetailRow(const TTotalShape& Shape, const int32_t* Rows);
 
 // Totals computed since the last reset, per summary and total cell. A kept total only saves
 // its computation, so the store is bounded and yields first: it holds at most BudgetBytes worth
 // of totals (starting again empty when full, since the totals read now are the ones that will be
 // read again), counts what it holds in the memory guard's MemoryInUse, and gives everything up
 // instead of keeping a total that would bring MemoryInUse past the memory limit.
-class TKeptTotals {
+class PIVRA_CORE_EXPORT TKeptTotals {
 public:
     // What one kept total costs, its hash node and bucket included.
     static constexpr int64_t BytesPerTotal = int64_t(sizeof(TTotalValue)) + 48;

@@ -19,6 +19,7 @@
 #include "cube/summary.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,7 @@ namespace pivra {
 // cell), a scan total any other.
 enum TTotalFunc : uint8_t { tfScanTotal, tfBlockTotal };
 
-class TDataCache {
+class PIVRA_CORE_EXPORT TDataCache {
 public:
     TDataCache();
     TDataCache(const TDataCache&) = delete;

@@ -6,6 +6,7 @@
 
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace pivra {
 class TCubeDim;
 class TField;
 
-class TDayBins {
+class PIVRA_CORE_EXPORT TDayBins {
 public:
     // Whether the bins of Item over the values of Field can be kept per day: a year, quarter or
     // month bin over a data field of a date type, whose values are dates.

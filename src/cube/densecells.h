@@ -8,6 +8,7 @@
 #include "engine/groupingstore.h"
 #include "platform/field.h"
 
+#include "pivra/core_export.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,13 +29,13 @@ constexpr double kLargestDirect = 4503599627370496.0; // 2^52: a double beyond i
 
 // Raised inside the dense grouping where the cells would outgrow the dense array, and where a
 // currency sum overflows (the store raises for that record).
-struct TTooManyCells {};
-struct TOverflow {};
+struct PIVRA_CORE_EXPORT TTooManyCells {};
+struct PIVRA_CORE_EXPORT TOverflow {};
 
 // Where a column's values are read from: a memory dataset's stored column, or the buffer of the
 // record a cursor stands on. Floats for Float and DayBinned keys and double and single sums;
 // Integers for the others.
-struct TColumnData {
+struct PIVRA_CORE_EXPORT TColumnData {
     const uint8_t* Nulls = nullptr; // 1 where the value is null
     const double* Floats = nullptr;
     const int64_t* Integers = nullptr;
@@ -61,7 +62,7 @@ enum class TKeyKind : uint8_t {
 };
 
 // One member of a key column as the store's pending key takes it again when it is posted.
-struct TMember {
+struct PIVRA_CORE_EXPORT TMember {
     bool Null = false;
     double Float = 0;    // Float and DayBinned
     int64_t Integer = 0; // Currency, Integer and Boolean
@@ -71,7 +72,7 @@ struct TMember {
 // one code exactly when the store would give them one key slot. Encoding reads nothing of the
 // store that changes: codes of one column over different records may be made on different
 // threads.
-class TKeyCodes {
+class PIVRA_CORE_EXPORT TKeyCodes {
 public:
     TKeyCodes(TKeyKind Kind, int Key, TGroupingStore& Store, const TColumnData& Data,
               TCubeDim* BinnedItem)
@@ -159,7 +160,7 @@ enum class TSumKind : uint8_t {
 
 // A sum column and its value per cell: null until a record that is not null falls in the cell,
 // which takes its value; each later one adds, or keeps the least or the greatest.
-class TSumCells {
+class PIVRA_CORE_EXPORT TSumCells {
 public:
     TSumCells(TSumKind Kind, TGroupingStore::TSumRule Rule, const TColumnData& Data)
         : FKind(Kind), FRule(Rule), FHasNulls(Data.HasNulls), FNulls(Data.Nulls),
@@ -214,7 +215,7 @@ private:
 // The cells over the combined member codes: each key's code takes its own bits of the cell
 // number, enough for the members met so far, so that a key's new member widens only its bits
 // (the cells met so far move to the wider layout).
-class TDenseCells {
+class PIVRA_CORE_EXPORT TDenseCells {
 public:
     TDenseCells(std::vector<TKeyCodes>& Keys, std::vector<TSumCells>& Sums,
                 int MaxCellBits = kMaxCellBits)

@@ -17,6 +17,7 @@
 // a running currency total leaves a bound that keeps every running total of one pass inside the
 // type, so that an overflow is raised exactly where one pass raises it.
 
+#include "pivra/core_export.h"
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -30,13 +31,13 @@ class TField;
 class TGroupingStore;
 
 // A key column: its field and, for a binned dimension, its map item.
-struct TDenseKey {
+struct PIVRA_CORE_EXPORT TDenseKey {
     const TField* Field;
     TCubeDim* BinnedItem; // nullptr: the field's values are the keys
 };
 
 // A sum column: its field, and whether it counts the records whose value is not null.
-struct TDenseSum {
+struct PIVRA_CORE_EXPORT TDenseSum {
     const TField* Field;
     bool RawCount;
 };
@@ -49,8 +50,8 @@ struct TDenseSum {
 // column without a merge rule, or more than about four million cells. It also gives up (false,
 // nothing posted) where a record would raise (a bin function, a currency sum's overflow), so that
 // the record-by-record grouping raises it as it does.
-bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
-                const std::vector<TDenseSum>& Sums, TGroupingStore& Store);
+PIVRA_CORE_EXPORT bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
+                                  const std::vector<TDenseSum>& Sums, TGroupingStore& Store);
 
 // The dense grouping of a dataset read record by record, for the datasets GroupDense declines
 // (a database cursor, calculated fields, a progress dialog current): as the cursor stands on each
@@ -71,7 +72,7 @@ bool GroupDense(TDataSet& DataSet, const std::vector<TDenseKey>& Keys,
 // bin function is read in rowid ranges on the usable processors, each by a reader of its own
 // (the table's own cursor is not moved), with the cells, the errors and their order of the pass
 // over the records one by one (see denserecordblocks_p.h).
-class TDenseRecords {
+class PIVRA_CORE_EXPORT TDenseRecords {
 public:
     // The grouping does not apply (Add false for every record) when a key or sum column is of a
     // type or binning other than GroupDense takes, or a sum column has no merge rule.

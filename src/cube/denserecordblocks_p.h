@@ -7,6 +7,7 @@
 #include "engine/valuetext.h"
 #include "platform/recordreader.h"
 
+#include "pivra/core_export.h"
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,7 @@ constexpr size_t kBuffer = 32 * kBlock;
 constexpr size_t kTextRoom = TRecordBlock::TextRoom;
 
 // A text that did not parse: raised on the reading thread as the cursor raises it.
-struct TBadDateTimeText {
+struct PIVRA_CORE_EXPORT TBadDateTimeText {
     const TRecordReader* Cursor;
     int Column;
     std::string Text;
@@ -38,7 +39,7 @@ struct TBadDateTimeText {
 
 // A column's values of the records read but not merged yet, at most kBuffer of them, where the
 // block encoders and merges read them (through TColumnData, as a memory dataset's columns).
-struct TBlockColumn {
+struct PIVRA_CORE_EXPORT TBlockColumn {
     TBlockColumn() : Nulls(kBuffer, 1), Floats(kBuffer, 0), Integers(kBuffer, 0) {}
     TColumnData Data() { return {Nulls.data(), Floats.data(), Integers.data(), true}; }
     // Keeps record I's date-time text for ParseTexts.
@@ -118,7 +119,7 @@ inline void ParseTexts(std::vector<TBlockColumn>& Columns, size_t Filled) {
 
 // The records read into the block columns of one buffer; two buffers take turns, one filled by
 // the reading thread while the merging thread merges the other.
-struct TBuffer {
+struct PIVRA_CORE_EXPORT TBuffer {
     explicit TBuffer(size_t Columns) : Columns(Columns) {}
     void Clear() {
         Filled = Merged = 0;
@@ -132,7 +133,7 @@ struct TBuffer {
 
 // What the readers of a table's rowid ranges need of a cursor grouping: how each key and sum
 // column is encoded and merged, and the block reads of the columns, keys first.
-struct TRangePlan {
+struct PIVRA_CORE_EXPORT TRangePlan {
     std::vector<TKeyKind> KeyKinds;
     std::vector<TCubeDim*> KeyBins; // a key's map item where it bins by date (TDayBins)
     std::vector<TSumKind> SumKinds;
@@ -151,11 +152,13 @@ struct TRangePlan {
 // MinimumRangeRecords, one processor) or where some range meets what the one pass must meet in
 // order (a value that does not read, a text that does not parse, an overflow, too many cells):
 // Passed then followed PassedSoFar records already.
-bool GroupInRowidRanges(TDataSet& DataSet, const TRangePlan& Plan, TGroupingStore& Store,
-                        const std::function<void(size_t)>& Passed, size_t& PassedSoFar);
+PIVRA_CORE_EXPORT bool GroupInRowidRanges(TDataSet& DataSet, const TRangePlan& Plan,
+                                          TGroupingStore& Store,
+                                          const std::function<void(size_t)>& Passed,
+                                          size_t& PassedSoFar);
 // Tables with fewer records (by their estimate) are read in one pass; tests lower it.
-int64_t MinimumRangeRecords();
-void SetMinimumRangeRecords(int64_t Records);
+PIVRA_CORE_EXPORT int64_t MinimumRangeRecords();
+PIVRA_CORE_EXPORT void SetMinimumRangeRecords(int64_t Records);
 
 } // namespace PivraDense
 

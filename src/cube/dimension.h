@@ -9,6 +9,7 @@
 #include "dimmap/dimenums.h"
 #include "platform/fieldtype.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,7 @@
 
 namespace pivra {
 
-class TDimension : public TCustomArray {
+class PIVRA_CORE_EXPORT TDimension : public TCustomArray {
 public:
     // Values of the Variant type that FieldVarType gives for DataType; a type no array holds
     // raises EUnsupportedTypeError. The definition starts empty.
@@ -31,7 +32,7 @@ public:
     QString FieldName;             // the dataset field's name
 };
 
-class TBuilderDim : public TDimension {
+class PIVRA_CORE_EXPORT TBuilderDim : public TDimension {
 public:
     using TDimension::TDimension;
 };

@@ -7,6 +7,7 @@
 #include "platform/formatsettings.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 
@@ -26,9 +27,9 @@ enum TFormatKind : uint8_t {
 };
 
 // The rendering of a field type; fkVariant for every type above ftAutoInc.
-TFormatKind FormatKindOf(TFieldType DataType);
+PIVRA_CORE_EXPORT TFormatKind FormatKindOf(TFieldType DataType);
 
-class TFieldDefinition {
+class PIVRA_CORE_EXPORT TFieldDefinition {
 public:
     QString DisplayFormat; // format string; empty means the default rendering
 
@@ -52,8 +53,9 @@ private:
 // Value as the definition shows it. A float or currency definition without a display format
 // renders with Precision significant digits; a definition that has none (0, such as a BCD field)
 // renders with the platform's default of 15. Empty and Null give empty text.
-void FormatValue(const TFieldDefinition& Definition, const Variant& Value, QString& Text,
-                 const TFormatSettings& Settings);
-void FormatValue(const TFieldDefinition& Definition, const Variant& Value, QString& Text);
+PIVRA_CORE_EXPORT void FormatValue(const TFieldDefinition& Definition, const Variant& Value,
+                                   QString& Text, const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT void FormatValue(const TFieldDefinition& Definition, const Variant& Value,
+                                   QString& Text);
 
 } // namespace pivra

@@ -14,6 +14,7 @@
 #include "cube/cachestructures.h"
 #include "cube/dimension.h"
 #include "cube/lowcapacity.h"
+#include "pivra/core_export.h"
 
 namespace pivra {
 
@@ -37,9 +38,10 @@ class TDataSet;
 // to add, integer sums are read as 64-bit integers, and no stage "群組資料中 ..." is begun (the
 // caller's stage stays until the rows are read).
 enum class TGroupingInput { Records, ServerGroups };
-void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TDataSetFacts& Facts,
-                  TBuilderDims& Builders, const TStringArray::TCompareProc& EngineCompare = {},
-                  const TCapacityErrorEvent& OnLowCapacity = {},
-                  TGroupingInput Input = TGroupingInput::Records);
+PIVRA_CORE_EXPORT void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet,
+                                    const TDataSetFacts& Facts, TBuilderDims& Builders,
+                                    const TStringArray::TCompareProc& EngineCompare = {},
+                                    const TCapacityErrorEvent& OnLowCapacity = {},
+                                    TGroupingInput Input = TGroupingInput::Records);
 
 } // namespace pivra

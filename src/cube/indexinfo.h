@@ -12,6 +12,7 @@
 
 #include "arrays/numericarrays.h"
 
+#include "pivra/core_export.h"
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -28,7 +29,7 @@ enum TCellMark : int32_t {
     cmTotal = -4,
 };
 
-class TIndexInfo {
+class PIVRA_CORE_EXPORT TIndexInfo {
 public:
     TIndexInfo();
     TIndexInfo(const TIndexInfo&) = delete;

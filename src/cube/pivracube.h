@@ -20,6 +20,7 @@
 #include "platform/dataset.h"
 #include "platform/datasource.h"
 
+#include "pivra/core_export.h"
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -46,7 +47,7 @@ enum TCubeDataLevel : uint8_t {
 class TCustomDataStore;
 
 // The cube's side of its dataset: opens or closes the cube when the dataset opens or closes.
-class TMultiDimDataLink : public TDataLink {
+class PIVRA_CORE_EXPORT TMultiDimDataLink : public TDataLink {
 public:
     explicit TMultiDimDataLink(TCustomDataStore* Cube) : FCube(Cube) {}
     void LayoutChanged() override {} // the layout of the dataset changes nothing here
@@ -59,7 +60,7 @@ private:
 };
 
 // What a cube asks of a source that reads it (the pivot source implements it).
-class TCubeSource {
+class PIVRA_CORE_EXPORT TCubeSource {
 public:
     virtual ~TCubeSource() = default;
     // The cube changed its state (Kind 0).
@@ -75,7 +76,7 @@ public:
 using TCubeNotifyEvent = std::function<void(TCustomDataStore* DataCube)>;
 using TCubeRefreshEvent = std::function<void(TCustomDataStore* DataCube, TCubeDims* DimMap)>;
 
-class TCustomDataStore : public QObject, public TComponent {
+class PIVRA_CORE_EXPORT TCustomDataStore : public QObject, public TComponent {
     Q_OBJECT
 public:
     explicit TCustomDataStore(QObject* Owner = nullptr);
@@ -224,7 +225,7 @@ private:
     std::vector<std::function<void()>> FDeferredRequests;
 };
 
-class TPivraCube : public TCustomDataStore {
+class PIVRA_CORE_EXPORT TPivraCube : public TCustomDataStore {
     Q_OBJECT
     Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
     Q_PROPERTY(TCubeDims* DimensionMap READ DimensionMap WRITE SetDimensionMap)

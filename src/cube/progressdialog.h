@@ -11,6 +11,7 @@
 
 #include "platform/uiservices.h"
 
+#include "pivra/core_export.h"
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -47,7 +48,7 @@ inline QString UserCanceled() {
 }
 } // namespace ProgressMessages
 
-class TProgressDialog : public TProgressWindowClient {
+class PIVRA_CORE_EXPORT TProgressDialog : public TProgressWindowClient {
 public:
     // The work run inside the dialog: the build, taking the dialog.
     using TWork = std::function<void(TProgressDialog&)>;
@@ -140,23 +141,24 @@ private:
 
 // The dialog the build runs in now; nullptr at every other time. The build steps test it to decide
 // whether to report progress.
-TProgressDialog* ProgressDialog();
+PIVRA_CORE_EXPORT TProgressDialog* ProgressDialog();
 
 // Runs Work inside a new progress dialog captioned "建置資料中...": the dialog is the current
 // ProgressDialog while it exists. When the work raised, raises ECacheError with its message (a
 // cancel gives "你放棄了資料統計."). The dialog is freed and ProgressDialog restored in every case.
-void ExecuteProgressDialog(const TProgressDialog::TWork& Work);
+PIVRA_CORE_EXPORT void ExecuteProgressDialog(const TProgressDialog::TWork& Work);
 
 // Runs the build Work as a cube does: with ShowProgressDialog inside the progress dialog (Work gets
 // the dialog), else directly with the wait cursor shown (Work gets nullptr, and what it raises
 // propagates unchanged). The screen cursor is restored when the build ends, also by an exception.
-void RunWithProgress(bool ShowProgressDialog, const std::function<void(TProgressDialog*)>& Work);
+PIVRA_CORE_EXPORT void RunWithProgress(bool ShowProgressDialog,
+                                       const std::function<void(TProgressDialog*)>& Work);
 
 // For the build steps: at the start of a stage, names it and sets the range of its polls, when a
 // dialog is current; else nothing.
-void BeginProgressStage(const QString& Caption, int32_t Range);
+PIVRA_CORE_EXPORT void BeginProgressStage(const QString& Caption, int32_t Range);
 // For the build steps: polls the current dialog, if any, and raises EUserCanceled
 // "你放棄了資料統計." when it reports a cancel.
-void PollProgress();
+PIVRA_CORE_EXPORT void PollProgress();
 
 } // namespace pivra

@@ -14,6 +14,7 @@
 #include "cube/cachestructures.h"
 #include "cube/dimension.h"
 #include "cube/lowcapacity.h"
+#include "pivra/core_export.h"
 
 namespace pivra {
 
@@ -30,16 +31,17 @@ class TDataSet;
 // A summary value refused by the memory guard goes through the low-capacity protocol: with
 // eaContinue that summary takes no further values. Afterwards, when the map reports a change
 // (TakeModified), the dimensions' display formats are refreshed from it.
-void ScanRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TDataSetFacts& Facts,
-                 TBuilderDims& Builders, const TCapacityErrorEvent& OnLowCapacity = {});
+PIVRA_CORE_EXPORT void ScanRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet,
+                                   const TDataSetFacts& Facts, TBuilderDims& Builders,
+                                   const TCapacityErrorEvent& OnLowCapacity = {});
 
 // Copies each builder into the cache dimension at its position as the sorted list of its
 // distinct values. With EngineCompare set (the dataset's engine locale), string dimensions
 // order their values by it; otherwise each type's default order. A copy refused by the memory
 // guard goes through the low-capacity protocol: with eaContinue the dimension keeps what it got
 // and the next one is copied.
-void CopyBuilders(TDataCache& Cache, const TBuilderDims& Builders,
-                  const TStringArray::TCompareProc& EngineCompare = {},
-                  const TCapacityErrorEvent& OnLowCapacity = {});
+PIVRA_CORE_EXPORT void CopyBuilders(TDataCache& Cache, const TBuilderDims& Builders,
+                                    const TStringArray::TCompareProc& EngineCompare = {},
+                                    const TCapacityErrorEvent& OnLowCapacity = {});
 
 } // namespace pivra

@@ -6,6 +6,7 @@
 // them into that shape, so that a cube never loses records.
 
 #include "cube/dimension.h"
+#include "pivra/core_export.h"
 
 namespace pivra {
 
@@ -14,12 +15,12 @@ class TDataCache;
 // Whether every data row's coordinate (its builder values' indexes in the cache dimensions, which
 // hold their sorted distinct values) is greater than the one before, first dimension most
 // significant.
-bool RowsStrictlyAscending(const TDataCache& Cache, const TBuilderDims& Builders);
+PIVRA_CORE_EXPORT bool RowsStrictlyAscending(const TDataCache& Cache, const TBuilderDims& Builders);
 
 // Sorts the data rows by coordinate and merges the rows of each combination into one: sums and
 // counts add (a count over raw records adds the records it counted), minima and maxima keep the
 // least and the greatest value that is not null (null when none is). Builders and the cache's
 // field summaries are refilled with one row per combination, in ascending order.
-void AggregateRows(TDataCache& Cache, TBuilderDims& Builders);
+PIVRA_CORE_EXPORT void AggregateRows(TDataCache& Cache, TBuilderDims& Builders);
 
 } // namespace pivra

@@ -22,6 +22,7 @@
 #include "cube/cachestructures.h"
 #include "cube/lowcapacity.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +33,7 @@ class TDataCache;
 class TDataSet;
 
 // The grouped statement for a map and a dataset, or why the server cannot group it.
-struct TServerGroupingPlan {
+struct PIVRA_CORE_EXPORT TServerGroupingPlan {
     QString Sql;
     QStringList Parameters; // the texts of $1, $2, ...
     QString Refusal;        // empty when the server can group
@@ -46,17 +47,19 @@ struct TServerGroupingPlan {
 // that calculates fields, a dimension binned by an application's own function or of a type the
 // server does not group as the cube does, a summary other than a sum, count, minimum or maximum,
 // or a sum whose rounding follows the order of the records (floating-point values).
-TServerGroupingPlan PlanServerGrouping(const TCubeDims& Map, const TDataSet& DataSet,
-                                       bool RawRecords, bool FieldsMatch);
+PIVRA_CORE_EXPORT TServerGroupingPlan PlanServerGrouping(const TCubeDims& Map,
+                                                         const TDataSet& DataSet, bool RawRecords,
+                                                         bool FieldsMatch);
 
 // Runs the plan on DataSet's server and groups the rows it returns into Builders and the cache's
 // summaries, as GroupRecords groups records. While a progress dialog is current its stage is
 // "the server is grouping" until the server's rows come; a cancel then sends the server a cancel
 // request and raises EUserCanceled "你放棄了資料統計." once the server has stopped. The server's
 // error raises EDatabaseError with its text.
-void GroupOnServer(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet,
-                   const TServerGroupingPlan& Plan, const TDataSetFacts& Facts,
-                   TBuilderDims& Builders, const TStringArray::TCompareProc& EngineCompare,
-                   const TCapacityErrorEvent& OnLowCapacity);
+PIVRA_CORE_EXPORT void GroupOnServer(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet,
+                                     const TServerGroupingPlan& Plan, const TDataSetFacts& Facts,
+                                     TBuilderDims& Builders,
+                                     const TStringArray::TCompareProc& EngineCompare,
+                                     const TCapacityErrorEvent& OnLowCapacity);
 
 } // namespace pivra

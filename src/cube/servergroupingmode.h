@@ -2,12 +2,13 @@
 // Whether a cube over a server's table or query lets the server group the records. In a
 // Q_NAMESPACE so that the cube's published property streams it as an identifier ("sgAuto").
 
+#include "pivra/core_export.h"
 #include <QObject>
 
 namespace pivra {
 
 namespace PivraCubeEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_CORE_EXPORT)
 
 enum TServerGrouping {
     sgAuto,   // the server groups where the map allows it; otherwise the records are streamed

@@ -16,6 +16,7 @@
 #include "dimmap/dimenums.h"
 #include "platform/fieldtype.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -39,9 +40,9 @@ enum TTotalRule : uint8_t {
     trNone,
 };
 
-TTotalRule TotalRuleOf(TDimFlags Kind);
+PIVRA_CORE_EXPORT TTotalRule TotalRuleOf(TDimFlags Kind);
 
-class TSummary : public TCustomArray {
+class PIVRA_CORE_EXPORT TSummary : public TCustomArray {
 public:
     // The cache operation that reads a summary at a coordinate (TDataCache::LookupCell for a
     // field summary, TDataCache::LookupAverage for a derived one).

@@ -5,6 +5,7 @@
 #include "platform/persistent.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -14,7 +15,7 @@ namespace pivra {
 
 class TCustomArray;
 
-class TBinData : public TPersistent {
+class PIVRA_CORE_EXPORT TBinData : public TPersistent {
 public:
     TBinData();
     ~TBinData() override; // frees the value arrays, last first

@@ -10,6 +10,7 @@
 #include "platform/formatsettings.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 
 namespace pivra {
@@ -22,21 +23,22 @@ using TBinFunction = void (*)(TCubeDim& Item, Variant& Value);
 
 // The installed functions of the bin types. Values that are not dates pass the date functions
 // unchanged; the set function leaves the value unchanged while the item has no bin data.
-void BinByYear(TCubeDim& Item, Variant& Value);
-void BinByQuarter(TCubeDim& Item, Variant& Value);
-void BinByMonth(TCubeDim& Item, Variant& Value);
+PIVRA_CORE_EXPORT void BinByYear(TCubeDim& Item, Variant& Value);
+PIVRA_CORE_EXPORT void BinByQuarter(TCubeDim& Item, Variant& Value);
+PIVRA_CORE_EXPORT void BinByMonth(TCubeDim& Item, Variant& Value);
 // Replaces Value by the name of the first bin holding it; a value in no bin is collected in the
 // other-values bin and replaced by that bin's name.
-void BinBySet(TCubeDim& Item, Variant& Value);
+PIVRA_CORE_EXPORT void BinBySet(TCubeDim& Item, Variant& Value);
 
 // The values that the bin value Value of Item stands for: for date bins the array [Value, end of
 // the bin]; for set binning the bin's members (Range untouched when there is no such bin); the
 // byte 0 otherwise, and for a date bin whose Value is not a date.
-void GetBinRange(const TCubeDim& Item, const Variant& Value, Variant& Range);
+PIVRA_CORE_EXPORT void GetBinRange(const TCubeDim& Item, const Variant& Value, Variant& Range);
 
 // The display text of a value: numbers by FormatFloat, currency by FormatCurr, dates by
 // FormatDateTime with Format (empty gives the general forms); any other type its string form.
-QString FormatVariant(const Variant& Value, const QString& Format, const TFormatSettings& Settings);
-QString FormatVariant(const Variant& Value, const QString& Format);
+PIVRA_CORE_EXPORT QString FormatVariant(const Variant& Value, const QString& Format,
+                                        const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT QString FormatVariant(const Variant& Value, const QString& Format);
 
 } // namespace pivra

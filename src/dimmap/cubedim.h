@@ -11,12 +11,13 @@
 #include "platform/filer.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <memory>
 
 namespace pivra {
 
-class TCubeDim : public TDimensionItem {
+class PIVRA_CORE_EXPORT TCubeDim : public TDimensionItem {
     Q_OBJECT
     // Published after the eight of TDimensionItem, in stream order.
     Q_PROPERTY(pivra::PivraDimMap::TBinType BinType READ GetBinType WRITE SetBinType)
@@ -103,7 +104,7 @@ private:
     bool FWasActive = false;             // working flag of the cube's item selection
 };
 
-class TCubeDims : public TDimensionItems {
+class PIVRA_CORE_EXPORT TCubeDims : public TDimensionItems {
     Q_OBJECT
 public:
     explicit TCubeDims(QObject* Owner = nullptr);

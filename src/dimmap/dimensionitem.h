@@ -8,13 +8,14 @@
 #include "platform/collection.h"
 #include "platform/fieldtype.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 
 namespace pivra {
 
 class TDimensionItems;
 
-class TDimensionItem : public TCollectionItem {
+class PIVRA_CORE_EXPORT TDimensionItem : public TCollectionItem {
     Q_OBJECT
     // Published, in stream order.
     Q_PROPERTY(pivra::PivraDimMap::TActiveFlags ActiveFlag READ ActiveFlag WRITE SetActiveFlag)
@@ -97,9 +98,9 @@ private:
 
 // A count of every record: a count item named "COUNTALL" (any case), or one over "*", as a
 // query's COUNT(*) is.
-bool CountsAllRecords(const TDimensionItem& Item);
+PIVRA_CORE_EXPORT bool CountsAllRecords(const TDimensionItem& Item);
 
-class TDimensionItems : public TCollection {
+class PIVRA_CORE_EXPORT TDimensionItems : public TCollection {
     Q_OBJECT
 public:
     // A map of plain TDimensionItems.
@@ -131,8 +132,8 @@ public:
 };
 
 // The display name of a summary of the field Name ("Price的總值" for a dimSum of Price).
-QString SummaryDisplayName(TDimFlags DimensionType, const QString& Name);
+PIVRA_CORE_EXPORT QString SummaryDisplayName(TDimFlags DimensionType, const QString& Name);
 // The Variant type code that holds values of a dataset field of FieldType (0 when none does).
-int FieldVarType(TFieldType FieldType);
+PIVRA_CORE_EXPORT int FieldVarType(TFieldType FieldType);
 
 } // namespace pivra

@@ -3,12 +3,13 @@
 // properties using them stream as identifiers ("dimSum", "diAsNeeded", "binYear"); the using
 // declarations below make the types and values usable without the namespace.
 
+#include "pivra/core_export.h"
 #include <QObject>
 
 namespace pivra {
 
 namespace PivraDimMap {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_CORE_EXPORT)
 
 // What a map item is: a grouping field (dimension) or the kind of summary it computes.
 enum TDimFlags {

@@ -12,6 +12,7 @@
 
 #include "dimmap/dimensionitem.h"
 
+#include "pivra/core_export.h"
 #include <cstdint>
 
 namespace pivra {
@@ -25,31 +26,32 @@ class TCubeDims;
 // incomplete). Analyzed says whether a statement was analysed; FieldsMatch is
 // FieldsMatchCursor(DataSet). A failure of the analysis is not reported: the map is then
 // aligned by field names alone. Failures while changing the map propagate.
-uint8_t RefreshDimensionMap(TDataSet& DataSet, TDimensionItems* Map, bool& Analyzed,
-                            bool& FieldsMatch);
+PIVRA_CORE_EXPORT uint8_t RefreshDimensionMap(TDataSet& DataSet, TDimensionItems* Map,
+                                              bool& Analyzed, bool& FieldsMatch);
 
 // RefreshDimensionMap on an inactive DataSet: opens its cursor alone (the dataset does not
 // become active, no record is fetched for display) and closes it again afterwards, also when
 // the refresh fails. An active dataset is refreshed as it is.
-uint8_t SyncDimensionMap(TDataSet& DataSet, TDimensionItems* Map, bool& Analyzed,
-                         bool& FieldsMatch);
+PIVRA_CORE_EXPORT uint8_t SyncDimensionMap(TDataSet& DataSet, TDimensionItems* Map, bool& Analyzed,
+                                           bool& FieldsMatch);
 
 // SyncDimensionMap; a zero result is replaced by MapStatus(Map). The cube's build calls this.
-uint8_t CheckDimensionMap(TDataSet& DataSet, TDimensionItems* Map, bool& FieldsMatch);
+PIVRA_CORE_EXPORT uint8_t CheckDimensionMap(TDataSet& DataSet, TDimensionItems* Map,
+                                            bool& FieldsMatch);
 
 // Looks only at the items that may be loaded (ActiveFlag not diInactive): 6 when one of them is
 // of unknown kind; else 1 when none is a dimension; else 0 when at least one is a summary of a
 // known kind; else 2.
-uint8_t MapStatus(const TDimensionItems& Map);
+PIVRA_CORE_EXPORT uint8_t MapStatus(const TDimensionItems& Map);
 
 // Replaces Map's items by one loaded item per field of DataSet, in field order (its cursor is
 // opened for the while when it is closed): a sum for a float, currency or BCD field, a dimension
 // for any other. Fields are named as AddFieldItem names them.
-void MapEveryField(TDataSet& DataSet, TCubeDims& Map);
+PIVRA_CORE_EXPORT void MapEveryField(TDataSet& DataSet, TCubeDims& Map);
 
 // For a table or query of the database engine: the dataset has exactly the fields of its
 // engine cursor (persistent fields may add to them or leave some out). True for any other
 // dataset.
-bool FieldsMatchCursor(TDataSet& DataSet);
+PIVRA_CORE_EXPORT bool FieldsMatchCursor(TDataSet& DataSet);
 
 } // namespace pivra

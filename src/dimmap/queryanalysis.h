@@ -12,6 +12,7 @@
 #include "dimmap/dimenums.h"
 #include "platform/fieldtype.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ namespace pivra {
 class TDataSet;
 
 // One analysed select item of an SQL query.
-struct recProjectorInfo {
+struct PIVRA_CORE_EXPORT recProjectorInfo {
     int32_t Index = 0;                // the item's 1-based place in the select list
     TFieldType FieldType = ftUnknown; // the type of the item's base field; ftUnknown if unknown
     QString Name;                     // the item's name as the parser reports it
@@ -33,7 +34,7 @@ struct recProjectorInfo {
 };
 
 // The analysis of one statement.
-class TQueryAnalysis {
+class PIVRA_CORE_EXPORT TQueryAnalysis {
 public:
     virtual ~TQueryAnalysis() = default;
 
@@ -50,6 +51,6 @@ public:
 // cursor open, so that its database is at hand); nullptr for any other dataset. Raises whatever
 // the analysis raises: a statement that cannot be parsed, a summary without its argument, ...
 // Defined in src/query/querydataset.cpp.
-std::unique_ptr<TQueryAnalysis> AnalyzeQueryDataSet(TDataSet& DataSet);
+PIVRA_CORE_EXPORT std::unique_ptr<TQueryAnalysis> AnalyzeQueryDataSet(TDataSet& DataSet);
 
 } // namespace pivra

@@ -17,6 +17,7 @@
 
 #include "cube/pivracube.h"
 
+#include "pivra/widgets_export.h"
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
@@ -39,7 +40,7 @@ class TCubeDim;
 class TCubeDims;
 class TCubeSnapshot;
 
-class TQsxCubeEditor : public QDialog {
+class PIVRA_WIDGETS_EXPORT TQsxCubeEditor : public QDialog {
     Q_OBJECT
 public:
     // Help contexts of the form, its two pages and its Help button.

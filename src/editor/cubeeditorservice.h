@@ -8,6 +8,7 @@
 //
 // tests install their own instance for a scope (TUiServiceScope<TCubeEditorService>).
 
+#include "pivra/widgets_export.h"
 #include "platform/uiservices.h"
 
 class QWidget;
@@ -16,7 +17,7 @@ namespace pivra {
 
 class TQsxCubeEditor;
 
-class TQsxCubeEditorService : public TCubeEditorService {
+class PIVRA_WIDGETS_EXPORT TQsxCubeEditorService : public TCubeEditorService {
 public:
     // Creates the dialog over the active window, loads Cube into it and shows it modally. A cube
     // the dialog refuses (no dataset, a map that cannot be aligned) gets its message through the
@@ -27,9 +28,9 @@ public:
 // Installs the process-wide TQsxCubeEditorService; a second call changes nothing. The editor's
 // help contexts (30170, 30171, 30172) reach whatever help service the application installed
 // (ui/qtuiservices.h bundles a page for each).
-void InstallCubeEditorService();
+PIVRA_WIDGETS_EXPORT void InstallCubeEditorService();
 
 // Places Dialog at the centre of Over (the screen when Over is nullptr), kept on the screen.
-void CentreDialog(TQsxCubeEditor& Dialog, const QWidget* Over);
+PIVRA_WIDGETS_EXPORT void CentreDialog(TQsxCubeEditor& Dialog, const QWidget* Over);
 
 } // namespace pivra

@@ -3,6 +3,7 @@
 // cell counts were fetched, can give the cube back as it was: its limits, its map, whether it and
 // its dataset were open, and its current summary.
 
+#include "pivra/widgets_export.h"
 #include <cstdint>
 #include <memory>
 
@@ -13,7 +14,7 @@ namespace pivra {
 class TCubeDims;
 class TPivraCube;
 
-class TCubeSnapshot {
+class PIVRA_WIDGETS_EXPORT TCubeSnapshot {
 public:
     explicit TCubeSnapshot(TPivraCube& Cube);
     ~TCubeSnapshot();
@@ -38,6 +39,6 @@ private:
 };
 
 // Whether two maps describe the same items with the same settings and load states.
-bool SameMap(const TCubeDims& A, const TCubeDims& B);
+PIVRA_WIDGETS_EXPORT bool SameMap(const TCubeDims& A, const TCubeDims& B);
 
 } // namespace pivra

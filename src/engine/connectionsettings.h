@@ -8,11 +8,12 @@
 // statement waits, the installed wait handler is asked every few hundredths of a second whether
 // the user cancelled; a cancel is sent to the server, and the wait ends within a second of it.
 
+#include "pivra/core_export.h"
 #include <functional>
 
 namespace pivra {
 
-struct TConnectionSettings {
+struct PIVRA_CORE_EXPORT TConnectionSettings {
     int LockTimeout = 30;     // seconds a statement waits for a lock; 0: the server's setting
     int StatementTimeout = 0; // seconds a statement may run; 0: the server's setting
     bool KeepAlives = true;   // TCP keepalives on the connection
@@ -20,11 +21,11 @@ struct TConnectionSettings {
 
 // The settings new database connections take unless their TDatabase says otherwise; the pivra
 // command's --timeout sets the statement timeout here for its run.
-TConnectionSettings DefaultConnectionSettings();
-void SetDefaultConnectionSettings(const TConnectionSettings& Settings);
+PIVRA_CORE_EXPORT TConnectionSettings DefaultConnectionSettings();
+PIVRA_CORE_EXPORT void SetDefaultConnectionSettings(const TConnectionSettings& Settings);
 
 // Asked while a statement waits for the server.
-struct TServerWaitHandler {
+struct PIVRA_CORE_EXPORT TServerWaitHandler {
     // Lets the event queue run; true when the user asked to cancel.
     std::function<bool()> CancelRequested;
     // Raises the caller's cancel error once the cancelled statement has ended.
@@ -32,7 +33,7 @@ struct TServerWaitHandler {
 };
 
 // The handler in force (none by default); SetServerWaitHandler returns the one it replaces.
-const TServerWaitHandler* ServerWaitHandler();
-const TServerWaitHandler* SetServerWaitHandler(const TServerWaitHandler* Handler);
+PIVRA_CORE_EXPORT const TServerWaitHandler* ServerWaitHandler();
+PIVRA_CORE_EXPORT const TServerWaitHandler* SetServerWaitHandler(const TServerWaitHandler* Handler);
 
 } // namespace pivra

@@ -5,6 +5,7 @@
 #include "engine/csvreader.h"
 #include "platform/memorydataset.h"
 
+#include "pivra/core_export.h"
 #include <QHash>
 #include <string_view>
 
@@ -17,14 +18,14 @@ enum class TKind : uint8_t { Unknown, Integer, Float, Currency, Date, DateTime, 
 
 // The kind a single text reads as: an integer, a float, an ISO-8601 date or date-time, true or
 // false, else text.
-TKind InferKind(std::string_view Text);
+PIVRA_CORE_EXPORT TKind InferKind(std::string_view Text);
 
 // "an integer", "a float" ... for messages.
-QString KindArticleName(TKind Kind);
+PIVRA_CORE_EXPORT QString KindArticleName(TKind Kind);
 
 enum class TAdd : uint8_t { Done, NotItsType, NotUtf8 };
 
-class TCsvColumn {
+class PIVRA_CORE_EXPORT TCsvColumn {
 public:
     // Given: the type given for the column (its values must be of it); AsText: an earlier pass
     // found that the column holds text.

@@ -12,6 +12,7 @@
 
 #include "platform/exceptions.h"
 
+#include "pivra/core_export.h"
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
@@ -25,11 +26,11 @@ class TMemoryDataSet;
 enum class TCsvType { Integer, Float, Currency, Date, DateTime, Boolean, Text };
 
 // "integer", "float", "currency", "date", "datetime", "boolean" or "text"; nullopt otherwise.
-std::optional<TCsvType> CsvTypeOf(const QString& Word);
+PIVRA_CORE_EXPORT std::optional<TCsvType> CsvTypeOf(const QString& Word);
 // The words CsvTypeOf takes, for messages.
-QString CsvTypeWords();
+PIVRA_CORE_EXPORT QString CsvTypeWords();
 
-struct TCsvOptions {
+struct PIVRA_CORE_EXPORT TCsvOptions {
     char Delimiter = 0;         // 0: detected from the first lines
     std::optional<bool> Header; // whether the first line names the fields; nullopt: detected
     // Fields whose type is given instead of taken from their values, by header name (or by
@@ -37,7 +38,7 @@ struct TCsvOptions {
     std::vector<std::pair<QString, TCsvType>> Types;
 };
 
-class ECsvError : public EDatabaseError {
+class PIVRA_CORE_EXPORT ECsvError : public EDatabaseError {
 public:
     using EDatabaseError::EDatabaseError;
 };
@@ -45,10 +46,11 @@ public:
 // Reads the file Path ("-" is standard input) into DataSet, whose cursor is closed, replacing
 // its fields and records. Raises ECsvError for a fault of the text or a file that cannot be
 // read; DataSet is then as it was.
-void ReadCsvFile(const QString& Path, const TCsvOptions& Options, TMemoryDataSet& DataSet);
+PIVRA_CORE_EXPORT void ReadCsvFile(const QString& Path, const TCsvOptions& Options,
+                                   TMemoryDataSet& DataSet);
 
 // The same over bytes in memory; Name stands for the input in messages.
-void ReadCsvBytes(QByteArrayView Bytes, const QString& Name, const TCsvOptions& Options,
-                  TMemoryDataSet& DataSet);
+PIVRA_CORE_EXPORT void ReadCsvBytes(QByteArrayView Bytes, const QString& Name,
+                                    const TCsvOptions& Options, TMemoryDataSet& DataSet);
 
 } // namespace pivra

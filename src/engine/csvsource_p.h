@@ -4,6 +4,7 @@
 
 #include "engine/csvreader.h"
 
+#include "pivra/core_export.h"
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
@@ -19,7 +20,7 @@
 
 namespace pivra::PivraCsv {
 
-class TByteSource {
+class PIVRA_CORE_EXPORT TByteSource {
 public:
     virtual ~TByteSource() = default;
     // Up to Room bytes into To; 0 at the end.
@@ -30,7 +31,7 @@ public:
     virtual int64_t Size() const = 0;
 };
 
-class TFileSource : public TByteSource {
+class PIVRA_CORE_EXPORT TFileSource : public TByteSource {
 public:
     explicit TFileSource(const QString& Path) : FPath(Path) {
         FFile = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
@@ -71,7 +72,7 @@ private:
 
 // A stream (standard input, a pipe) copied into a temporary file first: its size is then known
 // and it can be read a second time when a column turns out to be text.
-class TSpooledInput : public TByteSource {
+class PIVRA_CORE_EXPORT TSpooledInput : public TByteSource {
 public:
     TSpooledInput(int Stream, const QString& Name) {
         if (!FCopy.open())
@@ -101,7 +102,7 @@ private:
     std::unique_ptr<TFileSource> FFile;
 };
 
-class TMemorySource : public TByteSource {
+class PIVRA_CORE_EXPORT TMemorySource : public TByteSource {
 public:
     explicit TMemorySource(QByteArrayView Bytes) : FBytes(Bytes) {}
     size_t Read(char* To, size_t Room) override {

@@ -6,11 +6,12 @@
 #include "engine/engineconnection.h"
 #include "platform/dataset.h"
 
+#include "pivra/core_export.h"
 #include <memory>
 
 namespace pivra {
 
-class TCursorDataSet : public TDataSet {
+class PIVRA_CORE_EXPORT TCursorDataSet : public TDataSet {
 public:
     explicit TCursorDataSet(std::unique_ptr<TEngineCursor> Cursor, QObject* Owner = nullptr);
     ~TCursorDataSet() override;

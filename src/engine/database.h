@@ -8,6 +8,7 @@
 #include "engine/engineconnection.h"
 #include "platform/component.h"
 
+#include "pivra/core_export.h"
 #include <QObject>
 #include <QString>
 #include <algorithm>
@@ -19,7 +20,7 @@ namespace pivra {
 
 class TDBDataSet;
 
-class TDatabase : public QObject, public TComponent {
+class PIVRA_CORE_EXPORT TDatabase : public QObject, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
     Q_PROPERTY(bool Connected READ Connected WRITE SetConnected)
@@ -84,7 +85,7 @@ private:
     TConnectionSettings FSettings = DefaultConnectionSettings(); // for the next connect
 };
 
-class TSession {
+class PIVRA_CORE_EXPORT TSession {
 public:
     // True once the engine was started (StartEngine) or a database connected.
     bool Active() const { return FActive; }
@@ -108,6 +109,6 @@ private:
 };
 
 // The default session.
-TSession& Session();
+PIVRA_CORE_EXPORT TSession& Session();
 
 } // namespace pivra

@@ -3,11 +3,12 @@
 // engine cursor on a database (database.h) named by DatabaseName.
 
 #include "engine/database.h"
+#include "pivra/core_export.h"
 #include "platform/dataset.h"
 
 namespace pivra {
 
-class TDBDataSet : public TDataSet {
+class PIVRA_CORE_EXPORT TDBDataSet : public TDataSet {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
 public:

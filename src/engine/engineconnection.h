@@ -11,6 +11,7 @@
 #include "platform/recordreader.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -21,7 +22,7 @@
 namespace pivra {
 
 // One column of a cursor.
-struct TColumnInfo {
+struct PIVRA_CORE_EXPORT TColumnInfo {
     QString Name;
     TFieldType DataType = ftUnknown;
     int Size = 0;          // string length in characters; 0 for the other types
@@ -32,18 +33,18 @@ struct TColumnInfo {
 };
 
 // Rows read at once: the column names and each row's values (integers, floats, texts, nulls).
-struct TStatementRows {
+struct PIVRA_CORE_EXPORT TStatementRows {
     QStringList Columns;
     std::vector<std::vector<Variant>> Rows;
 };
 
 // A parameter value as the text both engines take for it (ISO-8601 for a date; "1"/"0" for a
 // Boolean); nullopt for a null.
-std::optional<QString> ParameterText(const Variant& Value);
+PIVRA_CORE_EXPORT std::optional<QString> ParameterText(const Variant& Value);
 
 // A forward cursor over the rows of one statement. It holds the current row only (the engine
 // streams the rest), so reading a table costs memory for one row, not for the table.
-class TEngineCursor : public TRecordReader {
+class PIVRA_CORE_EXPORT TEngineCursor : public TRecordReader {
 public:
     int ColumnCount() const { return int(FColumns.size()); }
     const TColumnInfo& Column(int column) const { return FColumns[size_t(column)]; }
@@ -119,7 +120,7 @@ protected:
     QString FDatabase;                 // the database's description, for messages
 };
 
-class TEngineConnection {
+class PIVRA_CORE_EXPORT TEngineConnection {
 public:
     virtual ~TEngineConnection() = default;
 
@@ -155,9 +156,9 @@ protected:
 
 // An identifier quoted for SQL in both engines: "name" with each " doubled. A name that is empty
 // or holds a NUL character raises EDatabaseError.
-QString QuoteIdentifier(const QString& name);
+PIVRA_CORE_EXPORT QString QuoteIdentifier(const QString& name);
 
 // A statement text without trailing blanks and semicolons, so that it can stand inside another.
-QString StatementBody(const QString& sql);
+PIVRA_CORE_EXPORT QString StatementBody(const QString& sql);
 
 } // namespace pivra

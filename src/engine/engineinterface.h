@@ -18,15 +18,16 @@
 #include "engine/groupingstore.h"
 #include "engine/query.h"
 #include "engine/table.h"
+#include "pivra/core_export.h"
 
 namespace pivra {
 
 // True once the engine was started or any database connected.
-bool DefaultSessionActive();
-void StartEngine();
+PIVRA_CORE_EXPORT bool DefaultSessionActive();
+PIVRA_CORE_EXPORT void StartEngine();
 // The TDBDataSet behind a dataset, or nullptr for a dataset the engine does not serve.
-TDBDataSet* EngineDataSet(TDataSet* DataSet);
+PIVRA_CORE_EXPORT TDBDataSet* EngineDataSet(TDataSet* DataSet);
 // Registers TDatabase, TTable and TQuery with the class registry, so that forms can declare them.
-void RegisterEngineClasses();
+PIVRA_CORE_EXPORT void RegisterEngineClasses();
 
 } // namespace pivra

@@ -5,13 +5,14 @@
 // cube's string dimensions of an engine dataset both sort by it, so keys come out of the store in
 // the order of the dimensions' value lists, and a server's ORDER BY agrees with them.
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <QStringView>
 #include <memory>
 
 namespace pivra {
 
-class TEngineLocale {
+class PIVRA_CORE_EXPORT TEngineLocale {
 public:
     // Code-point order: SQLite's BINARY collation, PostgreSQL's "C" and "POSIX".
     TEngineLocale();
@@ -38,6 +39,6 @@ private:
 
 // Code-point order of two strings (UTF-16 code units would put U+E000..U+FFFF after the
 // supplementary planes).
-int CompareCodePoints(QStringView a, QStringView b);
+PIVRA_CORE_EXPORT int CompareCodePoints(QStringView a, QStringView b);
 
 } // namespace pivra

@@ -5,6 +5,7 @@
 
 #include "platform/fieldtype.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 
@@ -12,7 +13,7 @@ namespace pivra {
 
 enum class TEngineKind { SQLite, PostgreSQL };
 
-struct TEngineFieldType {
+struct PIVRA_CORE_EXPORT TEngineFieldType {
     TFieldType DataType = ftUnknown;
     int Size = 0; // string length in characters (0 for the other types)
 };
@@ -20,15 +21,15 @@ struct TEngineFieldType {
 // A SQLite declared type ("VARCHAR(40)", "DATETIME", "MONEY"); names not in the table follow
 // SQLite's affinity rules. An empty declared type (an expression column) has no mapping here: the
 // cursor decides by the first value (ftUnknown is returned).
-TEngineFieldType SqliteFieldType(const QString& declaredType);
+PIVRA_CORE_EXPORT TEngineFieldType SqliteFieldType(const QString& declaredType);
 
 // A PostgreSQL type by its name in pg_type ("int4", "numeric", "timestamptz") and its type
 // modifier (atttypmod, -1 when none); ftUnknown for a type not in the table.
-TEngineFieldType PostgresFieldType(const QString& typeName, int typeModifier);
+PIVRA_CORE_EXPORT TEngineFieldType PostgresFieldType(const QString& typeName, int typeModifier);
 
 // The name of a built-in PostgreSQL type by its object id (stable across servers); empty when the
 // id is not a built-in type of the table.
-QString PostgresBuiltinTypeName(uint32_t typeOid);
+PIVRA_CORE_EXPORT QString PostgresBuiltinTypeName(uint32_t typeOid);
 
 // Size given to a string field whose column states no length.
 constexpr int kDefaultStringSize = 255;

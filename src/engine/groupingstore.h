@@ -17,6 +17,7 @@
 // The shape is an in-process hash aggregation (open addressing over flat key slots) followed by
 // one sort of the distinct keys; memory follows the distinct keys, not the records posted.
 
+#include "pivra/core_export.h"
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -28,7 +29,7 @@
 
 namespace pivra {
 
-class TGroupingStore {
+class PIVRA_CORE_EXPORT TGroupingStore {
 public:
     using TStringCompare = std::function<int(QStringView, QStringView)>;
 

@@ -9,6 +9,7 @@
 #include "engine/connectionsettings.h"
 #include "engine/engineconnection.h"
 
+#include "pivra/core_export.h"
 #include <QByteArray>
 #include <QHash>
 #include <QStringList>
@@ -19,7 +20,7 @@ typedef struct pg_result PGresult;
 
 namespace pivra {
 
-class TPostgresConnection : public TEngineConnection {
+class PIVRA_CORE_EXPORT TPostgresConnection : public TEngineConnection {
 public:
     // Connects by a libpq connection string ("host=... dbname=..." or a postgresql:// URI).
     // Raises EDatabaseError "Cannot open database ..." with libpq's text; the message shows the

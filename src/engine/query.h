@@ -4,11 +4,12 @@
 
 #include "engine/dbdataset.h"
 
+#include "pivra/core_export.h"
 #include <QStringList>
 
 namespace pivra {
 
-class TQuery : public TDBDataSet {
+class PIVRA_CORE_EXPORT TQuery : public TDBDataSet {
     Q_OBJECT
     Q_PROPERTY(QStringList SQL READ SQL WRITE SetSQL)
 public:

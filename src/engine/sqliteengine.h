@@ -2,12 +2,13 @@
 // The embedded engine: a SQLite database file through SQLite's C API.
 
 #include "engine/engineconnection.h"
+#include "pivra/core_export.h"
 
 struct sqlite3;
 
 namespace pivra {
 
-class TSqliteConnection : public TEngineConnection {
+class PIVRA_CORE_EXPORT TSqliteConnection : public TEngineConnection {
 public:
     enum class TOpenMode {
         ExistingFile, // a missing file is an error: opening never creates an empty database

@@ -6,12 +6,13 @@
 #include "engine/sqlschema.h"
 #include "engine/sqlsource.h"
 
+#include "pivra/core_export.h"
 #include <QJsonObject>
 #include <memory>
 
 namespace pivra {
 
-class TSqlNodeBuilder {
+class PIVRA_CORE_EXPORT TSqlNodeBuilder {
 public:
     TSqlNodeBuilder(std::shared_ptr<const TSqlSource> Source, const TSqlSchema& Schema)
         : FSource(std::move(Source)), FSchema(Schema) {}

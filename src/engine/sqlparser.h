@@ -15,6 +15,7 @@
 #include "engine/engineconnection.h"
 #include "platform/fieldtype.h"
 
+#include "pivra/core_export.h"
 #include <QJsonValue>
 #include <QString>
 #include <cstdint>
@@ -75,7 +76,7 @@ enum TSqlNodeKind : int16_t {
 };
 
 // The field object of a column reference: the column as the database's schema describes it.
-struct TSqlField {
+struct PIVRA_CORE_EXPORT TSqlField {
     QString Name;                    // the column's name in the schema (its own case)
     TFieldType DataType = ftUnknown; // through the engine layer's type map
     int Size = 0;                    // string length in characters; 0 for the other types
@@ -84,7 +85,7 @@ struct TSqlField {
 };
 
 // One node of an expression tree.
-class TSqlNode {
+class PIVRA_CORE_EXPORT TSqlNode {
 public:
     ~TSqlNode();
     TSqlNode(const TSqlNode&) = delete;
@@ -124,7 +125,7 @@ private:
 };
 
 // One item of the select list.
-class TSqlSelectItem {
+class PIVRA_CORE_EXPORT TSqlSelectItem {
 public:
     ~TSqlSelectItem();
     TSqlSelectItem(const TSqlSelectItem&) = delete;
@@ -144,7 +145,7 @@ private:
     mutable std::optional<QString> FName; // found on first use
 };
 
-class TSqlStatement {
+class PIVRA_CORE_EXPORT TSqlStatement {
 public:
     TSqlStatement();
     ~TSqlStatement();

@@ -9,6 +9,7 @@
 #include "engine/engineconnection.h"
 #include "engine/sqlparser.h"
 
+#include "pivra/core_export.h"
 #include <QJsonObject>
 #include <QStringList>
 #include <optional>
@@ -16,7 +17,7 @@
 
 namespace pivra {
 
-class TSqlSchema {
+class PIVRA_CORE_EXPORT TSqlSchema {
 public:
     // Reads the columns of the tables of Select (a SelectStmt of the parse tree) through Database;
     // with Database nullptr no table has known columns. A table that cannot be opened raises the
@@ -54,6 +55,6 @@ private:
 };
 
 // The name parts of a ColumnRef node as the parser gives them; a * part is "*".
-QStringList ColumnRefParts(const QJsonObject& ColumnRef);
+PIVRA_CORE_EXPORT QStringList ColumnRefParts(const QJsonObject& ColumnRef);
 
 } // namespace pivra

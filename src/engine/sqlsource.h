@@ -8,6 +8,7 @@
 // rules would have to know every closing keyword of the grammar (END, a closing parenthesis,
 // the type of a CAST).
 
+#include "pivra/core_export.h"
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -16,7 +17,7 @@
 namespace pivra {
 
 // The result of running libpg_query on a text.
-struct TPgParse {
+struct PIVRA_CORE_EXPORT TPgParse {
     bool Ok = false;
     QJsonDocument Tree; // the parse tree, when Ok
     QString Error;      // the parser's message, when not Ok
@@ -24,18 +25,18 @@ struct TPgParse {
 };
 
 // Parses Utf8 (one or more statements) to libpg_query's JSON tree.
-TPgParse ParsePgQuery(const QByteArray& Utf8);
+PIVRA_CORE_EXPORT TPgParse ParsePgQuery(const QByteArray& Utf8);
 
 // A parse tree with every "location" member removed: two trees of the same shape say the same.
-QJsonValue StripLocations(const QJsonValue& Tree);
+PIVRA_CORE_EXPORT QJsonValue StripLocations(const QJsonValue& Tree);
 // The smallest and the largest location in a tree; -1 when it holds none.
-int FirstLocation(const QJsonValue& Tree);
-int LastLocation(const QJsonValue& Tree);
+PIVRA_CORE_EXPORT int FirstLocation(const QJsonValue& Tree);
+PIVRA_CORE_EXPORT int LastLocation(const QJsonValue& Tree);
 
 // Takes ASCII letters to lower case, as the parser does with unquoted names.
-QString FoldName(const QString& Name);
+PIVRA_CORE_EXPORT QString FoldName(const QString& Name);
 
-class TSqlSource {
+class PIVRA_CORE_EXPORT TSqlSource {
 public:
     explicit TSqlSource(const QString& Sql);
 
@@ -70,6 +71,6 @@ private:
 
 // The last name of a possibly qualified, possibly quoted name as written ("o.SaleDate" gives
 // SaleDate, "\"Sale Date\"" gives Sale Date).
-QString LastNamePart(const QString& Written);
+PIVRA_CORE_EXPORT QString LastNamePart(const QString& Written);
 
 } // namespace pivra

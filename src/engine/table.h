@@ -9,10 +9,11 @@
 // extension ("orders").
 
 #include "engine/dbdataset.h"
+#include "pivra/core_export.h"
 
 namespace pivra {
 
-class TTable : public TDBDataSet {
+class PIVRA_CORE_EXPORT TTable : public TDBDataSet {
     Q_OBJECT
     Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
 public:
@@ -41,6 +42,6 @@ private:
 };
 
 // The default location of tables: the setting PIVRA_DATA, or "./data".
-QString DefaultDataFolder();
+PIVRA_CORE_EXPORT QString DefaultDataFolder();
 
 } // namespace pivra

@@ -21,6 +21,7 @@
 #include "graph/seriesnames.h"
 #include "source/pivrasource.h"
 
+#include "pivra/widgets_export.h"
 #include <QSet>
 #include <QString>
 #include <array>
@@ -33,7 +34,7 @@ class TCustomPivraGraph;
 
 // The graph's attachment to its source. A notification arriving while the graph handles one is
 // dropped (Busy).
-class TPivraGraphDataLink : public TPivraDataLink {
+class PIVRA_WIDGETS_EXPORT TPivraGraphDataLink : public TPivraDataLink {
 public:
     explicit TPivraGraphDataLink(TCustomPivraGraph* Graph) : FGraph(Graph) {}
     TCustomPivraGraph* Graph() const { return FGraph; }
@@ -69,7 +70,7 @@ enum TGraphSeriesMode {
     gsmSingle = 2,   // the one series of a chart with no series dimension
 };
 
-class TCustomPivraGraph : public TCustomChart {
+class PIVRA_WIDGETS_EXPORT TCustomPivraGraph : public TCustomChart {
     Q_OBJECT
 public:
     inline static constexpr int PaletteSize = 16;
@@ -171,7 +172,7 @@ private:
 };
 
 // The graph as forms and programs use it: the chart's settings and events, and its source.
-class TPivraGraph : public TCustomPivraGraph {
+class PIVRA_WIDGETS_EXPORT TPivraGraph : public TCustomPivraGraph {
     Q_OBJECT
     Q_PROPERTY(TPivraSource* PivraSource READ PivraSource WRITE SetPivraSource)
 public:
@@ -180,6 +181,6 @@ public:
 
 // Registers TPivraGraph and the chart kit's classes with the class registry. Calling it again
 // changes nothing.
-void RegisterGraphClasses();
+PIVRA_WIDGETS_EXPORT void RegisterGraphClasses();
 
 } // namespace pivra

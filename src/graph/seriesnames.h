@@ -2,6 +2,7 @@
 // The component names of a graph's series: the base a graph searches under for a dimension, and
 // fresh names for the series it creates.
 
+#include "pivra/widgets_export.h"
 #include <QSet>
 #include <QString>
 
@@ -13,12 +14,13 @@ namespace pivra {
 // outside ASCII, two bytes in the ANSI code pages the names come from, makes "__"); then "_" and
 // GraphName, unless GraphName begins with "PivraGraph": then "_" and the rest of GraphName after
 // that prefix, except when the rest is exactly "1" (the first graph of a form adds nothing).
-QString SeriesBaseNameOf(const QString& DimensionName, const QString& GraphName);
+PIVRA_WIDGETS_EXPORT QString SeriesBaseNameOf(const QString& DimensionName,
+                                              const QString& GraphName);
 
 // Fresh series names ("Series" and a number) that no component of the form around a graph has.
 // The taken names are gathered once, at the first name after Reset, so that a refresh creating
 // many series walks the form once rather than once per series.
-class TSeriesNamer {
+class PIVRA_WIDGETS_EXPORT TSeriesNamer {
 public:
     // Forget the names gathered: components may have come or gone since.
     void Reset();

@@ -14,6 +14,7 @@
 #include "ui/color.h"
 #include "ui/controlenums.h"
 
+#include "pivra/widgets_export.h"
 #include <QString>
 
 namespace pivra {
@@ -21,7 +22,7 @@ namespace pivra {
 class TCustomPivraGrid;
 
 // The values of one display item; also what a missing item reads as.
-struct TDisplaySettings {
+struct PIVRA_WIDGETS_EXPORT TDisplaySettings {
     QString DisplayName; // empty: the dimension's own name
     QString FieldName;   // the dimension or summary the item belongs to
     QString Format;      // empty: the source's own text
@@ -30,7 +31,7 @@ struct TDisplaySettings {
     bool Subtotals = true;
 };
 
-class TDisplayDim : public TCollectionItem {
+class PIVRA_WIDGETS_EXPORT TDisplayDim : public TCollectionItem {
     Q_OBJECT
     Q_CLASSINFO("default:Alignment", "taCenter")
     Q_CLASSINFO("default:Color", "clNone")
@@ -76,7 +77,7 @@ private:
     TDisplaySettings FSettings;
 };
 
-class TDisplayDims : public TCollection {
+class PIVRA_WIDGETS_EXPORT TDisplayDims : public TCollection {
     Q_OBJECT
 public:
     explicit TDisplayDims(TCustomPivraGrid* Grid);

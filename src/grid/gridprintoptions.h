@@ -6,13 +6,14 @@
 // label again at the page's top (left). Pages run down, then across. A chart, when given, has a
 // page of its own after the grid's.
 
+#include "pivra/widgets_export.h"
 #include <QPageLayout>
 
 class QWidget;
 
 namespace pivra {
 
-struct TGridPrintOptions {
+struct PIVRA_WIDGETS_EXPORT TGridPrintOptions {
     // Scales the table so that all its columns fit the page's width; the pages then run down only.
     bool FitToWidth = false;
     // Drawn on a page of its own, as large as the page allows at its own proportions.

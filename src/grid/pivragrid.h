@@ -26,6 +26,7 @@
 #include "ui/grid.h"
 #include "ui/quickmenu.h"
 
+#include "pivra/widgets_export.h"
 #include <QFlags>
 #include <QPointer>
 #include <QRect>
@@ -45,7 +46,7 @@ struct TViewTable;
 struct TXlsxOptions;
 
 namespace PivraGridEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_WIDGETS_EXPORT)
 
 enum TPivraGridOption {
     cgGridLines = 1, // the grid's own lines and the raised look of captions and outliner cells
@@ -57,9 +58,9 @@ Q_FLAG_NS(TPivraGridOptions)
 
 } // namespace PivraGridEnums
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(PivraGridEnums::TPivraGridOptions)
+PIVRA_WIDGETS_EXPORT Q_DECLARE_OPERATORS_FOR_FLAGS(PivraGridEnums::TPivraGridOptions)
 
-using PivraGridEnums::TPivraGridOption;
+    using PivraGridEnums::TPivraGridOption;
 using PivraGridEnums::TPivraGridOptions;
 using enum PivraGridEnums::TPivraGridOption;
 
@@ -96,13 +97,13 @@ enum TPivraCellKind {
 };
 
 // The coordinate list handed to OnPivraExamineCell: one member index per cube dimension.
-class TValueArray : public TSmallIntArray {
+class PIVRA_WIDGETS_EXPORT TValueArray : public TSmallIntArray {
 public:
     using TSmallIntArray::TSmallIntArray;
 };
 
 // A view cell (X column, Y row, view coordinates).
-struct TViewCell {
+struct PIVRA_WIDGETS_EXPORT TViewCell {
     int X = 0;
     int Y = 0;
     bool operator==(const TViewCell&) const = default;
@@ -117,7 +118,7 @@ using TPivraExamineCellEvent = std::function<void(QObject* Sender, int iCol, int
                                                   const TValueArray& ValueArray)>;
 
 // The grid's attachment to its source.
-class TPivraGridDataLink : public TPivraDataLink {
+class PIVRA_WIDGETS_EXPORT TPivraGridDataLink : public TPivraDataLink {
 public:
     explicit TPivraGridDataLink(TCustomPivraGrid* Grid) : FGrid(Grid) {}
     // Drops a notification that arrives while the previous one is being handled.
@@ -127,7 +128,7 @@ private:
     TCustomPivraGrid* FGrid;
 };
 
-class TCustomPivraGrid : public TCustomGrid {
+class PIVRA_WIDGETS_EXPORT TCustomPivraGrid : public TCustomGrid {
     Q_OBJECT
 public:
     explicit TCustomPivraGrid(QWidget* Owner = nullptr);
@@ -447,7 +448,7 @@ private:
     QString FTopLeftMethod; // the form method OnTopLeftChanged is bound to, if any
 };
 
-class TPivraGrid : public TCustomPivraGrid {
+class PIVRA_WIDGETS_EXPORT TPivraGrid : public TCustomPivraGrid {
     Q_OBJECT
     Q_CLASSINFO("default:Options", "[cgGridLines, cgOutliner, cgPivotable]")
     Q_CLASSINFO("default:DefaultColWidth", "100")
@@ -484,6 +485,6 @@ public:
 };
 
 // Registers TPivraGrid with the class registry, so that form files can create it.
-void RegisterPivraGridClasses();
+PIVRA_WIDGETS_EXPORT void RegisterPivraGridClasses();
 
 } // namespace pivra

@@ -5,11 +5,12 @@
 
 #include "grid/pivragrid.h"
 
+#include "pivra/widgets_export.h"
 #include <QRect>
 
 namespace pivra {
 
-struct TCustomPivraGrid::TPrivate {
+struct PIVRA_WIDGETS_EXPORT TCustomPivraGrid::TPrivate {
     // ---- Mouse and drag (pivragrid_mouse.cpp)
     TViewCell DownCell;      // view cell of the last press
     int DragState = 0;       // 0 idle, 1 dragging a caption

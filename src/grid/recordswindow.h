@@ -5,6 +5,7 @@
 
 #include "source/drillthrough.h"
 
+#include "pivra/widgets_export.h"
 #include <QDialog>
 #include <QString>
 
@@ -16,7 +17,7 @@ namespace pivra {
 
 class TPivraSource;
 
-class TRecordsWindow : public QDialog {
+class PIVRA_WIDGETS_EXPORT TRecordsWindow : public QDialog {
     Q_OBJECT
 public:
     // The records of view row Row, column Col of Source. What reading them raises is shown in

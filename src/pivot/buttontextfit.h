@@ -5,12 +5,13 @@
 // Texts are cut and split on whole characters (a Chinese character or a surrogate pair is never
 // halved).
 
+#include "pivra/widgets_export.h"
 #include <QString>
 #include <functional>
 
 namespace pivra {
 
-struct TButtonTextLayout {
+struct PIVRA_WIDGETS_EXPORT TButtonTextLayout {
     QString Top;    // the top line as drawn (empty: none)
     QString Main;   // the main line as drawn
     int TopX = 0;   // left edge of the top line
@@ -26,16 +27,17 @@ using TTextWidth = std::function<int(const QString& Text)>;
 
 // Lays the texts out on a face Width x Height; LineHeight is the height of a text line ("XXX"),
 // GlyphWidth the glyph's width.
-TButtonTextLayout FitButtonText(const QString& Top, const QString& Main, bool Glyph, int Width,
-                                int Height, int LineHeight, int GlyphWidth,
-                                const TTextWidth& TextWidth);
+PIVRA_WIDGETS_EXPORT TButtonTextLayout FitButtonText(const QString& Top, const QString& Main,
+                                                     bool Glyph, int Width, int Height,
+                                                     int LineHeight, int GlyphWidth,
+                                                     const TTextWidth& TextWidth);
 
 // The first Count characters of Text (all of it when shorter), whole characters only.
-QString FirstCharacters(const QString& Text, int Count);
+PIVRA_WIDGETS_EXPORT QString FirstCharacters(const QString& Text, int Count);
 
 // Where a main line that is too wide splits into a top and a main line: the 0-based index of the
 // first character of the second line, or -1 when there is no break. A non-letter nearest the
 // middle comes first, else a capital that follows a small letter.
-int SplitPoint(const QString& Text);
+PIVRA_WIDGETS_EXPORT int SplitPoint(const QString& Text);
 
 } // namespace pivra

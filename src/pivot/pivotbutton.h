@@ -22,6 +22,7 @@
 #include "ui/controlwidget.h"
 #include "ui/pivotbuttonclient.h"
 
+#include "pivra/widgets_export.h"
 #include <QPointer>
 #include <QString>
 #include <QToolButton>
@@ -49,7 +50,8 @@ enum TPivotDropZone : uint8_t {
     dzSwap = 3,    // middle: the two dimensions change places
 };
 
-class TPivotButton : public TControlWidget<QToolButton>, public TPivotButtonClient {
+class PIVRA_WIDGETS_EXPORT TPivotButton : public TControlWidget<QToolButton>,
+                                          public TPivotButtonClient {
     Q_OBJECT
     Q_CLASSINFO("default:iDim", "-1")
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
@@ -176,6 +178,6 @@ private:
 };
 
 // Registers TPivotButton with the class registry.
-void RegisterPivotButtonClass();
+PIVRA_WIDGETS_EXPORT void RegisterPivotButtonClass();
 
 } // namespace pivra

@@ -5,11 +5,12 @@
 
 #include "pivot/pivotbutton.h"
 
+#include "pivra/widgets_export.h"
 #include <QPointer>
 
 namespace pivra {
 
-struct TPivotButton::TPrivate {
+struct PIVRA_WIDGETS_EXPORT TPivotButton::TPrivate {
     int DragState = 0;                 // 0 idle, 1 left button pressed, 2 dragging
     int DownX = 0, DownY = 0;          // where the left button went down
     QPointer<TPivotButton> DragTarget; // the button under the pointer while dragging

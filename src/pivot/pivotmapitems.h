@@ -2,6 +2,7 @@
 // What the pivot panel and its buttons read from a cube's dimension map: the map item behind a
 // loaded dimension, the items a cube loads only on demand, and a map change that loads more.
 
+#include "pivra/widgets_export.h"
 #include <QString>
 #include <vector>
 
@@ -13,29 +14,29 @@ class TPivraCube;
 class TPivraSource;
 
 // The cube of Source's view, or nullptr.
-TPivraCube* SourceCube(const TPivraSource* Source);
+PIVRA_WIDGETS_EXPORT TPivraCube* SourceCube(const TPivraSource* Source);
 
 // Index in Map of the item that is the Dim-th loaded dimension, or -1.
-int LoadedDimensionItem(const TCubeDims& Map, int Dim);
+PIVRA_WIDGETS_EXPORT int LoadedDimensionItem(const TCubeDims& Map, int Dim);
 
 // The value a fixed dimension Dim of Source shows: the first value of the first bin of its map
 // item's set binning, formatted without a format; empty without bin data.
-QString FixedValueText(const TPivraSource& Source, int Dim);
+PIVRA_WIDGETS_EXPORT QString FixedValueText(const TPivraSource& Source, int Dim);
 
 // Indexes of the items of Map that are not loaded and may be loaded (ActiveFlag not diInactive),
 // in map order.
-std::vector<int> OnDemandItems(const TCubeDims& Map);
+PIVRA_WIDGETS_EXPORT std::vector<int> OnDemandItems(const TCubeDims& Map);
 
 // "需求之資訊無法載入. "
-QString CannotLoadMessage();
+PIVRA_WIDGETS_EXPORT QString CannotLoadMessage();
 
 // Hands Map to Cube (ApplyDimensionMap with a rebuild); a map error is raised again as an
 // Exception whose message is CannotLoadMessage() followed by the error's.
-void ApplyMapOrExplain(TPivraCube& Cube, TCubeDims& Map);
+PIVRA_WIDGETS_EXPORT void ApplyMapOrExplain(TPivraCube& Cube, TCubeDims& Map);
 
 // A copy of Cube's map in which item Index asks to be loaded and nothing else does: a dimension
 // or a plain summary itself; a derived summary (an average) through its sum and its count, when
 // both exist.
-void AskToLoad(TCubeDims& Copy, int Index);
+PIVRA_WIDGETS_EXPORT void AskToLoad(TCubeDims& Copy, int Index);
 
 } // namespace pivra

@@ -13,6 +13,7 @@
 #include "source/pivrasource.h"
 #include "ui/panel.h"
 
+#include "pivra/widgets_export.h"
 #include <QFlags>
 #include <QObject>
 #include <QPointer>
@@ -22,7 +23,7 @@
 namespace pivra {
 
 namespace PivraPivotEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_WIDGETS_EXPORT)
 // How the groups are arranged: side by side in one row, one under another in one column, or the
 // summary area and the columns in the top row with the rows down the left side.
 enum TPivraButtonPosition { xtHorizontal, xtVertical, xtLeftTop };
@@ -31,8 +32,8 @@ enum TPivraPivotOption { xtRows = 1, xtColumns = 2, xtSummaries = 4 };
 Q_DECLARE_FLAGS(TPivraPivotOptions, TPivraPivotOption)
 Q_FLAG_NS(TPivraPivotOptions)
 } // namespace PivraPivotEnums
-Q_DECLARE_OPERATORS_FOR_FLAGS(PivraPivotEnums::TPivraPivotOptions)
-using PivraPivotEnums::TPivraButtonPosition;
+PIVRA_WIDGETS_EXPORT Q_DECLARE_OPERATORS_FOR_FLAGS(
+    PivraPivotEnums::TPivraPivotOptions) using PivraPivotEnums::TPivraButtonPosition;
 using PivraPivotEnums::TPivraPivotOption;
 using PivraPivotEnums::TPivraPivotOptions;
 using enum PivraPivotEnums::TPivraButtonPosition;
@@ -41,7 +42,7 @@ using enum PivraPivotEnums::TPivraPivotOption;
 class TPivraPivot;
 
 // The panel's attachment to its source.
-class TPivotDataLink : public TPivraDataLink {
+class PIVRA_WIDGETS_EXPORT TPivotDataLink : public TPivraDataLink {
 public:
     explicit TPivotDataLink(TPivraPivot* Panel) : FPanel(Panel) {}
     TPivraPivot* Panel() const { return FPanel; }
@@ -54,7 +55,7 @@ private:
     TPivraPivot* FPanel; // the panel that owns the link, or nullptr once it is going
 };
 
-class TPivraPivot : public TCustomPanel {
+class PIVRA_WIDGETS_EXPORT TPivraPivot : public TCustomPanel {
     Q_OBJECT
     Q_CLASSINFO("default:ButtonAutoSize", "True")
     Q_CLASSINFO("default:GroupLayout", "xtHorizontal")
@@ -173,6 +174,6 @@ private:
 };
 
 // Registers TPivraPivot and TPivotButton with the class registry.
-void RegisterPivotClasses();
+PIVRA_WIDGETS_EXPORT void RegisterPivotClasses();
 
 } // namespace pivra

@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 
+#include "pivra/core_export.h"
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -18,7 +19,7 @@ using TComponentFactory = std::function<QObject*(QObject* Owner)>;
 
 // Registers Class under its class name. Registering the same class again replaces its factory;
 // another class under a name that is taken raises EFilerError "A class named %s already exists".
-void RegisterComponentClass(const QMetaObject* Class, TComponentFactory Factory);
+PIVRA_CORE_EXPORT void RegisterComponentClass(const QMetaObject* Class, TComponentFactory Factory);
 
 // Registers the component class T, created as new T(Owner). A class whose constructor takes
 // another owner type (a QWidget parent) registers through RegisterComponentClass instead.
@@ -29,14 +30,14 @@ void RegisterClass() {
     RegisterComponentClass(&T::staticMetaObject, [](QObject* Owner) { return new T(Owner); });
 }
 
-void UnRegisterClass(const QMetaObject* Class);
+PIVRA_CORE_EXPORT void UnRegisterClass(const QMetaObject* Class);
 
 // The registered class named Name (exact spelling), or nullptr.
-const QMetaObject* GetClass(const QString& Name);
+PIVRA_CORE_EXPORT const QMetaObject* GetClass(const QString& Name);
 // The registered class named Name; raises EClassNotFound "Class %s not found" when there is none.
-const QMetaObject* FindClass(const QString& Name);
+PIVRA_CORE_EXPORT const QMetaObject* FindClass(const QString& Name);
 // Creates a component of the registered class named ClassName owned by Owner; raises
 // EClassNotFound as FindClass does.
-QObject* CreateComponent(const QString& ClassName, QObject* Owner);
+PIVRA_CORE_EXPORT QObject* CreateComponent(const QString& ClassName, QObject* Owner);
 
 } // namespace pivra

@@ -5,6 +5,7 @@
 
 #include "platform/persistent.h"
 
+#include "pivra/core_export.h"
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -15,7 +16,7 @@ namespace pivra {
 class TCollection;
 class TFiler;
 
-class TCollectionItem : public QObject, public TPersistent {
+class PIVRA_CORE_EXPORT TCollectionItem : public QObject, public TPersistent {
     Q_OBJECT
 public:
     // Creates the item and appends it to Collection (when given).
@@ -48,7 +49,7 @@ private:
     int FID = 0;                        // unique within the collection, never reused
 };
 
-class TCollection : public QObject, public TPersistent {
+class PIVRA_CORE_EXPORT TCollection : public QObject, public TPersistent {
     Q_OBJECT
 public:
     // Creates one item of the collection's item class, already appended to the collection.

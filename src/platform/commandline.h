@@ -5,6 +5,7 @@
 // at fault in our own words, and the help text is made from the same declarations, so an option
 // added to a list is parsed, refused when misused and shown in the help alike.
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -16,13 +17,13 @@ class QCommandLineParser;
 namespace pivra {
 
 // One option: `--Name VALUE` when it takes a value, `--Name` alone for a switch.
-struct TOptionSpec {
+struct PIVRA_CORE_EXPORT TOptionSpec {
     QString Name;      // the long name without the dashes ("table")
     QString ValueName; // the value's name in the help ("NAME"); empty for a switch
     QString Help;      // what the option does, for the help text
 };
 
-class TCommandLine {
+class PIVRA_CORE_EXPORT TCommandLine {
 public:
     // Options besides -h/--help and --version, which every command line has.
     explicit TCommandLine(std::vector<TOptionSpec> Options);
@@ -57,6 +58,6 @@ private:
 };
 
 // The version of the build, as `--version` prints it after the program's name.
-QString PivraVersion();
+PIVRA_CORE_EXPORT QString PivraVersion();
 
 } // namespace pivra

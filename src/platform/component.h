@@ -8,6 +8,7 @@
 // published properties (Q_PROPERTY); this side carries the component state, the Loaded and
 // Notification hooks, free notification and the streaming hooks of the form reader and writer.
 
+#include "pivra/core_export.h"
 #include <QList>
 #include <QMetaMethod>
 #include <QMetaObject>
@@ -34,7 +35,7 @@ enum TComponentStateFlag : uint8_t {
 };
 
 // A set of TComponentStateFlag values.
-class TComponentState {
+class PIVRA_CORE_EXPORT TComponentState {
 public:
     constexpr TComponentState() = default;
     constexpr TComponentState(TComponentStateFlag Flag) : FBits(Flag) {}
@@ -55,12 +56,12 @@ using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 // One event binding of a form: the event property (OnClick) and the root's method name
 // (RadioGroup1Click) that handles it.
-struct TEventBinding {
+struct PIVRA_CORE_EXPORT TEventBinding {
     QString Name;
     QString MethodName;
 };
 
-class TComponent {
+class PIVRA_CORE_EXPORT TComponent {
 public:
     TComponent() = default;
     TComponent(const TComponent&) = delete;
@@ -147,7 +148,7 @@ private:
 };
 
 // The component that Object carries, or nullptr when Object is no component.
-TComponent* AsComponent(QObject* Object);
-const TComponent* AsComponent(const QObject* Object);
+PIVRA_CORE_EXPORT TComponent* AsComponent(QObject* Object);
+PIVRA_CORE_EXPORT const TComponent* AsComponent(const QObject* Object);
 
 } // namespace pivra

@@ -15,6 +15,7 @@
 #include "platform/recordreader.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QObject>
 #include <QString>
 #include <QStringView>
@@ -28,14 +29,14 @@ class TDataSource;
 class TField;
 
 // One column of a dataset's cursor.
-struct TFieldDef {
+struct PIVRA_CORE_EXPORT TFieldDef {
     QString Name;
     TFieldType DataType = ftUnknown;
     int Size = 0;          // string length in characters; 0 for the other types
     bool Required = false; // the column takes no NULL
 };
 
-class TDataSet : public QObject, public TComponent {
+class PIVRA_CORE_EXPORT TDataSet : public QObject, public TComponent {
     Q_OBJECT
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
     Q_CLASSINFO("default:Active", "False")

@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 
+#include "pivra/core_export.h"
 #include <QObject>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace pivra {
 class TDataSet;
 class TDataLink;
 
-class TDataSource : public QObject, public TComponent {
+class PIVRA_CORE_EXPORT TDataSource : public QObject, public TComponent {
     Q_OBJECT
     Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
 public:
@@ -36,7 +37,7 @@ private:
     std::vector<TDataLink*> FDataLinks; // links bound to this source, in binding order
 };
 
-class TDataLink {
+class PIVRA_CORE_EXPORT TDataLink {
 public:
     TDataLink() = default;
     TDataLink(const TDataLink&) = delete;

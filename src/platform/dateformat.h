@@ -6,6 +6,7 @@
 #include "platform/formatsettings.h"
 #include "platform/variant.h" // TDateTime
 
+#include "pivra/core_export.h"
 #include <QString>
 
 namespace pivra {
@@ -23,41 +24,45 @@ namespace pivra {
 //   /  :    DateSeparator, TimeSeparator
 //   '...' "..."  literal text; any other character is literal.
 // An empty pattern formats as "c".
-QString FormatDateTime(const QString& Format, TDateTime Value, const TFormatSettings& Settings);
-QString FormatDateTime(const QString& Format, TDateTime Value);
+PIVRA_CORE_EXPORT QString FormatDateTime(const QString& Format, TDateTime Value,
+                                         const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT QString FormatDateTime(const QString& Format, TDateTime Value);
 
 // The short date; the long time; the short date followed by the long time unless the time of day
 // is zero (the date is written also when it is day 0, 30 December 1899).
-QString DateToStr(TDateTime Value, const TFormatSettings& Settings);
-QString DateToStr(TDateTime Value);
-QString TimeToStr(TDateTime Value, const TFormatSettings& Settings);
-QString TimeToStr(TDateTime Value);
-QString DateTimeToStr(TDateTime Value, const TFormatSettings& Settings);
-QString DateTimeToStr(TDateTime Value);
+PIVRA_CORE_EXPORT QString DateToStr(TDateTime Value, const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT QString DateToStr(TDateTime Value);
+PIVRA_CORE_EXPORT QString TimeToStr(TDateTime Value, const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT QString TimeToStr(TDateTime Value);
+PIVRA_CORE_EXPORT QString DateTimeToStr(TDateTime Value, const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT QString DateTimeToStr(TDateTime Value);
 
 // A date read as two or three numbers separated by DateSeparator, in the order of day, month and
 // year in ShortDateFormat (the first of d, m, y that it names decides: month-day-year,
 // day-month-year or year-month-day). Without a year the current year is taken; a year of one or
 // two digits falls into the century window. StrToDate raises EConvertError "'%s' is not a valid
 // date".
-bool TryStrToDate(const QString& S, TDateTime& Value, const TFormatSettings& Settings);
-bool TryStrToDate(const QString& S, TDateTime& Value);
-TDateTime StrToDate(const QString& S, const TFormatSettings& Settings);
-TDateTime StrToDate(const QString& S);
+PIVRA_CORE_EXPORT bool TryStrToDate(const QString& S, TDateTime& Value,
+                                    const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT bool TryStrToDate(const QString& S, TDateTime& Value);
+PIVRA_CORE_EXPORT TDateTime StrToDate(const QString& S, const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT TDateTime StrToDate(const QString& S);
 
 // A time read as hours[:minutes[:seconds[.milliseconds]]] with TimeSeparator and
 // DecimalSeparator, with TimeAMString / TimePMString (or AM / PM) before or after. StrToTime
 // raises EConvertError "'%s' is not a valid time".
-bool TryStrToTime(const QString& S, TDateTime& Value, const TFormatSettings& Settings);
-bool TryStrToTime(const QString& S, TDateTime& Value);
-TDateTime StrToTime(const QString& S, const TFormatSettings& Settings);
-TDateTime StrToTime(const QString& S);
+PIVRA_CORE_EXPORT bool TryStrToTime(const QString& S, TDateTime& Value,
+                                    const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT bool TryStrToTime(const QString& S, TDateTime& Value);
+PIVRA_CORE_EXPORT TDateTime StrToTime(const QString& S, const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT TDateTime StrToTime(const QString& S);
 
 // A date optionally followed by a time, or a time alone. StrToDateTime raises EConvertError
 // "'%s' is not a valid date and time".
-bool TryStrToDateTime(const QString& S, TDateTime& Value, const TFormatSettings& Settings);
-bool TryStrToDateTime(const QString& S, TDateTime& Value);
-TDateTime StrToDateTime(const QString& S, const TFormatSettings& Settings);
-TDateTime StrToDateTime(const QString& S);
+PIVRA_CORE_EXPORT bool TryStrToDateTime(const QString& S, TDateTime& Value,
+                                        const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT bool TryStrToDateTime(const QString& S, TDateTime& Value);
+PIVRA_CORE_EXPORT TDateTime StrToDateTime(const QString& S, const TFormatSettings& Settings);
+PIVRA_CORE_EXPORT TDateTime StrToDateTime(const QString& S);
 
 } // namespace pivra

@@ -2,6 +2,7 @@
 // The exception classes of the suite. Every failure the suite reports is one of these; the message
 // is the user-visible text, already formatted with the offending value.
 
+#include "pivra/core_export.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,7 @@
 namespace pivra {
 
 // Base of every exception the suite raises. Holds the message as the user sees it.
-class Exception : public std::exception {
+class PIVRA_CORE_EXPORT Exception : public std::exception {
 public:
     explicit Exception(const QString& message);
     const QString& Message() const noexcept { return FMessage; }
@@ -23,10 +24,10 @@ private:
 
 // Fills a message pattern: each "%s", "%d" (or other "%<letter>") takes the next argument in
 // order; "%%" is a literal percent sign. Arguments are already texts.
-QString FormatMessage(const QString& pattern, const QStringList& args);
+PIVRA_CORE_EXPORT QString FormatMessage(const QString& pattern, const QStringList& args);
 
 #define PIVRA_EXCEPTION(Name, Base)                                                                \
-    class Name : public Base {                                                                     \
+    class PIVRA_CORE_EXPORT Name : public Base {                                                   \
     public:                                                                                        \
         using Base::Base;                                                                          \
     };

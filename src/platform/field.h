@@ -19,13 +19,14 @@
 #include "platform/recordreader.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QObject>
 #include <QString>
 #include <functional>
 
 namespace pivra {
 
-class TField : public QObject, public TComponent {
+class PIVRA_CORE_EXPORT TField : public QObject, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
     Q_PROPERTY(TFieldKind FieldKind READ FieldKind WRITE SetFieldKind)
@@ -129,7 +130,7 @@ private:
 // instead of a null test and then a typed read. Each read gives what IsNull and the typed
 // accessor of the same name give together: false for a null (the value then 0), else true and
 // the value. The field must stay bound to the same open cursor while the reader is used.
-class TFieldReader {
+class PIVRA_CORE_EXPORT TFieldReader {
 public:
     explicit TFieldReader(const TField& Field);
 
@@ -256,7 +257,7 @@ inline bool TFieldReader::ReadCurrency(int64_t& Value) const {
 
 // ---- Field classes by type
 
-class TStringField : public TField {
+class PIVRA_CORE_EXPORT TStringField : public TField {
     Q_OBJECT
     Q_PROPERTY(int Size READ Size WRITE SetSize)
     Q_CLASSINFO("default:Size", "20")
@@ -274,7 +275,7 @@ private:
 };
 
 // Numeric fields carry a display format.
-class TNumericField : public TField {
+class PIVRA_CORE_EXPORT TNumericField : public TField {
     Q_OBJECT
     Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
 public:
@@ -289,7 +290,7 @@ private:
 };
 
 // Integer fields read as 32-bit integer Variants; AsInteger checks the type's range.
-class TIntegerField : public TNumericField {
+class PIVRA_CORE_EXPORT TIntegerField : public TNumericField {
     Q_OBJECT
 public:
     explicit TIntegerField(QObject* Owner = nullptr) : TNumericField(Owner, ftInteger) {}
@@ -299,19 +300,19 @@ protected:
     Variant ReadVariant() const override;
 };
 
-class TSmallintField : public TIntegerField {
+class PIVRA_CORE_EXPORT TSmallintField : public TIntegerField {
     Q_OBJECT
 public:
     explicit TSmallintField(QObject* Owner = nullptr) : TIntegerField(Owner, ftSmallint) {}
 };
 
-class TWordField : public TIntegerField {
+class PIVRA_CORE_EXPORT TWordField : public TIntegerField {
     Q_OBJECT
 public:
     explicit TWordField(QObject* Owner = nullptr) : TIntegerField(Owner, ftWord) {}
 };
 
-class TFloatField : public TNumericField {
+class PIVRA_CORE_EXPORT TFloatField : public TNumericField {
     Q_OBJECT
     Q_PROPERTY(int Precision READ Precision WRITE SetPrecision)
     Q_CLASSINFO("default:Precision", "15")
@@ -328,7 +329,7 @@ private:
     int FPrecision = 15; // significant digits of the general text form
 };
 
-class TCurrencyField : public TFloatField {
+class PIVRA_CORE_EXPORT TCurrencyField : public TFloatField {
     Q_OBJECT
 public:
     explicit TCurrencyField(QObject* Owner = nullptr) : TFloatField(Owner, ftCurrency) {}
@@ -337,7 +338,7 @@ protected:
     Variant ReadVariant() const override;
 };
 
-class TBooleanField : public TField {
+class PIVRA_CORE_EXPORT TBooleanField : public TField {
     Q_OBJECT
 public:
     explicit TBooleanField(QObject* Owner = nullptr) : TField(Owner, ftBoolean) {}
@@ -347,7 +348,7 @@ protected:
     Variant ReadVariant() const override;
 };
 
-class TDateTimeField : public TField {
+class PIVRA_CORE_EXPORT TDateTimeField : public TField {
     Q_OBJECT
     Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
 public:
@@ -364,7 +365,7 @@ private:
     QString FDisplayFormat; // format pattern ("mmm, yyyy"); empty: the default rendering
 };
 
-class TDateField : public TDateTimeField {
+class PIVRA_CORE_EXPORT TDateField : public TDateTimeField {
     Q_OBJECT
 public:
     explicit TDateField(QObject* Owner = nullptr) : TDateTimeField(Owner, ftDate) {}
@@ -373,7 +374,7 @@ protected:
     int DefaultWidth() const override { return 10; }
 };
 
-class TTimeField : public TDateTimeField {
+class PIVRA_CORE_EXPORT TTimeField : public TDateTimeField {
     Q_OBJECT
 public:
     explicit TTimeField(QObject* Owner = nullptr) : TDateTimeField(Owner, ftTime) {}
@@ -383,7 +384,7 @@ protected:
 };
 
 // A field of a type no other class reads (blobs, unknown types): its value is its text.
-class TVariantTextField : public TField {
+class PIVRA_CORE_EXPORT TVariantTextField : public TField {
     Q_OBJECT
 public:
     TVariantTextField(QObject* Owner, TFieldType DataType) : TField(Owner, DataType) {}
@@ -393,13 +394,13 @@ protected:
 };
 
 // A new automatic field for a column of type DataType (not owned by any QObject).
-TField* CreateFieldForType(TFieldType DataType, int Size);
+PIVRA_CORE_EXPORT TField* CreateFieldForType(TFieldType DataType, int Size);
 
 // The name of a field type for messages, without its "ft" ("Float", "String").
-QString FieldTypeName(TFieldType DataType);
+PIVRA_CORE_EXPORT QString FieldTypeName(TFieldType DataType);
 
 // Registers the persistent field classes (and the memory dataset and data source) with the
 // class registry, so that forms can declare them.
-void RegisterDataSetClasses();
+PIVRA_CORE_EXPORT void RegisterDataSetClasses();
 
 } // namespace pivra

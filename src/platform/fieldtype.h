@@ -1,12 +1,13 @@
 #pragma once
 // The field types of datasets, streamed by their identifiers ("ftFloat").
 
+#include "pivra/core_export.h"
 #include <QObject>
 
 namespace pivra {
 
 namespace PivraFieldTypes {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_CORE_EXPORT)
 
 enum TFieldType {
     ftUnknown,

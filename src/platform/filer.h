@@ -4,6 +4,7 @@
 // (Q_PROPERTY) ones; the reader calls ReadData when the stream holds the name, the writer calls
 // WriteData when HasData is true. Defined properties follow the published ones in the stream.
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,7 @@ enum TValueType {
     vaInt64,
 };
 
-class TFiler {
+class PIVRA_CORE_EXPORT TFiler {
 public:
     using ReaderProc = std::function<void(TReader&)>;
     using WriterProc = std::function<void(TWriter&)>;
@@ -45,7 +46,7 @@ public:
 // The value calls a defined property's ReadData / WriteData may make. TReader and TWriter
 // implement these and more (reader.h, writer.h). Each Read* raises EReadError naming the line and
 // what was expected when the next value is of another kind.
-class TValueReader {
+class PIVRA_CORE_EXPORT TValueReader {
 public:
     virtual ~TValueReader() = default;
     virtual TValueType NextValue() = 0; // peek, without consuming
@@ -57,7 +58,7 @@ public:
     virtual void SkipValue() = 0;       // any value
 };
 
-class TValueWriter {
+class PIVRA_CORE_EXPORT TValueWriter {
 public:
     virtual ~TValueWriter() = default;
     virtual void WriteInteger(int64_t Value) = 0;

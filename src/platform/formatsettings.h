@@ -4,6 +4,7 @@
 // first use; tests and applications may replace it, and every routine also has an overload that
 // takes its settings explicitly.
 
+#include "pivra/core_export.h"
 #include <QChar>
 #include <QString>
 
@@ -11,7 +12,7 @@ class QLocale;
 
 namespace pivra {
 
-struct TFormatSettings {
+struct PIVRA_CORE_EXPORT TFormatSettings {
     QString CurrencyString;      // currency symbol, e.g. "$" or "€"
     int CurrencyFormat = 0;      // placement of a positive amount: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
     int NegCurrFormat = 0;       // placement of a negative amount: 0 "($1)" .. 15 "(1 $)"
@@ -44,11 +45,11 @@ struct TFormatSettings {
 // The layout of a currency text for CurrencyFormat (Negative false, 0..3) or NegCurrFormat
 // (Negative true, 0..15): '$' stands for CurrencyString, '1' for the amount, e.g. "($1)" or
 // "-1 $". A format out of range gives the layout of format 0.
-const char* CurrencyLayout(bool Negative, int Format);
+PIVRA_CORE_EXPORT const char* CurrencyLayout(bool Negative, int Format);
 
 // The process-wide settings, taken from QLocale::system() on first use.
-const TFormatSettings& FormatSettings();
+PIVRA_CORE_EXPORT const TFormatSettings& FormatSettings();
 // Replaces the process-wide settings.
-void SetFormatSettings(const TFormatSettings& settings);
+PIVRA_CORE_EXPORT void SetFormatSettings(const TFormatSettings& settings);
 
 } // namespace pivra

@@ -14,6 +14,7 @@
 // Blanks and line breaks separate tokens. A '+' between two strings joins them; the reader
 // handles that, the lexer only delivers the '+'.
 
+#include "pivra/core_export.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -22,7 +23,7 @@ namespace pivra {
 
 enum class TFormTokenKind { Symbol, Integer, Float, String, Binary, Char, End };
 
-struct TFormToken {
+struct PIVRA_CORE_EXPORT TFormToken {
     TFormTokenKind Kind = TFormTokenKind::End;
     int Line = 1;   // 1-based line where the token starts
     QString Text;   // the spelling: a symbol, a number, the character; empty for the rest
@@ -39,7 +40,7 @@ struct TFormToken {
     QString Describe() const;
 };
 
-class TFormLexer {
+class PIVRA_CORE_EXPORT TFormLexer {
 public:
     explicit TFormLexer(const QString& Text);
 
@@ -71,16 +72,16 @@ private:
 };
 
 // Raises EReadError "Line <Line>: <Message>".
-[[noreturn]] void RaiseReadError(int Line, const QString& Message);
+[[noreturn]] PIVRA_CORE_EXPORT void RaiseReadError(int Line, const QString& Message);
 
 // The string as the text form writes it: printable ASCII in quotes (a quote doubled), every other
 // character as a #NNNN code; the empty string is ''.
-QString FormTextString(const QString& Value);
+PIVRA_CORE_EXPORT QString FormTextString(const QString& Value);
 // The shortest text that reads back as the same double, always with a '.' or an exponent so
 // that it reads back as a float: "1.5", "2.0", "1.5E+20", "-1.0E-7". A NaN or infinity raises
 // EWriteError.
-QString FormTextFloat(double Value);
+PIVRA_CORE_EXPORT QString FormTextFloat(double Value);
 // Whether Name can be written as a symbol (a component name or an identifier value).
-bool IsFormIdentifier(const QString& Name);
+PIVRA_CORE_EXPORT bool IsFormIdentifier(const QString& Name);
 
 } // namespace pivra

@@ -5,11 +5,12 @@
 
 #include "platform/dataset.h"
 
+#include "pivra/core_export.h"
 #include <vector>
 
 namespace pivra {
 
-class TMemoryDataSet : public TDataSet, private TRecordReader {
+class PIVRA_CORE_EXPORT TMemoryDataSet : public TDataSet, private TRecordReader {
     Q_OBJECT
 public:
     explicit TMemoryDataSet(QObject* Owner = nullptr);

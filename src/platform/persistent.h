@@ -1,11 +1,12 @@
 #pragma once
 // TPersistent: the base of everything that can copy itself from another object of its kind.
 
+#include "pivra/core_export.h"
 #include <QString>
 
 namespace pivra {
 
-class TPersistent {
+class PIVRA_CORE_EXPORT TPersistent {
 public:
     virtual ~TPersistent() = default;
 

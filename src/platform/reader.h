@@ -48,6 +48,7 @@
 #include "platform/filer.h"
 #include "platform/formtext.h"
 
+#include "pivra/core_export.h"
 #include <QByteArray>
 #include <QMetaProperty>
 #include <QPointer>
@@ -61,14 +62,14 @@ namespace pivra {
 
 class TCollection;
 
-void ReadComponentFromText(const QString& Text, QObject* Root);
+PIVRA_CORE_EXPORT void ReadComponentFromText(const QString& Text, QObject* Root);
 // Creates the root component from the class its block names, owned by Owner, and reads it. When
 // Expected is given, the named class must be it or derive from it ("expected 'TPivraCube' but
 // found 'TFoo'" otherwise). Nothing is left behind when the read fails.
-QObject* CreateComponentFromText(const QString& Text, QObject* Owner,
-                                 const QMetaObject* Expected = nullptr);
+PIVRA_CORE_EXPORT QObject* CreateComponentFromText(const QString& Text, QObject* Owner,
+                                                   const QMetaObject* Expected = nullptr);
 
-class TReader : public TFiler, public TValueReader {
+class PIVRA_CORE_EXPORT TReader : public TFiler, public TValueReader {
 public:
     explicit TReader(const QString& Text);
 

@@ -7,6 +7,7 @@
 #include "platform/exceptions.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 namespace pivra {
 
-class TRecordReader {
+class PIVRA_CORE_EXPORT TRecordReader {
 public:
     virtual ~TRecordReader() = default;
 
@@ -84,7 +85,7 @@ public:
 
 // Where a block read puts one column's values: a record's value at the record's place in the
 // block.
-struct TColumnBlock {
+struct PIVRA_CORE_EXPORT TColumnBlock {
     uint8_t* Nulls = nullptr;    // 1 where the value is null (every kind)
     double* Numbers = nullptr;   // Double reads, and DateTimeOrText values that are numbers
     int64_t* Integers = nullptr; // Currency and Integer reads
@@ -97,7 +98,7 @@ struct TColumnBlock {
 
 // Records read into block columns many at a time, for loops over many records
 // (TDataSet::ReadBlock): column i takes Reads[i] into Columns[i].
-struct TRecordBlock {
+struct PIVRA_CORE_EXPORT TRecordBlock {
     static constexpr size_t TextRoom = 40; // the longest date-time text a block keeps
     const TRecordReader::TColumnRead* Reads = nullptr;
     TColumnBlock* Columns = nullptr;

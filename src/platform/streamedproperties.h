@@ -3,6 +3,7 @@
 // streamed, what kind of value each one holds, and the conversions between a property's QVariant
 // and the plain values of the text form. Shared by reader.cpp and writer.cpp.
 
+#include "pivra/core_export.h"
 #include <QList>
 #include <QMetaEnum>
 #include <QMetaProperty>
@@ -30,40 +31,41 @@ enum class TPropertyKind {
     Unsupported, // nothing the text form can hold
 };
 
-TPropertyKind KindOf(const QMetaProperty& Property);
+PIVRA_CORE_EXPORT TPropertyKind KindOf(const QMetaProperty& Property);
 
 // The published properties of Object: the Q_PROPERTYs of its class and of its base classes up
 // to the first class of the toolkit (a class whose name starts with 'Q'; QObject's objectName
 // and a QWidget's geometry are not the suite's to stream), in declaration order, base first.
-QList<QMetaProperty> PublishedProperties(const QObject* Object);
+PIVRA_CORE_EXPORT QList<QMetaProperty> PublishedProperties(const QObject* Object);
 // The published property Name (exact spelling first, then ignoring case); invalid when none.
-QMetaProperty FindPublishedProperty(const QObject* Object, const QString& Name);
+PIVRA_CORE_EXPORT QMetaProperty FindPublishedProperty(const QObject* Object, const QString& Name);
 
 // The enumeration of an Enumeration or Set property (for a namespace enum as well).
-QMetaEnum EnumeratorOf(const QMetaProperty& Property);
+PIVRA_CORE_EXPORT QMetaEnum EnumeratorOf(const QMetaProperty& Property);
 // The value of the enumeration identifier Key (exact spelling first, then ignoring case).
-std::optional<int> EnumValueOf(const QMetaEnum& Enum, const QString& Key);
+PIVRA_CORE_EXPORT std::optional<int> EnumValueOf(const QMetaEnum& Enum, const QString& Key);
 
 // Whether an Enumeration property may also hold values that have no identifier, which the form
 // then holds as 32-bit integers ("Color = 12615744"): its enumeration names only some of the
 // values it stands for. The class or namespace that declares the enumeration says so with
 // Q_CLASSINFO("integerValues:<EnumName>", "true"). Every other enumeration is closed: a form holds
 // its values only by identifier.
-bool EnumTakesIntegers(const QMetaProperty& Property);
+PIVRA_CORE_EXPORT bool EnumTakesIntegers(const QMetaProperty& Property);
 
 // An Enumeration or Set property's value as an integer, and a QVariant of the property's own
 // type holding Value.
-int64_t EnumPropertyValue(const QVariant& Value);
-QVariant EnumPropertyVariant(const QMetaProperty& Property, int64_t Value);
+PIVRA_CORE_EXPORT int64_t EnumPropertyValue(const QVariant& Value);
+PIVRA_CORE_EXPORT QVariant EnumPropertyVariant(const QMetaProperty& Property, int64_t Value);
 
 // Whether Value fits the integer type of an Integer property.
-bool FitsIntegerProperty(const QMetaProperty& Property, int64_t Value);
+PIVRA_CORE_EXPORT bool FitsIntegerProperty(const QMetaProperty& Property, int64_t Value);
 
 // The default the class declares for the property with Q_CLASSINFO("default:<Name>", "<text>"),
 // or nothing.
-std::optional<QString> DeclaredDefault(const QObject* Object, const QMetaProperty& Property);
+PIVRA_CORE_EXPORT std::optional<QString> DeclaredDefault(const QObject* Object,
+                                                         const QMetaProperty& Property);
 
 // The class name messages use for Object ("TPivraCube").
-QString StreamClassName(const QObject* Object);
+PIVRA_CORE_EXPORT QString StreamClassName(const QObject* Object);
 
 } // namespace pivra

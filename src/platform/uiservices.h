@@ -17,6 +17,7 @@
 // what is installed; the installer keeps it alive while it is installed. Everything here runs on
 // the thread that owns the forms and is not locked.
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <chrono>
 #include <concepts>
@@ -28,7 +29,7 @@ class QObject;
 namespace pivra {
 
 // Base of every UI service, so that only service classes can be installed.
-class TUiService {
+class PIVRA_CORE_EXPORT TUiService {
 public:
     TUiService() = default;
     TUiService(const TUiService&) = delete;
@@ -38,7 +39,7 @@ public:
 
 // ---- Messages and confirmation
 
-class TMessageService : public TUiService {
+class PIVRA_CORE_EXPORT TMessageService : public TUiService {
 public:
     // Shows Text to the user and returns when it was read. Headless: writes Text as one line to
     // standard error, where a program without windows reports.
@@ -56,7 +57,7 @@ enum TCursor : int16_t {
     crHourGlass = -11 // the wait cursor, over every window of the application
 };
 
-class TCursorService : public TUiService {
+class PIVRA_CORE_EXPORT TCursorService : public TUiService {
 public:
     // The cursor set for the whole screen. Headless: the one last set (crDefault at first); it is
     // kept so that code which remembers and restores the cursor behaves the same without windows.
@@ -70,7 +71,7 @@ private:
 // Remembers the screen cursor when created and restores it when destroyed, so that the cursor
 // comes back also when the guarded work raises. Restores on the service that was installed when
 // the guard was created.
-class TScreenCursorGuard {
+class PIVRA_CORE_EXPORT TScreenCursorGuard {
 public:
     TScreenCursorGuard();
     // Remembers the cursor, then sets Cursor.
@@ -86,7 +87,7 @@ private:
 
 // ---- Help
 
-class THelpService : public TUiService {
+class PIVRA_CORE_EXPORT THelpService : public TUiService {
 public:
     // Opens the application's help at the topic of Context; true when help was shown. Headless:
     // there is no help viewer, so false.
@@ -95,7 +96,7 @@ public:
 
 // ---- The event queue
 
-class TEventService : public TUiService {
+class PIVRA_CORE_EXPORT TEventService : public TUiService {
 public:
     // Lets the application handle its pending events (input, paint, posted events) and returns
     // when none is left; long work on the form thread calls it so that windows stay responsive
@@ -110,7 +111,7 @@ public:
 // ---- The progress window
 
 // What a progress window reports to the code that drives it (the progress dialog's logic).
-class TProgressWindowClient {
+class PIVRA_CORE_EXPORT TProgressWindowClient {
 public:
     // The window became active inside its modal loop; may come more than once.
     virtual void FormActivate() = 0;
@@ -128,7 +129,7 @@ protected:
 // runs inside its modal loop. The class itself is the headless window: it shows nothing and never
 // reports a cancel, but it keeps the order of a real modal loop (activation first, then the posted
 // start message), so that the client's protocol runs unchanged without windows.
-class TProgressWindow {
+class PIVRA_CORE_EXPORT TProgressWindow {
 public:
     explicit TProgressWindow(TProgressWindowClient& Client) : FClient(Client) {}
     TProgressWindow(const TProgressWindow&) = delete;
@@ -164,7 +165,7 @@ private:
     int FStartsPosted = 0;          // headless: posted start messages waiting for delivery
 };
 
-class TProgressWindowService : public TUiService {
+class PIVRA_CORE_EXPORT TProgressWindowService : public TUiService {
 public:
     // A new progress window reporting to Client, not shown yet. Client outlives the window.
     // Headless: a TProgressWindow, which shows nothing and never cancels.
@@ -173,7 +174,7 @@ public:
 
 // ---- The cube editor
 
-class TCubeEditorService : public TUiService {
+class PIVRA_CORE_EXPORT TCubeEditorService : public TUiService {
 public:
     // Opens the cube editor modally on Cube (a TPivraCube) and returns when it was closed.
     // Headless: nothing, since there is no one to edit.
@@ -186,12 +187,14 @@ template <class Service>
 concept UiServiceKind = std::derived_from<Service, TUiService>;
 
 namespace UiServiceRegistry {
-// The implementation installed for Service, or nullptr for its headless default.
+// The implementation installed for Service, or nullptr for its headless default. Exported, so
+// that a shared build holds one of each across the libraries and the program: the widgets
+// install what the core's code asks for.
 template <UiServiceKind Service>
-inline Service* Installed = nullptr;
+PIVRA_CORE_EXPORT inline Service* Installed = nullptr;
 
 template <UiServiceKind Service>
-Service& HeadlessDefault() {
+PIVRA_CORE_EXPORT Service& HeadlessDefault() {
     static Service Default;
     return Default;
 }

@@ -3,6 +3,7 @@
 // comparison and arithmetic rules. Values cross the storage interfaces as Variants; inside the
 // arrays they are held unboxed.
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,7 @@ enum TVarType : uint16_t {
 // Result of comparing two Variants.
 enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
 
-class Variant {
+class PIVRA_CORE_EXPORT Variant {
 public:
     Variant() noexcept = default; // Empty
     Variant(int16_t v) noexcept;
@@ -117,7 +118,7 @@ public:
     friend bool operator==(const Variant& a, const Variant& b) { return a.Compare(b) == vrEqual; }
     friend bool operator!=(const Variant& a, const Variant& b) { return !(a == b); }
     // Ordering by Compare: Null before everything else.
-    friend bool operator<(const Variant& a, const Variant& b);
+    friend PIVRA_CORE_EXPORT bool operator<(const Variant& a, const Variant& b);
 
     // Addition by the platform's promotion. Null with anything is Null; Empty + Empty is Empty.
     // Two strings concatenate (Empty beside a string is ""). Otherwise Empty counts as the
@@ -127,11 +128,11 @@ public:
     // leaves 64 bits. Currency with integers or currency stays currency (leaving its range
     // raises EVariantError "Variant overflow: ..."); a single or double makes a Double; a date
     // with any number is a date. Arrays raise EVariantError "Invalid variant operation: ...".
-    friend Variant operator+(const Variant& a, const Variant& b);
+    friend PIVRA_CORE_EXPORT Variant operator+(const Variant& a, const Variant& b);
     // Division always gives a Double, currency and dates included (divided by their numbers);
     // operands are read as for addition. Dividing by zero raises EZeroDivide "Floating point
     // division by zero".
-    friend Variant operator/(const Variant& a, const Variant& b);
+    friend PIVRA_CORE_EXPORT Variant operator/(const Variant& a, const Variant& b);
 
     // A text for messages: the value's string form in quotes and its type name ("'12'
     // (Integer)"), the type name alone for Empty and Null, and the bounds for an array.
@@ -159,6 +160,6 @@ private:
 };
 
 // The name of a type code as the conversion messages show it ("Integer", "Double", "String").
-QString VarTypeAsText(uint16_t varType);
+PIVRA_CORE_EXPORT QString VarTypeAsText(uint16_t varType);
 
 } // namespace pivra

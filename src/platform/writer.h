@@ -54,6 +54,7 @@
 
 #include "platform/filer.h"
 
+#include "pivra/core_export.h"
 #include <QByteArray>
 #include <QMetaProperty>
 #include <QString>
@@ -65,9 +66,9 @@ namespace pivra {
 
 class TCollection;
 
-QString WriteComponentToText(QObject* Root);
+PIVRA_CORE_EXPORT QString WriteComponentToText(QObject* Root);
 
-class TWriter : public TFiler, public TValueWriter {
+class PIVRA_CORE_EXPORT TWriter : public TFiler, public TValueWriter {
 public:
     void WriteRootComponent(QObject* Root);
     // The text written so far.

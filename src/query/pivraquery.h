@@ -4,10 +4,11 @@
 // suite's own query class beside its cube, source and controls.
 
 #include "engine/query.h"
+#include "pivra/core_export.h"
 
 namespace pivra {
 
-class TPivraQuery : public TQuery {
+class PIVRA_CORE_EXPORT TPivraQuery : public TQuery {
     Q_OBJECT
 public:
     explicit TPivraQuery(QObject* Owner = nullptr);
@@ -15,6 +16,6 @@ public:
 };
 
 // Registers TPivraQuery with the class registry, so that forms can declare it.
-void RegisterQueryClasses();
+PIVRA_CORE_EXPORT void RegisterQueryClasses();
 
 } // namespace pivra

@@ -11,12 +11,13 @@
 #include "dimmap/queryanalysis.h"
 #include "engine/sqlparser.h"
 
+#include "pivra/core_export.h"
 #include <memory>
 #include <vector>
 
 namespace pivra {
 
-class TXtabQuery : public TQueryAnalysis {
+class PIVRA_CORE_EXPORT TXtabQuery : public TQueryAnalysis {
 public:
     TXtabQuery();
     ~TXtabQuery() override;

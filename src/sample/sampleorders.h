@@ -5,13 +5,14 @@
 
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 namespace pivra {
 
-struct TSampleOrderOptions {
+struct PIVRA_CORE_EXPORT TSampleOrderOptions {
     int64_t OrderCount = 5000; // rows; the demo's default, up to 10 million for benchmarks
     int CustomerCount = 60;    // distinct customer numbers
     int FirstYear = 2003;      // sale dates fall in FirstYear .. FirstYear + YearCount - 1
@@ -19,14 +20,14 @@ struct TSampleOrderOptions {
     uint64_t Seed = 20030101; // the same seed gives the same rows
 };
 
-struct TSampleOrder {
+struct PIVRA_CORE_EXPORT TSampleOrder {
     double CustNo = 0;      // customer number (a float field, as in the demo's table)
     TDateTime SaleDate = 0; // a day and a whole hour between 8:00 and 17:00
     int64_t ItemsTotal = 0; // currency in ten-thousandths: whole cents, 10.00 .. 9999.99
 };
 
 // Yields the orders one by one; memory does not grow with the order count.
-class TSampleOrderGenerator {
+class PIVRA_CORE_EXPORT TSampleOrderGenerator {
 public:
     explicit TSampleOrderGenerator(const TSampleOrderOptions& options);
     // The next order; false after OrderCount orders.
@@ -46,25 +47,27 @@ private:
 };
 
 // All orders in memory (for small sizes: tests and the demo's checks).
-std::vector<TSampleOrder> SampleOrders(const TSampleOrderOptions& options);
+PIVRA_CORE_EXPORT std::vector<TSampleOrder> SampleOrders(const TSampleOrderOptions& options);
 
 // Writes the orders as the SQLite database file `path` holding the table "orders" (CustNo FLOAT,
 // SaleDate TIMESTAMP as ISO-8601 text, ItemsTotal MONEY). The file is written beside its place
 // and renamed over it at the end, so a failed run leaves no half-written database.
-void WriteSampleOrdersSqlite(const QString& path, const TSampleOrderOptions& options);
+PIVRA_CORE_EXPORT void WriteSampleOrdersSqlite(const QString& path,
+                                               const TSampleOrderOptions& options);
 
 // Loads the orders into the PostgreSQL database of `connectionString` as table `tableName`
 // (replaced when it exists; "CustNo" float8, "SaleDate" timestamp, "ItemsTotal" numeric(12,2)).
-void LoadSampleOrdersPostgres(const QString& connectionString, const QString& tableName,
-                              const TSampleOrderOptions& options);
+PIVRA_CORE_EXPORT void LoadSampleOrdersPostgres(const QString& connectionString,
+                                                const QString& tableName,
+                                                const TSampleOrderOptions& options);
 
 // The demo's table: `folder`/orders.DB with the default options, written when it is missing.
 // Returns the file's path.
-QString EnsureDemoOrders(const QString& folder);
+PIVRA_CORE_EXPORT QString EnsureDemoOrders(const QString& folder);
 
 // The benchmarks' table: `folder`/orders-N.DB holding N = `orderCount` orders of 1000 customers
 // over ten years, written (with a line on standard output) when it is missing, so that every
 // benchmark reads the same rows and a large file is made once. Returns the file's absolute path.
-QString EnsureBenchOrders(const QString& folder, int64_t orderCount);
+PIVRA_CORE_EXPORT QString EnsureBenchOrders(const QString& folder, int64_t orderCount);
 
 } // namespace pivra

@@ -8,6 +8,7 @@
 #include "cube/datacache.h"
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -16,19 +17,19 @@ namespace pivra {
 
 // One dimension's part of a cell: a single member (Member, -1 for all members), or the members
 // of Set, whose values combine by the summary's total rule.
-struct TMemberPart {
+struct PIVRA_CORE_EXPORT TMemberPart {
     int32_t Member = -1;
     const std::vector<int16_t>* Set = nullptr;
 };
 
 // The current-summary reading of a cell made of member parts. Found is false where no detail
 // cell contributes (or where the summary has no totals and a part is a set of several members).
-struct TCombinedValue {
+struct PIVRA_CORE_EXPORT TCombinedValue {
     Variant Value;
     bool Found = false;
 };
 
-struct TResolvedDim {
+struct PIVRA_CORE_EXPORT TResolvedDim {
     bool Filtered = false;     // some members are left out
     std::vector<uint8_t> Keep; // per member: 1 when kept (only when Filtered)
     std::vector<int16_t> Kept; // the kept members in member order (only when Filtered)
@@ -36,7 +37,7 @@ struct TResolvedDim {
     int32_t OthersCode = 0;    // the header entry of "其他": the member count
 };
 
-struct TAnalysisView {
+struct PIVRA_CORE_EXPORT TAnalysisView {
     std::vector<TResolvedDim> Dims;               // one per dimension of the state
     std::vector<std::vector<int16_t>> OthersSets; // the members each "其他" position stands for
     // [level][position] of each axis: the index into OthersSets, or -1; a level without any
@@ -71,10 +72,11 @@ struct TAnalysisView {
 // Summary's value over the parts (one per dimension of the cache), combined as the cube's totals
 // combine: added, or the least or greatest; a derived average divides its operands' combined
 // values. A combination of several cells whose sum is exactly zero is empty, as a cube total is.
-TCombinedValue CombineParts(TDataCache& Cache, const TSummary& Summary,
-                            const std::vector<TMemberPart>& Parts);
+PIVRA_CORE_EXPORT TCombinedValue CombineParts(TDataCache& Cache, const TSummary& Summary,
+                                              const std::vector<TMemberPart>& Parts);
 // The same, reading through the caller's scratch coordinate (no allocation once it is sized).
-TCombinedValue CombineParts(TDataCache& Cache, const TSummary& Summary,
-                            const std::vector<TMemberPart>& Parts, TSmallIntArray& Coord);
+PIVRA_CORE_EXPORT TCombinedValue CombineParts(TDataCache& Cache, const TSummary& Summary,
+                                              const std::vector<TMemberPart>& Parts,
+                                              TSmallIntArray& Coord);
 
 } // namespace pivra

@@ -11,6 +11,7 @@
 
 #include "platform/variant.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace pivra {
 
 class TPivraSource;
 
-struct TCellRecords {
+struct PIVRA_CORE_EXPORT TCellRecords {
     QStringList Columns;                    // the dataset's fields
     std::vector<std::vector<Variant>> Rows; // the first Limit records
     int64_t Count = 0;                      // every record behind the cell
@@ -31,10 +32,12 @@ struct TCellRecords {
 // The records behind view row Row, column Col of an active Source at most Limit of them (every one
 // when Limit < 0) and their count. A binning this cannot express (a fiscal year, a set bin of
 // several values) raises Exception naming the dimension; so does a source that is not active.
-TCellRecords ReadCellRecords(TPivraSource& Source, int32_t Row, int32_t Col, int64_t Limit);
+PIVRA_CORE_EXPORT TCellRecords ReadCellRecords(TPivraSource& Source, int32_t Row, int32_t Col,
+                                               int64_t Limit);
 
 // The same for a cell named by members: per dimension, the members (empty: all).
-TCellRecords ReadRecordsOf(TPivraSource& Source, const std::vector<std::vector<int32_t>>& Members,
-                           int64_t Limit);
+PIVRA_CORE_EXPORT TCellRecords ReadRecordsOf(TPivraSource& Source,
+                                             const std::vector<std::vector<int32_t>>& Members,
+                                             int64_t Limit);
 
 } // namespace pivra

@@ -6,6 +6,7 @@
 // pivot state (TPivotState::Analysis). While everything is at its default the view is exactly
 // the one the layout alone gives.
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -34,7 +35,7 @@ enum TShowValuesAs : uint8_t {
     svRunningColumns = 6, // running total along the columns within each run
 };
 
-struct TDimAnalysis {
+struct PIVRA_CORE_EXPORT TDimAnalysis {
     TMemberSort Sort = msMemberOrder;
     // 0: every member; N > 0: the N members with the greatest (Bottom: least) values of each
     // run, the others folded into one member "其他".
@@ -47,7 +48,7 @@ struct TDimAnalysis {
     friend bool operator==(const TDimAnalysis&, const TDimAnalysis&) = default;
 };
 
-struct TPivotAnalysis {
+struct PIVRA_CORE_EXPORT TPivotAnalysis {
     std::map<QString, TDimAnalysis> Dims; // by field name; only dimensions with a setting
     TShowValuesAs ShowAs = svValue;
 
@@ -60,18 +61,18 @@ struct TPivotAnalysis {
 };
 
 // The caption of the folded members of a top or bottom N.
-extern const QString kOthersMemberName; // "其他"
+extern PIVRA_CORE_EXPORT const QString kOthersMemberName; // "其他"
 // The display format of a share, unless the summary's own format shows a percentage.
-extern const QString kShareFormat; // "0.0%"
+extern PIVRA_CORE_EXPORT const QString kShareFormat; // "0.0%"
 
 // The words the stream form and the command line use: "member", "label", "label-desc",
 // "value", "value-desc"; "value", "total", "row", "column", "parent", "running-rows",
 // "running-columns". Parsing returns false for any other word.
-QString MemberSortWord(TMemberSort Sort);
-bool ParseMemberSort(const QString& Word, TMemberSort& Sort);
-QString ShowValuesAsWord(TShowValuesAs Mode);
-bool ParseShowValuesAs(const QString& Word, TShowValuesAs& Mode);
+PIVRA_CORE_EXPORT QString MemberSortWord(TMemberSort Sort);
+PIVRA_CORE_EXPORT bool ParseMemberSort(const QString& Word, TMemberSort& Sort);
+PIVRA_CORE_EXPORT QString ShowValuesAsWord(TShowValuesAs Mode);
+PIVRA_CORE_EXPORT bool ParseShowValuesAs(const QString& Word, TShowValuesAs& Mode);
 // The mode shows a share (formatted as a percentage).
-bool IsShareMode(TShowValuesAs Mode);
+PIVRA_CORE_EXPORT bool IsShareMode(TShowValuesAs Mode);
 
 } // namespace pivra

@@ -8,6 +8,7 @@
 #include "platform/exceptions.h"
 #include "source/pivotanalysis.h"
 
+#include "pivra/core_export.h"
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -18,12 +19,12 @@ namespace pivra {
 // The pivot source's own range error ("超出範圍"): distinct from the storage arrays' EArrayError,
 // so that a handler of one never catches the other.
 namespace PivotSource {
-class EArrayError : public Exception {
+class PIVRA_CORE_EXPORT EArrayError : public Exception {
 public:
     using Exception::Exception;
 };
 // Raises EArrayError "超出範圍".
-[[noreturn]] void RaiseOutOfRange();
+[[noreturn]] PIVRA_CORE_EXPORT void RaiseOutOfRange();
 } // namespace PivotSource
 
 // The axis a dimension stands on. Only dgRows and dgColumns take part in the view's headers.
@@ -50,7 +51,7 @@ enum TDimFlag : uint8_t {
 };
 using TDimInfoFlags = uint8_t; // a set of TDimFlag bits
 
-struct TDimInfo {
+struct PIVRA_CORE_EXPORT TDimInfo {
     TDimState State = psClosed;
     int32_t Member = 0;   // psDrilled / psFixed: the member shown; -1 all members
     int32_t Position = 0; // place among the dimensions of its group, 0-based
@@ -60,7 +61,7 @@ struct TDimInfo {
 };
 
 // A small growable array of 32-bit integers with an explicit growth step.
-class TIArray {
+class PIVRA_CORE_EXPORT TIArray {
 public:
     // Count = InitialCount; Delta <= 0 means 20.
     explicit TIArray(int32_t InitialCount = 0, int32_t Delta = 0);
@@ -90,7 +91,7 @@ private:
     bool FAutoGrow = false;
 };
 
-class TDimInfoArray {
+class PIVRA_CORE_EXPORT TDimInfoArray {
 public:
     explicit TDimInfoArray(int32_t Count = 0);
 
@@ -119,7 +120,7 @@ private:
     std::unique_ptr<TIArray> FList; // GroupList's scratch list, made on first use
 };
 
-class TPivotState {
+class PIVRA_CORE_EXPORT TPivotState {
 public:
     TPivotState() = default;
     TPivotState(const TPivotState&) = delete;

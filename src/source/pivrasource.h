@@ -21,6 +21,7 @@
 #include "source/pivotanalysis.h"
 #include "source/pivotstate.h"
 
+#include "pivra/core_export.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -46,7 +47,7 @@ enum TPivraNotifyKind : uint8_t {
 };
 
 namespace PivraSourceEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_CORE_EXPORT)
 enum TPivraControlType { xtCheck, xtRadio, xtRadioEx };
 Q_ENUM_NS(TPivraControlType)
 } // namespace PivraSourceEnums
@@ -55,7 +56,7 @@ using enum PivraSourceEnums::TPivraControlType;
 
 // A control's attachment to a source. Derived links (grid, pivot panel, graph) set Busy while
 // they handle a notification, so that one arriving during their own handling is dropped.
-class TPivraDataLink : public TPersistent {
+class PIVRA_CORE_EXPORT TPivraDataLink : public TPersistent {
 public:
     TPivraDataLink() = default;
     TPivraDataLink(const TPivraDataLink&) = delete;
@@ -77,7 +78,7 @@ private:
     TPivraSource* FPivraSource = nullptr;
 };
 
-class TPivraSource : public QObject, public TComponent, public TCubeSource {
+class PIVRA_CORE_EXPORT TPivraSource : public QObject, public TComponent, public TCubeSource {
     Q_OBJECT
     Q_PROPERTY(TPivraCube* PivraCube READ PivraCube WRITE SetPivraCube)
     Q_PROPERTY(

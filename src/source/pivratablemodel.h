@@ -25,6 +25,7 @@
 #include "source/pivrasource.h"
 #include "source/viewtable.h"
 
+#include "pivra/core_export.h"
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVariant>
@@ -32,7 +33,7 @@
 
 namespace pivra {
 
-class TPivraTableModel : public QAbstractTableModel {
+class PIVRA_CORE_EXPORT TPivraTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum TRole {

@@ -8,10 +8,11 @@
 
 #include "source/viewtable.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 
 namespace pivra {
 
-QString ViewCopyHtml(const TViewTable& View);
+PIVRA_CORE_EXPORT QString ViewCopyHtml(const TViewTable& View);
 
 } // namespace pivra

@@ -5,6 +5,7 @@
 
 #include "source/excelformat.h"
 
+#include "pivra/core_export.h"
 #include <QStringList>
 
 namespace pivra {
@@ -15,12 +16,12 @@ class TPivraSource;
 // The current summary's name, then "Name = Member" for every dimension that is drilled or fixed
 // to one member, in dimension order ("SaleYear = 2004"). A dimension drilled to all members
 // restricts nothing and is left out. Empty when the source is not active.
-QStringList ViewHeading(const TPivraSource& Source);
+PIVRA_CORE_EXPORT QStringList ViewHeading(const TPivraSource& Source);
 
 // How the cube shows the current summary's values: its kind (float, currency, date; integers,
 // Booleans and the rest as general values) and its display format.
-TValueFormat ViewValueFormat(const TPivraSource& Source);
+PIVRA_CORE_EXPORT TValueFormat ViewValueFormat(const TPivraSource& Source);
 // The same for any summary or dimension of a cube by its field definition.
-TValueFormat ValueFormatOf(const TFieldDefinition& Definition);
+PIVRA_CORE_EXPORT TValueFormat ValueFormatOf(const TFieldDefinition& Definition);
 
 } // namespace pivra

@@ -15,6 +15,7 @@
 
 #include "source/viewtable.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -32,7 +33,7 @@ enum TSheetRole : uint8_t {
     srTotalData,  // a value in a subtotal or total row or column
 };
 
-class TViewSheet {
+class PIVRA_CORE_EXPORT TViewSheet {
 public:
     explicit TViewSheet(const TViewTable& Table);
 

@@ -14,6 +14,7 @@
 #include "source/excelformat.h"
 #include "source/pivotstate.h"
 
+#include "pivra/core_export.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -24,12 +25,12 @@ namespace pivra {
 class TPivraSource;
 
 // The label of a subtotal or total position.
-extern const QString kTotalLabel; // "小計/總計"
+extern PIVRA_CORE_EXPORT const QString kTotalLabel; // "小計/總計"
 
 // The texts a table is read with. The defaults are the source's own: the dimension's name as its
 // caption, the member's name as its label, the current summary's value text. A control that shows
 // other texts (display names, formats) reads its table through a derived class.
-class TViewTexts {
+class PIVRA_CORE_EXPORT TViewTexts {
 public:
     explicit TViewTexts(TPivraSource& Source) : FSource(Source) {}
     virtual ~TViewTexts() = default;
@@ -47,26 +48,28 @@ private:
 };
 
 // The label of Member at Level of Group: kTotalLabel for a total (Member < 0), else the member's.
-QString HeaderLabel(TViewTexts& Texts, TDimGroup Group, int32_t Level, int32_t Member);
+PIVRA_CORE_EXPORT QString HeaderLabel(TViewTexts& Texts, TDimGroup Group, int32_t Level,
+                                      int32_t Member);
 
 // What one header position of Group reads, per open level, outermost first.
-struct THeaderPosition {
+struct PIVRA_CORE_EXPORT THeaderPosition {
     QStringList Labels;       // the member's label, kTotalLabel where the level totals
     std::vector<bool> Totals; // the level totals here
     std::vector<bool> Starts; // a run of the level starts here
 };
-THeaderPosition ReadHeaderPosition(TViewTexts& Texts, TDimGroup Group, int32_t Position);
+PIVRA_CORE_EXPORT THeaderPosition ReadHeaderPosition(TViewTexts& Texts, TDimGroup Group,
+                                                     int32_t Position);
 
 // No record contributes to the cell at view row Row, column Col of the current summary: GetValue
 // gives the summary type's 0 there and GetValueText an empty text. True as well where the source
 // has no values to give (no cube, or a cube loaded without totals).
-bool IsEmptyViewCell(TPivraSource& Source, int32_t Row, int32_t Col);
+PIVRA_CORE_EXPORT bool IsEmptyViewCell(TPivraSource& Source, int32_t Row, int32_t Col);
 
 // The value GetValue gives for a cell; empty where no record contributes to it.
-Variant ViewCellValue(TPivraSource& Source, int32_t Row, int32_t Col);
+PIVRA_CORE_EXPORT Variant ViewCellValue(TPivraSource& Source, int32_t Row, int32_t Col);
 
 // What a source shows, as the grid labels it.
-struct TViewTable {
+struct PIVRA_CORE_EXPORT TViewTable {
     QStringList RowDimensions, ColDimensions; // captions of the open dimensions, outermost first
     // The view position of each table row (column), ascending; 0, 1, ... for the whole view.
     std::vector<int32_t> RowPositions, ColPositions;
@@ -96,12 +99,12 @@ struct TViewTable {
 };
 
 // Reads the whole view of an active source with its own texts.
-TViewTable ReadViewTable(TPivraSource& Source);
+PIVRA_CORE_EXPORT TViewTable ReadViewTable(TPivraSource& Source);
 
 // Reads the view positions Rows and Columns (ascending) with Texts. The heading and the value
 // format are the source's (ViewHeading, ViewValueFormat); a control that shows others sets them
 // afterwards.
-TViewTable ReadViewTable(TViewTexts& Texts, const std::vector<int32_t>& Rows,
-                         const std::vector<int32_t>& Cols);
+PIVRA_CORE_EXPORT TViewTable ReadViewTable(TViewTexts& Texts, const std::vector<int32_t>& Rows,
+                                           const std::vector<int32_t>& Cols);
 
 } // namespace pivra

@@ -9,6 +9,7 @@
 #include "source/excelformat.h"
 #include "source/viewsheet.h"
 
+#include "pivra/core_export.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -20,7 +21,7 @@ class TCustomDataStore;
 // Fill colours of the view's cells, as 0xRRGGBB; NoFill leaves a cell unfilled. The defaults are
 // the grid's default colours; totals are shaded even where the grid's default leaves their
 // values in the data colour.
-struct TSheetColors {
+struct PIVRA_CORE_EXPORT TSheetColors {
     static constexpr uint32_t NoFill = 0xFFFFFFFF;
     uint32_t Caption = 0x99B4D1;  // dimension names
     uint32_t Label = 0xF0F0F0;    // member labels
@@ -29,7 +30,7 @@ struct TSheetColors {
     uint32_t DataSum = 0xDCE6F0;  // values of subtotal and total rows and columns
 };
 
-struct TXlsxOptions {
+struct PIVRA_CORE_EXPORT TXlsxOptions {
     TSheetColors Colors;
     QByteArray ChartPng; // when not empty: a sheet "Chart" holding this picture
     // When set: a sheet "Cells" with one row per cell of the cube that has a value (detail and
@@ -40,6 +41,7 @@ struct TXlsxOptions {
 // Writes the workbook to Path, replacing it only when the whole workbook was written. Raises
 // Exception "Cannot write \"PATH\": REASON" when it cannot, and names the limit when the view
 // has more rows or columns than a sheet holds.
-void WriteViewXlsx(const TViewSheet& Sheet, const QString& Path, const TXlsxOptions& Options);
+PIVRA_CORE_EXPORT void WriteViewXlsx(const TViewSheet& Sheet, const QString& Path,
+                                     const TXlsxOptions& Options);
 
 } // namespace pivra

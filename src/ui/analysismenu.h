@@ -11,6 +11,7 @@
 
 #include "source/pivotanalysis.h"
 
+#include "pivra/widgets_export.h"
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -27,7 +28,7 @@ namespace pivra {
 class TPivraSource;
 
 // The captions of the items.
-struct TAnalysisCaptions {
+struct PIVRA_WIDGETS_EXPORT TAnalysisCaptions {
     static const QString Sort;         // "Sort"
     static const QString TopN;         // "Top N..."
     static const QString Filter;       // "Filter..."
@@ -35,7 +36,7 @@ struct TAnalysisCaptions {
 };
 
 // What the commands ask the user; tests replace them.
-struct TAnalysisPrompts {
+struct PIVRA_WIDGETS_EXPORT TAnalysisPrompts {
     // N (0: every member) and whether it counts from the least values; nullopt when cancelled.
     std::function<std::optional<std::pair<int32_t, bool>>(QWidget* Parent, const QString& Dimension,
                                                           int32_t Count, bool Bottom)>
@@ -45,13 +46,13 @@ struct TAnalysisPrompts {
         AskFilter;
 };
 // The prompts in use (by default the dialogs below).
-TAnalysisPrompts& AnalysisPrompts();
+PIVRA_WIDGETS_EXPORT TAnalysisPrompts& AnalysisPrompts();
 
 // Appends a separator and the four items for dimension Dim of Source to Menu.
-void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim);
+PIVRA_WIDGETS_EXPORT void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim);
 
 // The checklist of a filter: every member of a dimension, checked when the view keeps it.
-class TMemberFilterDialog : public QDialog {
+class PIVRA_WIDGETS_EXPORT TMemberFilterDialog : public QDialog {
     Q_OBJECT
 public:
     TMemberFilterDialog(TPivraSource& Source, int32_t Dim, QWidget* Parent = nullptr);

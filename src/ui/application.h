@@ -4,11 +4,12 @@
 // controls' handlers show it (ShowingErrors: memory that ran out as the memory guard's message),
 // and the program goes on.
 
+#include "pivra/widgets_export.h"
 #include <QApplication>
 
 namespace pivra {
 
-class TApplication : public QApplication {
+class PIVRA_WIDGETS_EXPORT TApplication : public QApplication {
     Q_OBJECT
 public:
     TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}

@@ -11,6 +11,7 @@
 #include "ui/color.h"
 #include "ui/font.h"
 
+#include "pivra/widgets_export.h"
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -20,16 +21,16 @@ class QPixmap;
 
 namespace pivra {
 
-struct TPen {
+struct PIVRA_WIDGETS_EXPORT TPen {
     TColor Color = clBlack;
     int Width = 1; // pixels; 0 or less draws nothing
 };
 
-struct TBrush {
+struct PIVRA_WIDGETS_EXPORT TBrush {
     TColor Color = clWhite;
 };
 
-class TCanvas {
+class PIVRA_WIDGETS_EXPORT TCanvas {
 public:
     TCanvas();
     TCanvas(const TCanvas&) = delete;

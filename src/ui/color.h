@@ -12,6 +12,7 @@
 // and reads a TColor property from an identifier, a decimal integer or a hexadecimal one
 // ("$00C08040", "$FF00000F"). A value with a name is always written by its name.
 
+#include "pivra/widgets_export.h"
 #include <QColor>
 #include <QObject>
 #include <QPalette>
@@ -22,7 +23,7 @@
 namespace pivra {
 
 namespace PivraColors {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_WIDGETS_EXPORT)
 // Only some colours have a name; the form streaming writes and reads the others as integers.
 Q_CLASSINFO("integerValues:TColor", "true")
 
@@ -95,31 +96,31 @@ using PivraColors::TColor;
 using enum PivraColors::TColor;
 
 // True for a system colour (a palette role rather than an RGB value).
-bool IsSystemColor(TColor Color);
+PIVRA_WIDGETS_EXPORT bool IsSystemColor(TColor Color);
 
 // The RGB colour Color stands for now: a system colour through the role it maps to in Palette
 // (the application's palette by default), an RGB colour as it is. clNone and clDefault have no
 // colour: the result is an invalid QColor, and the caller uses its own.
-QColor ColorToQColor(TColor Color);
-QColor ColorToQColor(TColor Color, const QPalette& Palette);
+PIVRA_WIDGETS_EXPORT QColor ColorToQColor(TColor Color);
+PIVRA_WIDGETS_EXPORT QColor ColorToQColor(TColor Color, const QPalette& Palette);
 
 // The RGB value (0x00BBGGRR) of ColorToQColor; clNone and clDefault give themselves.
-int32_t ColorToRGB(TColor Color);
-TColor RGBToColor(uint8_t Red, uint8_t Green, uint8_t Blue);
+PIVRA_WIDGETS_EXPORT int32_t ColorToRGB(TColor Color);
+PIVRA_WIDGETS_EXPORT TColor RGBToColor(uint8_t Red, uint8_t Green, uint8_t Blue);
 // An opaque QColor as an RGB TColor (its alpha is dropped).
-TColor QColorToColor(const QColor& Color);
+PIVRA_WIDGETS_EXPORT TColor QColorToColor(const QColor& Color);
 
 // The identifier of a named colour ("clBtnFace"), or nothing for an unnamed RGB value.
-std::optional<QString> ColorToIdent(TColor Color);
+PIVRA_WIDGETS_EXPORT std::optional<QString> ColorToIdent(TColor Color);
 // The colour named Ident (case ignored), or nothing.
-std::optional<TColor> IdentToColor(const QString& Ident);
+PIVRA_WIDGETS_EXPORT std::optional<TColor> IdentToColor(const QString& Ident);
 
 // The palette role and colour group a system colour maps to (the one table in color.cpp);
 // nothing for a value that is not a known system colour.
-struct TColorRole {
+struct PIVRA_WIDGETS_EXPORT TColorRole {
     QPalette::ColorGroup Group;
     QPalette::ColorRole Role;
 };
-std::optional<TColorRole> SystemColorRole(TColor Color);
+PIVRA_WIDGETS_EXPORT std::optional<TColorRole> SystemColorRole(TColor Color);
 
 } // namespace pivra

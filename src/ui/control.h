@@ -33,6 +33,7 @@
 #include "ui/font.h"
 #include "ui/quickmenu.h"
 
+#include "pivra/widgets_export.h"
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -62,7 +63,7 @@ using TEndDragEvent = std::function<void(QObject* Sender, QObject* Target, int X
 
 // Minimum and maximum width and height of a control; 0 means no limit. Applied as the widget's
 // minimum and maximum size.
-class TSizeConstraints : public QObject {
+class PIVRA_WIDGETS_EXPORT TSizeConstraints : public QObject {
     Q_OBJECT
     Q_CLASSINFO("default:MaxHeight", "0")
     Q_CLASSINFO("default:MaxWidth", "0")
@@ -98,7 +99,7 @@ private:
     int FMinWidth = 0;
 };
 
-class TControl : public TComponent {
+class PIVRA_WIDGETS_EXPORT TControl : public TComponent {
 public:
     // Self is the control's own widget (the class deriving from TControl).
     explicit TControl(QWidget* Self);
@@ -279,7 +280,7 @@ private:
 };
 
 // The control that Object carries, or nullptr when it is none.
-TControl* AsControl(QObject* Object);
+PIVRA_WIDGETS_EXPORT TControl* AsControl(QObject* Object);
 
 // Lays out the children of Parent that have an Align other than alNone and are Visible, within
 // ClientRect (Parent's coordinates): first the alTop controls, top down in the order of their
@@ -287,7 +288,7 @@ TControl* AsControl(QObject* Object);
 // by their current bottom edge; then alLeft (by Left) and alRight (right to left); finally
 // alClient controls fill what is left. Each control keeps its own height (top, bottom) or width
 // (left, right), within its Constraints.
-void AlignControls(QWidget* Parent, const QRect& ClientRect);
+PIVRA_WIDGETS_EXPORT void AlignControls(QWidget* Parent, const QRect& ClientRect);
 
 // Registers the control class T (constructed as new T(QWidget* Parent)) with the class registry.
 // A form creates a control owned by the block around it: its parent widget, or, for an owner

@@ -3,13 +3,14 @@
 // a control, borders and bevels, scroll bars, mouse buttons and shift states. They live in a
 // Q_NAMESPACE so that published properties stream them as identifiers ("alTop", "taCenter").
 
+#include "pivra/widgets_export.h"
 #include <QFlags>
 #include <QObject>
 
 namespace pivra {
 
 namespace PivraControls {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_WIDGETS_EXPORT)
 
 // Where a control sits in its parent's client area (see AlignControls in control.h).
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -54,10 +55,10 @@ Q_FLAG_NS(TShiftState)
 
 } // namespace PivraControls
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(PivraControls::TAnchors)
-Q_DECLARE_OPERATORS_FOR_FLAGS(PivraControls::TShiftState)
+PIVRA_WIDGETS_EXPORT Q_DECLARE_OPERATORS_FOR_FLAGS(PivraControls::TAnchors) PIVRA_WIDGETS_EXPORT
+    Q_DECLARE_OPERATORS_FOR_FLAGS(PivraControls::TShiftState)
 
-using PivraControls::TAlign;
+        using PivraControls::TAlign;
 using PivraControls::TAlignment;
 using PivraControls::TAnchorKind;
 using PivraControls::TAnchors;

@@ -1,10 +1,11 @@
 #pragma once
+#include "pivra/widgets_export.h"
 // Sets a flag for the life of a scope and puts back the value it had, also when the scope is
 // left by an exception.
 
 namespace pivra {
 
-class TFlagScope {
+class PIVRA_WIDGETS_EXPORT TFlagScope {
 public:
     explicit TFlagScope(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
     ~TFlagScope() { FFlag = FOld; }

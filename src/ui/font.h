@@ -20,6 +20,7 @@
 #include "platform/persistent.h"
 #include "ui/color.h"
 
+#include "pivra/widgets_export.h"
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -28,7 +29,7 @@
 namespace pivra {
 
 namespace PivraFonts {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_WIDGETS_EXPORT)
 
 enum TFontStyle {
     fsBold = 1,
@@ -68,9 +69,9 @@ Q_ENUM_NS(TFontCharset)
 
 } // namespace PivraFonts
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(PivraFonts::TFontStyles)
+PIVRA_WIDGETS_EXPORT Q_DECLARE_OPERATORS_FOR_FLAGS(PivraFonts::TFontStyles)
 
-using PivraFonts::TFontCharset;
+    using PivraFonts::TFontCharset;
 using PivraFonts::TFontPitch;
 using PivraFonts::TFontStyle;
 using PivraFonts::TFontStyles;
@@ -81,7 +82,7 @@ using enum PivraFonts::TFontCharset;
 // The resolution form files are laid out at: Height and Size convert through it.
 inline constexpr int FormPixelsPerInch = 96;
 
-class TFont : public QObject, public TPersistent {
+class PIVRA_WIDGETS_EXPORT TFont : public QObject, public TPersistent {
     Q_OBJECT
     Q_CLASSINFO("default:Pitch", "fpDefault")
     Q_PROPERTY(pivra::PivraFonts::TFontCharset Charset READ Charset WRITE SetCharset)

@@ -19,6 +19,7 @@
 
 #include "ui/control.h"
 
+#include "pivra/widgets_export.h"
 #include <QString>
 #include <QWidget>
 
@@ -26,7 +27,7 @@ class QMenuBar;
 
 namespace pivra {
 
-class TForm : public QWidget, public TControl {
+class PIVRA_WIDGETS_EXPORT TForm : public QWidget, public TControl {
     Q_OBJECT
     Q_CLASSINFO("default:Color", "clBtnFace")
     Q_PROPERTY(int Left READ FormLeft WRITE SetFormLeft)
@@ -93,6 +94,6 @@ private:
 };
 
 // Registers TForm with the class registry.
-void RegisterFormClasses();
+PIVRA_WIDGETS_EXPORT void RegisterFormClasses();
 
 } // namespace pivra

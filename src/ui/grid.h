@@ -31,6 +31,7 @@
 #include "ui/control.h"
 #include "ui/gridaxis.h"
 
+#include "pivra/widgets_export.h"
 #include <QAbstractScrollArea>
 #include <QFlags>
 #include <QRect>
@@ -39,7 +40,7 @@
 namespace pivra {
 
 namespace PivraGrids {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_WIDGETS_EXPORT)
 
 enum TGridOption {
     goFixedVertLine = 0x0001,     // lines between fixed columns
@@ -81,10 +82,10 @@ Q_FLAG_NS(TGridDrawState)
 
 } // namespace PivraGrids
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(PivraGrids::TGridOptions)
-Q_DECLARE_OPERATORS_FOR_FLAGS(PivraGrids::TGridDrawState)
+PIVRA_WIDGETS_EXPORT Q_DECLARE_OPERATORS_FOR_FLAGS(PivraGrids::TGridOptions) PIVRA_WIDGETS_EXPORT
+    Q_DECLARE_OPERATORS_FOR_FLAGS(PivraGrids::TGridDrawState)
 
-using PivraGrids::TGridDrawState;
+        using PivraGrids::TGridDrawState;
 using PivraGrids::TGridDrawStateFlag;
 using PivraGrids::TGridOption;
 using PivraGrids::TGridOptions;
@@ -94,14 +95,14 @@ using enum PivraGrids::TGridState;
 using enum PivraGrids::TGridDrawStateFlag;
 
 // A cell: X is the column, Y the row; -1 for none.
-struct TGridCoord {
+struct PIVRA_WIDGETS_EXPORT TGridCoord {
     int X = -1;
     int Y = -1;
     bool operator==(const TGridCoord&) const = default;
 };
 
 // A block of cells, Left .. Right and Top .. Bottom inclusive.
-struct TGridRect {
+struct PIVRA_WIDGETS_EXPORT TGridRect {
     int Left = 0;
     int Top = 0;
     int Right = 0;
@@ -112,7 +113,7 @@ struct TGridRect {
     bool operator==(const TGridRect&) const = default;
 };
 
-class TCustomGrid : public QAbstractScrollArea, public TControl {
+class PIVRA_WIDGETS_EXPORT TCustomGrid : public QAbstractScrollArea, public TControl {
     Q_OBJECT
     Q_CLASSINFO("default:Align", "alNone")
     Q_CLASSINFO("default:Anchors", "[akLeft, akTop]")

@@ -20,13 +20,14 @@
 // stored for it. With a rule, operations walk the cells they cover one by one and stop where
 // their answer is found, so they still cost what the client area shows.
 
+#include "pivra/widgets_export.h"
 #include <cstdint>
 #include <functional>
 #include <map>
 
 namespace pivra {
 
-class TGridAxis {
+class PIVRA_WIDGETS_EXPORT TGridAxis {
 public:
     int Count() const { return FCount; }
     // Cells beyond a smaller count lose their sizes; First and FixedCount stay within the count.

@@ -20,12 +20,13 @@
 #include "ui/control.h"
 #include "ui/controlwidget.h"
 
+#include "pivra/widgets_export.h"
 #include <QString>
 #include <QWidget>
 
 namespace pivra {
 
-class TCustomPanel : public TControlWidget<QWidget> {
+class PIVRA_WIDGETS_EXPORT TCustomPanel : public TControlWidget<QWidget> {
     Q_OBJECT
     Q_CLASSINFO("default:Align", "alNone")
     Q_CLASSINFO("default:Alignment", "taCenter")
@@ -134,13 +135,13 @@ private:
     TCanvas FCanvas;
 };
 
-class TPanel : public TCustomPanel {
+class PIVRA_WIDGETS_EXPORT TPanel : public TCustomPanel {
     Q_OBJECT
 public:
     explicit TPanel(QWidget* Owner = nullptr) : TCustomPanel(Owner) {}
 };
 
 // Registers TPanel with the class registry, so that form files can create panels.
-void RegisterPanelClasses();
+PIVRA_WIDGETS_EXPORT void RegisterPanelClasses();
 
 } // namespace pivra

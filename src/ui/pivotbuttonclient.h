@@ -3,6 +3,7 @@
 // src/pivot/ and implement this interface, so that the grid and the graph reach them without
 // depending on the pivot panel.
 
+#include "pivra/widgets_export.h"
 #include <QList>
 
 class QWidget;
@@ -11,7 +12,7 @@ namespace pivra {
 
 class TPivraSource;
 
-class TPivotButtonClient {
+class PIVRA_WIDGETS_EXPORT TPivotButtonClient {
 public:
     virtual ~TPivotButtonClient() = default;
     // Points the button at Source (nullptr: none) and re-reads its state from it.
@@ -21,6 +22,6 @@ public:
 };
 
 // The direct child widgets of Parent that are pivot buttons, in child order.
-QList<TPivotButtonClient*> ChildPivotButtons(const QWidget* Parent);
+PIVRA_WIDGETS_EXPORT QList<TPivotButtonClient*> ChildPivotButtons(const QWidget* Parent);
 
 } // namespace pivra

@@ -11,6 +11,7 @@
 
 #include "platform/uiservices.h"
 
+#include "pivra/widgets_export.h"
 #include <QDialog>
 #include <QEvent>
 #include <memory>
@@ -22,7 +23,7 @@ class QPushButton;
 namespace pivra {
 
 // The form itself, named "ProgressDialog".
-class TProgressForm : public QDialog {
+class PIVRA_WIDGETS_EXPORT TProgressForm : public QDialog {
     Q_OBJECT
 public:
     // The event type of the start message (the first user event number).
@@ -56,7 +57,7 @@ private:
     bool FInModalLoop = false;
 };
 
-class TQtProgressWindow : public TProgressWindow {
+class PIVRA_WIDGETS_EXPORT TQtProgressWindow : public TProgressWindow {
 public:
     explicit TQtProgressWindow(TProgressWindowClient& Client);
     ~TQtProgressWindow() override;
@@ -75,7 +76,7 @@ private:
     std::unique_ptr<TProgressForm> FForm;
 };
 
-class TQtProgressWindowService : public TProgressWindowService {
+class PIVRA_WIDGETS_EXPORT TQtProgressWindowService : public TProgressWindowService {
 public:
     std::unique_ptr<TProgressWindow> CreateProgressWindow(TProgressWindowClient& Client) override;
 };

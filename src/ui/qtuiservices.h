@@ -9,13 +9,14 @@
 
 #include "platform/uiservices.h"
 
+#include "pivra/widgets_export.h"
 #include <QString>
 
 class QWidget;
 
 namespace pivra {
 
-class TQtMessageService : public TMessageService {
+class PIVRA_WIDGETS_EXPORT TQtMessageService : public TMessageService {
 public:
     // A message box over the active window.
     void ShowMessage(const QString& Text) override;
@@ -25,7 +26,7 @@ public:
 
 // The wait cursor is an override cursor over every window of the application; crDefault takes
 // back every override this service has set, so each window shows its own cursor again.
-class TQtCursorService : public TCursorService {
+class PIVRA_WIDGETS_EXPORT TQtCursorService : public TCursorService {
 public:
     TCursor ScreenCursor() const override { return FCursor; }
     void SetScreenCursor(TCursor Cursor) override;
@@ -37,14 +38,14 @@ private:
 
 // Help by context: a small window with the page bundled for the context, modal over the active
 // window. Contexts without a page show nothing.
-class TQtHelpService : public THelpService {
+class PIVRA_WIDGETS_EXPORT TQtHelpService : public THelpService {
 public:
     bool HelpContext(int32_t Context) override;
     // The bundled page of Context (HTML), or an empty string when there is none.
     static QString HelpPage(int32_t Context);
 };
 
-class TQtEventService : public TEventService {
+class PIVRA_WIDGETS_EXPORT TQtEventService : public TEventService {
 public:
     void ProcessMessages() override;
 };
@@ -52,6 +53,6 @@ public:
 // Installs the Qt message, cursor, help, event queue and progress window services for the rest
 // of the program. Needs a QApplication; a second call changes nothing. With KeepInstalled a
 // service that has an implementation installed already keeps it.
-void InstallQtUiServices(bool KeepInstalled = false);
+PIVRA_WIDGETS_EXPORT void InstallQtUiServices(bool KeepInstalled = false);
 
 } // namespace pivra

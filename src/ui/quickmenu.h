@@ -17,6 +17,7 @@
 
 #include "platform/component.h"
 
+#include "pivra/widgets_export.h"
 #include <QAction>
 #include <QMenu>
 #include <QPoint>
@@ -29,7 +30,7 @@ namespace pivra {
 class TPopupMenu;
 
 // One item of a popup menu. A caption of "-" makes the item a separator line.
-class TMenuItem : public QAction {
+class PIVRA_WIDGETS_EXPORT TMenuItem : public QAction {
     Q_OBJECT
 public:
     explicit TMenuItem(QObject* Owner = nullptr);
@@ -68,7 +69,7 @@ private:
     int FGroupIndex = 0;
 };
 
-class TPopupMenu : public QMenu, public TComponent {
+class PIVRA_WIDGETS_EXPORT TPopupMenu : public QMenu, public TComponent {
     Q_OBJECT
     Q_CLASSINFO("default:AutoPopup", "True")
     Q_PROPERTY(bool AutoPopup READ AutoPopup WRITE SetAutoPopup)
@@ -108,7 +109,7 @@ private:
 };
 
 // An item of a TQuickMenu: the command it stands for.
-class TQuickMenuItem : public TMenuItem {
+class PIVRA_WIDGETS_EXPORT TQuickMenuItem : public TMenuItem {
     Q_OBJECT
 public:
     explicit TQuickMenuItem(QObject* Owner = nullptr) : TMenuItem(Owner) {}
@@ -120,7 +121,7 @@ private:
     int FCommand = -1;
 };
 
-class TQuickMenu : public TPopupMenu {
+class PIVRA_WIDGETS_EXPORT TQuickMenu : public TPopupMenu {
     Q_OBJECT
 public:
     // How AddItem marks an item.
@@ -157,6 +158,6 @@ private:
 
 // Registers TPopupMenu and TQuickMenu with the class registry, so that form files can create
 // them (owned by the widget of the block around them).
-void RegisterMenuClasses();
+PIVRA_WIDGETS_EXPORT void RegisterMenuClasses();
 
 } // namespace pivra

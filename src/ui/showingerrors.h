@@ -3,6 +3,7 @@
 // be left by an exception: the guard runs the handler's work, shows the message of whatever it
 // raises once through the UI message service, and ends the failure there.
 
+#include "pivra/widgets_export.h"
 #include <QString>
 #include <utility>
 
@@ -11,10 +12,10 @@ namespace pivra {
 // Inside a catch block: the message of the exception being handled. The suite's Exception gives
 // its message, std::bad_alloc the memory guard's message, a standard exception its what();
 // anything else a fixed text.
-QString CurrentErrorMessage();
+PIVRA_WIDGETS_EXPORT QString CurrentErrorMessage();
 
 // Inside a catch block: shows CurrentErrorMessage() through the UI message service.
-void ShowCurrentError();
+PIVRA_WIDGETS_EXPORT void ShowCurrentError();
 
 // Runs Work; what it raises, of any type, is shown and goes no further. True when Work ran to
 // its end.

@@ -5,6 +5,7 @@
 
 #include "ui/control.h"
 
+#include "pivra/widgets_export.h"
 #include <QGroupBox>
 #include <QList>
 #include <QObject>
@@ -17,7 +18,7 @@ class QRadioButton;
 namespace pivra {
 
 namespace PivraCursors {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(PIVRA_WIDGETS_EXPORT)
 // The screen cursors a control may show over itself, with the platform's cursor numbers.
 enum TControlCursor {
     crDefault = 0,
@@ -37,11 +38,11 @@ Q_ENUM_NS(TControlCursor)
 using PivraCursors::TControlCursor;
 
 // The Qt cursor shape of a control cursor (the arrow for crDefault).
-Qt::CursorShape CursorShapeOf(TControlCursor Cursor);
+PIVRA_WIDGETS_EXPORT Qt::CursorShape CursorShapeOf(TControlCursor Cursor);
 
 // A bar aligned beside another aligned control (alTop: under it, alLeft: right of it ...). A drag
 // of the bar resizes that control, never below MinSize pixels, and the parent realigns.
-class TSplitter : public QWidget, public TControl {
+class PIVRA_WIDGETS_EXPORT TSplitter : public QWidget, public TControl {
     Q_OBJECT
     Q_CLASSINFO("default:Align", "alLeft")
     Q_CLASSINFO("default:Cursor", "crDefault")
@@ -88,7 +89,7 @@ private:
 // A box captioned Caption holding one radio button per line of Items, in Columns columns (filled
 // top down, column by column). ItemIndex is the checked button (-1: none); choosing another, by a
 // click or in code, fires OnClick, except while the form is read.
-class TRadioGroup : public QGroupBox, public TControl {
+class PIVRA_WIDGETS_EXPORT TRadioGroup : public QGroupBox, public TControl {
     Q_OBJECT
     Q_CLASSINFO("default:Align", "alNone")
     Q_CLASSINFO("default:Columns", "1")
@@ -141,6 +142,6 @@ private:
 };
 
 // Registers TSplitter and TRadioGroup with the class registry.
-void RegisterStdControlClasses();
+PIVRA_WIDGETS_EXPORT void RegisterStdControlClasses();
 
 } // namespace pivra
