@@ -7,7 +7,9 @@
 #   - tests/install/nameclash, a consumer with its own Exception, Variant and Now() that includes
 #     every installed header.
 # With --subproject it also builds tests/install/subproject, which takes a copy of the sources in
-# with add_subdirectory and without GoogleTest. Exits non-zero on any failure.
+# with add_subdirectory and without GoogleTest, as static libraries: its programs check a cube
+# and that a static Pivra::Widgets installs the cube editor by itself. Exits non-zero on any
+# failure.
 #
 #   scripts/test-install.sh BUILD_DIR [--subproject]
 set -euo pipefail
@@ -77,7 +79,9 @@ if [[ "$subproject" == "--subproject" ]]; then
   # A copy of the tracked sources, as a clone would have them (no build folders).
   mkdir "$work/clone"
   (cd "$root" && git ls-files -z | xargs -0 cp --parents -t "$work/clone")
-  build_project "$root/tests/install/subproject" subproject -DPIVRA_SOURCE_DIR="$work/clone" -DPIVRA_CORE_ONLY=ON
+  # Static libraries, the widgets too: their automatic services must bring the cube editor.
+  build_project "$root/tests/install/subproject" subproject -DPIVRA_SOURCE_DIR="$work/clone"
   "$work/subproject/subproject" || fail "the subproject's program failed"
+  "$work/subproject/subproject-widgets" || fail "the static widgets did not install the cube editor"
 fi
 echo "== install tests passed"

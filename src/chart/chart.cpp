@@ -253,6 +253,33 @@ void TCustomChart::Refresh() {
     setRenderHint(QPainter::Antialiasing, curves);
     // The scene is drawn on the viewport: an update of the view itself repaints only its frame.
     viewport()->update();
+    updateGeometry(); // the legend may have grown or shrunk
+}
+
+QSize TCustomChart::sizeHint() const {
+    const int line = fontMetrics().height();
+    QSize hint(25 * line, 15 * line);
+    if (FTitle->Visible()) hint.rheight() += int(FTitle->Text().size()) * line;
+    QLegend* legend = BuiltChart()->legend();
+    if (FLegend->Visible() && legend && !legend->markers().isEmpty()) {
+        const QSizeF wanted = legend->effectiveSizeHint(Qt::PreferredSize);
+        const int across = 24 * line;
+        const QSize size(std::min(int(wanted.width()), across),
+                         std::min(int(wanted.height()), across));
+        if (FLegend->Alignment() == laLeft || FLegend->Alignment() == laRight) {
+            hint.rwidth() += size.width();
+            hint.setHeight(std::max(hint.height(), size.height()));
+        } else {
+            hint.rheight() += size.height();
+            hint.setWidth(std::max(hint.width(), size.width()));
+        }
+    }
+    return hint + QSize(2 * frameWidth(), 2 * frameWidth());
+}
+
+QSize TCustomChart::minimumSizeHint() const {
+    const int line = fontMetrics().height();
+    return QSize(10 * line + 2 * frameWidth(), 6 * line + 2 * frameWidth());
 }
 
 QChart* TCustomChart::BuiltChart() const {

@@ -177,6 +177,13 @@ public:
     // (any case), otherwise as PNG. False, with a warning, when the file cannot be written.
     bool SaveImage(const QString& Path);
 
+    // ---- Qt layouts
+    // A plot of 25 x 15 lines of the font with the title's lines and the legend of the last
+    // refresh beside it (within 24 lines across); the layout hears of it after each refresh.
+    QSize sizeHint() const override;
+    // A plot of 10 x 6 lines: room for the axes' labels and a few bars.
+    QSize minimumSizeHint() const override;
+
 protected:
     void Loaded() override;
     void ColorChanged() override;

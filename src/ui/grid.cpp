@@ -293,7 +293,64 @@ void TCustomGrid::SetBorderStyle(TBorderStyle Value) {
 
 // ---- Scrolling
 
+namespace {
+
+// The room that cells From .. Count - 1 of Axis take, counted until it reaches Cap.
+int CappedAxisExtent(const TGridAxis& Axis, int From, int Cap) {
+    int64_t extent = 0;
+    for (int i = From; i < Axis.Count() && extent < Cap; ++i)
+        extent += Axis.Span(i);
+    return int(std::min<int64_t>(extent, Cap));
+}
+
+// Qt's cap for a scroll area that fits its content: 36 x 24 lines of the font.
+QSize ContentCap(const QWidget& Widget) {
+    const int line = Widget.fontMetrics().height();
+    return {36 * line, 24 * line};
+}
+
+} // namespace
+
+QSize TCustomGrid::CappedExtent() const {
+    const QSize cap = ContentCap(*this);
+    return {CappedAxisExtent(FCols, 0, cap.width()), CappedAxisExtent(FRows, 0, cap.height())};
+}
+
+QSize TCustomGrid::sizeHint() const {
+    const QSize cap = ContentCap(*this);
+    const QSize extent = CappedExtent();
+    const int frame = 2 * frameWidth();
+    QSize hint(extent.width() + frame, extent.height() + frame);
+    // A bar shows where the cells go past the cap; it takes room across the other axis.
+    if (extent.width() >= cap.width() && horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        hint.rheight() += horizontalScrollBar()->sizeHint().height();
+    if (extent.height() >= cap.height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        hint.rwidth() += verticalScrollBar()->sizeHint().width();
+    return hint;
+}
+
+QSize TCustomGrid::minimumSizeHint() const {
+    const QSize cap = ContentCap(*this);
+    // The fixed cells and the first shown cell after them.
+    auto fixedAndOne = [](const TGridAxis& Axis, int Cap) {
+        int64_t extent = Axis.FixedExtent();
+        for (int i = Axis.FixedCount(); i < Axis.Count(); ++i)
+            if (const int64_t span = Axis.Span(i); span > 0) {
+                extent += span;
+                break;
+            }
+        return int(std::min<int64_t>(extent, Cap));
+    };
+    const int frame = 2 * frameWidth();
+    return QSize(fixedAndOne(FCols, cap.width()) + frame, fixedAndOne(FRows, cap.height()) + frame)
+        .expandedTo(QAbstractScrollArea::minimumSizeHint());
+}
+
 void TCustomGrid::UpdateScrollRange() {
+    if (const QSize extent = CappedExtent(); extent != FHintedExtent) {
+        FHintedExtent = extent;
+        updateGeometry();
+    }
     const int clampedLeft = FCols.ClampFirst(LeftCol(), ClientWidth());
     const int clampedTop = FRows.ClampFirst(TopRow(), ClientHeight());
     FUpdatingScrollBars = true;

@@ -246,6 +246,14 @@ public:
     // Drawing surface of Paint and DrawCell; it draws only while they run.
     TCanvas* Canvas() { return &FCanvas; }
 
+    // ---- Qt layouts
+    // The room of the cells, as far as 36 x 24 lines of the font (Qt's own cap for a scroll
+    // area that fits its content), with the frame, and the scroll bars where the cells go past
+    // the cap. The layout hears of each change of counts or sizes.
+    QSize sizeHint() const override;
+    // The fixed cells and one cell beside them, within the same cap, with the frame.
+    QSize minimumSizeHint() const override;
+
     // The column and row axes, for tests and for code that walks what is shown.
     const TGridAxis& ColAxis() const { return FCols; }
     const TGridAxis& RowAxis() const { return FRows; }
@@ -318,8 +326,11 @@ private:
 
     int ClientWidth() const;
     int ClientHeight() const;
-    // Brings the scroll bars in step with the axes and the top left cell into range.
+    // Brings the scroll bars in step with the axes and the top left cell into range, and tells
+    // the layout when the size hint changed.
     void UpdateScrollRange();
+    // The room of the cells within the size hint's cap, without frame or scroll bars.
+    QSize CappedExtent() const;
     void UpdateLineWidths();
     void ResetToFirstCell();
     void ClampCurrent();
@@ -349,6 +360,7 @@ private:
     TSizingHit FSizing;               // the border being dragged while sizing
     QRect FPaintRect;                 // while painting: the part of the viewport to draw
     bool FUpdatingScrollBars = false; // the grid itself is setting the bars
+    QSize FHintedExtent;              // CappedExtent when the layout last heard of it
     bool FDesignerHasMouse = false;   // at design time: a press the grid did not take
     TCanvas FCanvas;
 };
