@@ -1,13 +1,18 @@
 // Reading the orders as CSV, against a reference measured in the same run on the same file: a
 // bare loop that reads the file in the same parts, splits the same lines and fields and parses
-// the same numbers (the customer number, the sale date and time, the amount), keeping nothing.
+// the same numbers (the customer number, the sale date and time, the amount), keeping nothing,
+// on one core.
 //
-//   BM_BareSplitLoop   the reference
-//   BM_CsvRead         ReadCsvFile into a memory dataset, in this process (one core): the
-//                      throughput in MB/s, and the ratio to the loop
-//   BM_PivraCubeCsv    `pivra cube --csv FILE` with the demo's map (CustNo, SaleDate by year, the
-//                      sum of ItemsTotal) as a child process, its JSON to /dev/null: the ratio to
-//                      the loop, and its peak memory against the size of the columns in memory
+//   BM_BareSplitLoop          the reference
+//   BM_CsvReadOneCore         the file read into a memory dataset in one pass, in this process:
+//                             the throughput in MB/s on one core, and the ratio to the loop
+//   BM_CsvReadAllCores        ReadCsvFile as the command reads it: in parts at once on the
+//                             processors this process may use
+//   BM_PivraCubeCsvAllCores   `pivra cube --csv FILE` with the demo's map (CustNo, SaleDate by
+//                             year, the sum of ItemsTotal) as a child process, its JSON to
+//                             /dev/null: the ratio to the loop, and its peak memory against the
+//                             size of the columns in memory
+//   BM_PivraCubeCsvOneCore    the same with PIVRA_THREADS=1: every step on one thread
 //
 // The file (orders-N.csv: 1000 customers over ten years, as the other benchmarks' orders) is
 // written once into the data folder and reused.
@@ -16,9 +21,11 @@
 //   (default 10,000,000 orders in build-bench/data)
 
 #include "benchreport.h"
+#include "engine/csvparts_p.h"
 #include "engine/csvreader.h"
 #include "engine/valuetext.h"
 #include "platform/memorydataset.h"
+#include "platform/processors.h"
 #include "sample/sampleorders.h"
 
 #include <QDir>
@@ -31,7 +38,9 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace pivra;
 
@@ -147,17 +156,26 @@ void BM_BareSplitLoop(benchmark::State& state) {
 
 // ---- The reader and the command
 
-void BM_CsvRead(benchmark::State& state) {
+void BM_CsvReadOneCore(benchmark::State& state) {
     for (auto _ : state) {
         TMemoryDataSet data;
-        ReadCsvFile(gCsv, {}, data);
+        ReadCsvFileInParts(gCsv, {}, data, 1);
         const double records = double(data.StoredRecordCount());
         gColumnBytes = records * 3 * (8 + 1); // three columns of 8-byte values and null flags
         benchmark::DoNotOptimize(records);
     }
 }
 
-int RunCommand() {
+void BM_CsvReadAllCores(benchmark::State& state) {
+    for (auto _ : state) {
+        TMemoryDataSet data;
+        ReadCsvFile(gCsv, {}, data);
+        benchmark::DoNotOptimize(data.StoredRecordCount());
+    }
+}
+
+// Runs the command; OneCore: with PIVRA_THREADS=1.
+int RunCommand(bool OneCore) {
     const QByteArray csv = gCsv.toUtf8();
     const char* argv[] = {PIVRA_COMMAND, "cube",  "--csv",         csv.constData(), "--dim",
                           "CustNo",      "--dim", "SaleDate:year", "--sum",         "ItemsTotal",
@@ -166,36 +184,42 @@ int RunCommand() {
     if (child == 0) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
+        if (OneCore) setenv("PIVRA_THREADS", "1", 1);
         execv(argv[0], const_cast<char* const*>(argv));
         _exit(127);
     }
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    gPeakKilobytes = std::max(gPeakKilobytes, usage.ru_maxrss);
+    if (!OneCore) gPeakKilobytes = std::max(gPeakKilobytes, usage.ru_maxrss);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void BM_PivraCubeCsv(benchmark::State& state) {
+void BM_PivraCubeCsvAllCores(benchmark::State& state) {
     for (auto _ : state)
-        if (RunCommand() != 0) gCommandFailed = true;
+        if (RunCommand(false) != 0) gCommandFailed = true;
 }
 
-// The three run in turns, five rounds, so that a spell of other load falls on all alike.
+void BM_PivraCubeCsvOneCore(benchmark::State& state) {
+    for (auto _ : state)
+        if (RunCommand(true) != 0) gCommandFailed = true;
+}
+
+// They run in turns, five rounds, so that a spell of other load falls on all alike.
 constexpr int kRounds = 5;
 
 void RegisterBenchmarks() {
-    for (int round = 0; round < kRounds; ++round) {
-        benchmark::RegisterBenchmark("BM_BareSplitLoop", BM_BareSplitLoop)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark("BM_CsvRead", BM_CsvRead)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark("BM_PivraCubeCsv", BM_PivraCubeCsv)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-    }
+    const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
+        {"BM_BareSplitLoop", BM_BareSplitLoop},
+        {"BM_CsvReadOneCore", BM_CsvReadOneCore},
+        {"BM_CsvReadAllCores", BM_CsvReadAllCores},
+        {"BM_PivraCubeCsvAllCores", BM_PivraCubeCsvAllCores},
+        {"BM_PivraCubeCsvOneCore", BM_PivraCubeCsvOneCore}};
+    for (int round = 0; round < kRounds; ++round)
+        for (const auto& [name, function] : benchmarks)
+            benchmark::RegisterBenchmark(name, function)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
 }
 
 } // namespace
@@ -215,18 +239,28 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const double bare = reporter.Seconds("BM_BareSplitLoop");
-    const double read = reporter.Seconds("BM_CsvRead");
-    const double cube = reporter.Seconds("BM_PivraCubeCsv");
+    const double read = reporter.Seconds("BM_CsvReadOneCore");
+    const double readAll = reporter.Seconds("BM_CsvReadAllCores");
+    const double cube = reporter.Seconds("BM_PivraCubeCsvAllCores");
+    const double cubeOne = reporter.Seconds("BM_PivraCubeCsvOneCore");
     const long long orders = static_cast<long long>(gOrders);
-    std::printf("\n%lld orders, %.1f MB of CSV; the fastest of %d rounds each\n", orders, megabytes,
-                kRounds);
-    if (read > 0)
-        std::printf("CSV read into memory: %.0f MB/s on one core (aim: at least 100); %.3f s, "
-                    "%.2f times the bare loop (%.3f s)\n",
+    std::printf("\n%lld orders, %.1f MB of CSV; the fastest of %d rounds each; %zu processors "
+                "usable (%u in the machine)\n",
+                orders, megabytes, kRounds, UsableProcessors(),
+                std::thread::hardware_concurrency());
+    if (read > 0 && bare > 0)
+        std::printf("CSV read into memory, one pass: %.0f MB/s on one core (aim: at least 100); "
+                    "%.3f s, %.2f times the bare loop (%.3f s)\n",
                     megabytes / read, read, read / bare, bare);
+    if (readAll > 0 && bare > 0)
+        std::printf("CSV read into memory in parts: %.0f MB/s; %.3f s, %.2f times the bare loop\n",
+                    megabytes / readAll, readAll, readAll / bare);
     if (cube > 0 && bare > 0)
         std::printf("pivra cube --csv (%.3f s) / bare loop: %.3f (aim: at most 2)\n", cube,
                     cube / bare);
+    if (cubeOne > 0 && bare > 0)
+        std::printf("pivra cube --csv with PIVRA_THREADS=1 (%.3f s) / bare loop: %.3f\n", cubeOne,
+                    cubeOne / bare);
     if (cube > 0 && gColumnBytes > 0)
         std::printf("pivra cube --csv peak memory: %.1f MB, %.2f times the columns in memory "
                     "(%.1f MB; aim: below 1.5)\n",

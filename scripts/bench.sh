@@ -10,9 +10,11 @@
 #                                     graph's refresh and grab, both offscreen, and the demo's
 #                                     build in its progress window and `pivra-demo --screenshot`
 #                                     (500,000 orders by default; --orders=10000000 for the full one)
-#                                     the orders read as CSV (10M orders: MB/s, and pivra cube
-#                                     --csv against a bare split-and-parse loop, with its peak
-#                                     memory against the columns)
+#                                     the orders read as CSV (10M orders: MB/s in one pass on
+#                                     one core and in parts, and pivra cube --csv on all
+#                                     processors and with PIVRA_THREADS=1 against a bare
+#                                     split-and-parse loop, with its peak memory against the
+#                                     columns)
 #   scripts/bench.sh tablescan        one of them
 #   scripts/bench.sh scaling          `pivra cube` over the orders file against the bare loop with
 #                                     1, 2, 4, 8 and all processors (taskset; PIVRA_THREADS=1 as

@@ -3,39 +3,17 @@
 // work, and waits for the job before it starts the next one (or before it reads what the job
 // wrote). The thread starts with the object and ends with it, after the job running then.
 
-#include <algorithm>
+#include "platform/processors.h"
+
+#include "pivra/core_export.h"
 #include <condition_variable>
-#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
-#ifdef __linux__
-#include "pivra/core_export.h"
-#include <sched.h>
-#endif
 
 namespace pivra {
-
-// The processors this process may run on (its affinity, where the system tells it), at least 1:
-// the threads worth starting for work that keeps each of them busy. The setting PIVRA_THREADS (a
-// positive number) lowers it: PIVRA_THREADS=1 builds every cube on the calling thread alone.
-inline size_t UsableProcessors() {
-    size_t usable = std::max(1u, std::thread::hardware_concurrency());
-#ifdef __linux__
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) usable = size_t(std::max(1, CPU_COUNT(&set)));
-#endif
-    if (const char* setting = std::getenv("PIVRA_THREADS")) {
-        char* end = nullptr;
-        const long threads = std::strtol(setting, &end, 10);
-        if (end != setting && *end == '\0' && threads > 0)
-            usable = std::min(usable, size_t(threads));
-    }
-    return usable;
-}
 
 class PIVRA_CORE_EXPORT TBackgroundJob {
 public:

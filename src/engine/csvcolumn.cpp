@@ -3,7 +3,11 @@
 #include "engine/valuetext.h"
 
 #include <QByteArrayView>
+#include <cstdint>
 #include <limits>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace pivra::PivraCsv {
 
@@ -65,6 +69,23 @@ TKind KindOf(TCsvType Type) {
     return TKind::Text;
 }
 
+// Room for Count values in Values. A column's values fill memory the process has not touched yet,
+// and the first touch of each page costs more than the values written to it: a large column asks
+// for large pages (2 MB, where the system gives them on request), which take a 512th of the
+// faults. Pages of the room left unused are never touched, so they cost no memory.
+template <typename T>
+void ReserveRoom(std::vector<T>& Values, size_t Count) {
+    Values.reserve(Count);
+#ifdef __linux__
+    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+    const auto begin =
+        (reinterpret_cast<uintptr_t>(Values.data()) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end =
+        reinterpret_cast<uintptr_t>(Values.data() + Values.capacity()) & ~(kLargePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
 } // namespace
 
 TKind InferKind(std::string_view Text) {
@@ -107,19 +128,19 @@ TCsvColumn::TCsvColumn(std::optional<TCsvType> Given, bool AsText) : FGiven(Give
 }
 
 void TCsvColumn::Reserve(size_t Records) {
-    FNulls.reserve(Records);
+    ReserveRoom(FNulls, Records);
     switch (FKind) {
     case TKind::Unknown:
         break;
     case TKind::Integer:
     case TKind::Currency:
     case TKind::Boolean:
-        FIntegers.reserve(Records);
+        ReserveRoom(FIntegers, Records);
         break;
     case TKind::Float:
     case TKind::Date:
     case TKind::DateTime:
-        FFloats.reserve(Records);
+        ReserveRoom(FFloats, Records);
         break;
     case TKind::Text:
         FTexts.reserve(Records);
@@ -131,7 +152,7 @@ void TCsvColumn::Become(TKind Kind) {
     const size_t count = FNulls.size();
     const size_t room = FNulls.capacity();
     if (FKind == TKind::Integer && Kind == TKind::Float) {
-        FFloats.reserve(room);
+        ReserveRoom(FFloats, room);
         for (const int64_t value : FIntegers)
             FFloats.push_back(double(value));
         std::vector<int64_t>().swap(FIntegers);
@@ -141,13 +162,13 @@ void TCsvColumn::Become(TKind Kind) {
         case TKind::Integer:
         case TKind::Currency:
         case TKind::Boolean:
-            FIntegers.reserve(room);
+            ReserveRoom(FIntegers, room);
             FIntegers.assign(count, 0);
             break;
         case TKind::Float:
         case TKind::Date:
         case TKind::DateTime:
-            FFloats.reserve(room);
+            ReserveRoom(FFloats, room);
             FFloats.assign(count, 0);
             break;
         case TKind::Unknown:
@@ -206,6 +227,7 @@ TAdd TCsvColumn::Add(std::string_view Text) {
         break;
     case TKind::Integer:
         if (ParseIntegerText(Text, integer)) {
+            if (integer == 0 && Text.find('-') != std::string_view::npos) FNegativeZero = true;
             FIntegers.push_back(integer);
             break;
         }
@@ -238,6 +260,53 @@ TAdd TCsvColumn::Add(std::string_view Text) {
     }
     FNulls.push_back(0);
     return TAdd::Done;
+}
+
+namespace {
+
+template <typename T>
+void AppendAndFree(std::vector<T>& To, std::vector<T>& From) {
+    To.insert(To.end(), std::make_move_iterator(From.begin()), std::make_move_iterator(From.end()));
+    std::vector<T>().swap(From);
+}
+
+bool IsDateKind(TKind Kind) {
+    return Kind == TKind::Date || Kind == TKind::DateTime;
+}
+
+} // namespace
+
+bool TCsvColumn::Append(TCsvColumn&& Later) {
+    const TKind later = Later.FKind;
+    const bool widens = (IsDateKind(FKind) && IsDateKind(later)) ||
+                        (FKind == TKind::Integer && later == TKind::Float) ||
+                        (FKind == TKind::Float && later == TKind::Integer);
+    if (later != FKind && later != TKind::Unknown && FKind != TKind::Unknown && !widens)
+        return false;
+    // After this column's floats, Later's integers (all of them, or those before its own first
+    // float) would have been read as floats: the same numbers, but for "-0", the float -0.
+    if (FKind == TKind::Float && Later.FNegativeZero) return false;
+    if (later == TKind::Unknown) { // only nulls: the stored values of nulls of this kind
+        const size_t count = Later.FNulls.size();
+        if (FKind == TKind::Integer || FKind == TKind::Currency || FKind == TKind::Boolean)
+            FIntegers.resize(FIntegers.size() + count, 0);
+        else if (FKind == TKind::Text)
+            FTexts.resize(FTexts.size() + count);
+        else if (FKind != TKind::Unknown)
+            FFloats.resize(FFloats.size() + count, 0);
+        AppendAndFree(FNulls, Later.FNulls);
+        return true;
+    }
+    if (FKind == TKind::Unknown || (FKind == TKind::Integer && later == TKind::Float))
+        Become(later);
+    if (FKind == TKind::Float && later == TKind::Integer) Later.Become(TKind::Float);
+    if (IsDateKind(FKind) && later == TKind::DateTime) FKind = TKind::DateTime;
+    FNegativeZero = FNegativeZero || Later.FNegativeZero;
+    AppendAndFree(FIntegers, Later.FIntegers);
+    AppendAndFree(FFloats, Later.FFloats);
+    AppendAndFree(FTexts, Later.FTexts);
+    AppendAndFree(FNulls, Later.FNulls);
+    return true;
 }
 
 TMemoryDataSet::TColumnValues TCsvColumn::Finish(const QString& Name) {

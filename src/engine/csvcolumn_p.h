@@ -37,8 +37,15 @@ public:
     TAdd Add(std::string_view Text);
     TKind Kind() const { return FKind; }
     bool Given() const { return FGiven; }
+    size_t Count() const { return FNulls.size(); }
     // Room for Records values in all, so that the vectors do not move while they fill.
     void Reserve(size_t Records);
+    // Appends the values of Later, the column of the records that follow, read on their own;
+    // false (and nothing changed) where the two do not join into the column that one read of
+    // all the records makes: their kinds differ other than by widening, or Later holds an
+    // integer read from a negative zero ("-0") where this column was already of floats (read as
+    // one, it would be the float -0). Later's vectors are emptied (and freed).
+    bool Append(TCsvColumn&& Later);
     // The column for the memory dataset, its vectors moved out.
     TMemoryDataSet::TColumnValues Finish(const QString& Name);
 
@@ -53,6 +60,7 @@ private:
     std::vector<double> FFloats;    // Float, Date, DateTime (date-time numbers)
     std::vector<QString> FTexts;    // Text
     std::vector<uint8_t> FNulls;    // 1 where the value is null
+    bool FNegativeZero = false;     // an integer value was read from "-0" (or "-00" ...)
     // Texts met so far, so that records of one value share one string; bounded.
     QHash<QByteArray, QString> FShared;
 };

@@ -1,7 +1,9 @@
 #include "engine/csvreader.h"
 
 #include "engine/csvcolumn_p.h"
+#include "engine/csvparts_p.h"
 #include "engine/csvsource_p.h"
+#include "engine/csvsplitter_p.h"
 #include "platform/memorydataset.h"
 
 #include <QHash>
@@ -15,183 +17,7 @@ namespace {
 
 using namespace PivraCsv;
 
-constexpr size_t kFirstBuffer = size_t(1) << 20; // bytes read at a time
-constexpr int64_t kEstimateAfter = 1024;         // records read before the columns reserve
-
-// One field of a record: its bytes in the buffer, or (unescaped) in the record's scratch text.
-struct TSpan {
-    const char* Data = nullptr;
-    size_t Size = 0;
-    ptrdiff_t ScratchAt = -1; // where its unescaped text starts in the scratch; -1: in the buffer
-};
-
-// ---- Splitting the text into records and fields
-
-class TCsvSplitter {
-public:
-    TCsvSplitter(TByteSource& Source, const QString& Name) : FSource(Source), FName(Name) {
-        FBuffer.resize(kFirstBuffer);
-    }
-
-    // The start: the first bytes read, a byte order mark skipped; the first lines, for the
-    // delimiter's detection.
-    std::string_view Start() {
-        FBegin = FEnd = 0;
-        FEof = false;
-        FLine = 1;
-        FBytesTaken = 0;
-        Fill();
-        if (FEnd - FBegin >= 3 && std::memcmp(FBuffer.data() + FBegin, "\xEF\xBB\xBF", 3) == 0)
-            FBegin += 3;
-        return {FBuffer.data() + FBegin, FEnd - FBegin};
-    }
-
-    void SetDelimiter(char Delimiter) {
-        FDelimiter = Delimiter;
-        FSpecial.fill(false);
-        FSpecial[uint8_t(Delimiter)] = FSpecial['\n'] = FSpecial['\r'] = true;
-    }
-
-    // The next record's fields (valid until the next call) and the line it starts on; false at
-    // the end of the text. Blank lines are passed over.
-    bool Next(std::vector<TSpan>& Fields, int64_t& Line) {
-        for (;;) {
-            if (FBegin == FEnd && FEof) return false;
-            size_t taken = 0;
-            int64_t lineBreaks = 0;
-            if (!TryRecord(Fields, taken, lineBreaks)) {
-                if (FEof) Fault(FLine, QStringLiteral("a quoted field is not closed"));
-                Fill();
-                continue;
-            }
-            Line = FLine;
-            FLine += lineBreaks;
-            FBegin += taken;
-            FBytesTaken += int64_t(taken);
-            for (TSpan& span : Fields)
-                if (span.ScratchAt >= 0) span.Data = FScratch.data() + span.ScratchAt;
-            if (Fields.size() == 1 && Fields[0].Size == 0 && Fields[0].ScratchAt < 0 &&
-                !FQuotedSeen)
-                continue; // a blank line
-            return true;
-        }
-    }
-
-    int64_t BytesTaken() const { return FBytesTaken; }
-
-    [[noreturn]] void Fault(int64_t Line, const QString& What) const {
-        throw ECsvError(QStringLiteral("%1 line %2: %3").arg(FName).arg(Line).arg(What));
-    }
-
-private:
-    // Reads more bytes behind the ones not taken yet, moving those to the front first (and
-    // growing the buffer when one record fills it).
-    void Fill() {
-        if (FBegin > 0) {
-            std::memmove(FBuffer.data(), FBuffer.data() + FBegin, FEnd - FBegin);
-            FEnd -= FBegin;
-            FBegin = 0;
-        }
-        if (FEnd == FBuffer.size()) FBuffer.resize(FBuffer.size() * 2);
-        while (FEnd < FBuffer.size() && !FEof) {
-            const size_t read = FSource.Read(FBuffer.data() + FEnd, FBuffer.size() - FEnd);
-            FEof = read == 0;
-            FEnd += read;
-        }
-    }
-
-    // Splits the record at the front of the buffer; false where the buffer ends inside it
-    // before the text does.
-    bool TryRecord(std::vector<TSpan>& Fields, size_t& Taken, int64_t& LineBreaks) {
-        const char* const start = FBuffer.data() + FBegin;
-        const char* const end = FBuffer.data() + FEnd;
-        const char* p = start;
-        Fields.clear();
-        FScratch.clear();
-        FQuotedSeen = false;
-        for (;;) {
-            TSpan span;
-            if (p < end && *p == '"') {
-                FQuotedSeen = true;
-                if (!QuotedField(p, end, span, LineBreaks)) return false;
-                if (p < end && *p != FDelimiter && *p != '\n' && *p != '\r')
-                    Fault(FLine + LineBreaks,
-                          QStringLiteral("field %1: text after its closing quote")
-                              .arg(Fields.size() + 1));
-            } else {
-                const char* q = p;
-                while (q < end && !FSpecial[uint8_t(*q)])
-                    ++q;
-                span.Data = p;
-                span.Size = size_t(q - p);
-                p = q;
-            }
-            Fields.push_back(span);
-            if (p == end) {
-                if (!FEof) return false;
-                Taken = size_t(p - start); // the last record, with no line break after it
-                return true;
-            }
-            if (*p == FDelimiter) {
-                ++p;
-                continue;
-            }
-            if (*p == '\r') {
-                if (p + 1 == end && !FEof) return false;
-                ++p;
-                if (p < end && *p == '\n') ++p;
-            } else {
-                ++p;
-            }
-            ++LineBreaks;
-            Taken = size_t(p - start);
-            return true;
-        }
-    }
-
-    // A quoted field from its opening quote at P; P ends after the closing quote. Doubled quotes
-    // inside stand for one, and the field's text is then copied, unescaped, to the scratch.
-    bool QuotedField(const char*& P, const char* End, TSpan& Span, int64_t& LineBreaks) {
-        const char* from = P + 1;
-        const char* p = from;
-        bool escaped = false;
-        const size_t scratchAt = FScratch.size();
-        for (;;) {
-            const auto* quote = static_cast<const char*>(std::memchr(p, '"', size_t(End - p)));
-            if (!quote) return false;
-            LineBreaks += std::count(p, quote, '\n');
-            if (quote + 1 == End && !FEof) return false; // a doubled quote may follow
-            if (quote + 1 < End && quote[1] == '"') {
-                FScratch.append(from, size_t(quote + 1 - from));
-                escaped = true;
-                p = from = quote + 2;
-                continue;
-            }
-            if (escaped) {
-                FScratch.append(from, size_t(quote - from));
-                Span.ScratchAt = ptrdiff_t(scratchAt);
-                Span.Size = FScratch.size() - scratchAt;
-            } else {
-                Span.Data = P + 1;
-                Span.Size = size_t(quote - (P + 1));
-            }
-            P = quote + 1;
-            return true;
-        }
-    }
-
-    TByteSource& FSource;
-    QString FName;
-    std::vector<char> FBuffer;
-    size_t FBegin = 0, FEnd = 0; // the bytes read and not taken yet
-    bool FEof = false;           // the source has no more bytes
-    int64_t FLine = 1;           // the line of the byte at FBegin
-    int64_t FBytesTaken = 0;     // bytes of the records taken so far
-    char FDelimiter = ',';
-    std::array<bool, 256> FSpecial{}; // the bytes that end an unquoted field
-    std::string FScratch;             // the unescaped texts of the current record's fields
-    bool FQuotedSeen = false;         // the current record has a quoted field
-};
+constexpr int64_t kEstimateAfter = 1024; // records read before the columns reserve
 
 // ---- Detecting the delimiter and the header
 
@@ -258,7 +84,18 @@ public:
     TCsvRead(TByteSource& Source, const QString& Name, const TCsvOptions& Options)
         : FSource(Source), FName(Name), FOptions(Options), FSplitter(Source, Name) {}
 
-    std::vector<TMemoryDataSet::TColumnValues> Run() {
+    // Parts: the parts to read at once (0: as many as are worth it, 1: one pass).
+    std::vector<TMemoryDataSet::TColumnValues> Run(size_t Parts) {
+        const size_t parts = Parts ? Parts : CsvPartsWorthReading(FSource.Size());
+        if (parts > 1) {
+            if (std::optional<std::vector<TCsvColumn>> columns = ReadInParts(parts)) {
+                FColumns = std::move(*columns);
+                FReadInParts = true;
+                return Finished();
+            }
+            if (!FSource.Rewind())
+                throw ECsvError(QStringLiteral("%1: cannot be read a second time").arg(FName));
+        }
         for (;;) {
             try {
                 ReadAll();
@@ -269,24 +106,55 @@ public:
                     throw ECsvError(QStringLiteral("%1: cannot be read a second time").arg(FName));
             }
         }
+        return Finished();
+    }
+
+    // Whether the records were read in parts at once.
+    bool ReadInParts() const { return FReadInParts; }
+
+private:
+    std::vector<TMemoryDataSet::TColumnValues> Finished() {
         std::vector<TMemoryDataSet::TColumnValues> columns;
         for (size_t c = 0; c < FColumns.size(); ++c)
             columns.push_back(FColumns[c].Finish(FNames[c]));
         return columns;
     }
 
-private:
-    void ReadAll() {
+    // The delimiter, the header and the columns, from the start of the text; Fields holds the
+    // first record and Line its line.
+    bool Begin(std::vector<TSpan>& Fields, int64_t& Line) {
         const std::string_view start = FSplitter.Start();
         const char delimiter = FOptions.Delimiter ? FOptions.Delimiter : DetectDelimiter(start);
         FSplitter.SetDelimiter(delimiter);
+        FLayout.Delimiter = delimiter;
+        if (!FSplitter.Next(Fields, Line))
+            throw ECsvError(QStringLiteral("%1 is empty").arg(FName));
+        const bool header = FOptions.Header.value_or(LooksLikeHeader(Fields));
+        if (FNames.empty()) NameColumns(Fields, header, Line);
+        MakeColumns();
+        FLayout.RecordsBegin = int64_t(FSplitter.BomSize()) + (header ? FSplitter.BytesTaken() : 0);
+        return header;
+    }
+
+    // The records read in parts at once; nullopt where the text needs one pass. A fault of
+    // the start is left for the one pass to report.
+    std::optional<std::vector<TCsvColumn>> ReadInParts(size_t Parts) {
+        try {
+            std::vector<TSpan> fields;
+            int64_t line = 0;
+            Begin(fields, line);
+        } catch (const ECsvError&) {
+            FNames.clear();
+            return std::nullopt;
+        }
+        FLayout.Columns = FColumns;
+        return ReadCsvInParts(FSource, FLayout, Parts);
+    }
+
+    void ReadAll() {
         std::vector<TSpan> fields;
         int64_t line = 0;
-        if (!FSplitter.Next(fields, line))
-            throw ECsvError(QStringLiteral("%1 is empty").arg(FName));
-        const bool header = FOptions.Header.value_or(LooksLikeHeader(fields));
-        if (FNames.empty()) NameColumns(fields, header, line);
-        MakeColumns();
+        const bool header = Begin(fields, line);
         if (header && !FSplitter.Next(fields, line)) return; // a header alone: no records
         int64_t records = 0;
         do {
@@ -384,12 +252,16 @@ private:
     QStringList FNames;        // the fields' names, decided by the first pass
     std::vector<bool> FAsText; // columns found to need text in an earlier pass
     std::vector<TCsvColumn> FColumns;
+    TCsvLayout FLayout; // what the start decided, for the parts
+    bool FReadInParts = false;
 };
 
-void ReadInto(TByteSource& Source, const QString& Name, const TCsvOptions& Options,
-              TMemoryDataSet& DataSet) {
+// Parts: as TCsvRead::Run takes them. True when the records were read in parts.
+bool ReadInto(TByteSource& Source, const QString& Name, const TCsvOptions& Options,
+              TMemoryDataSet& DataSet, size_t Parts) {
     TCsvRead read(Source, Name, Options);
-    DataSet.AssignColumns(read.Run());
+    DataSet.AssignColumns(read.Run(Parts));
+    return read.ReadInParts();
 }
 
 } // namespace
@@ -409,26 +281,36 @@ QString CsvTypeWords() {
     return QStringLiteral("integer, float, currency, date, datetime, boolean or text");
 }
 
-void ReadCsvFile(const QString& Path, const TCsvOptions& Options, TMemoryDataSet& DataSet) {
+namespace {
+
+bool ReadFile(const QString& Path, const TCsvOptions& Options, TMemoryDataSet& DataSet,
+              size_t Parts) {
     if (Path == QStringLiteral("-")) {
         const QString name = QStringLiteral("standard input");
         TSpooledInput input(STDIN_FILENO, name);
-        ReadInto(input, name, Options, DataSet);
-        return;
+        return ReadInto(input, name, Options, DataSet, Parts);
     }
     TFileSource file(Path);
-    if (file.Regular()) {
-        ReadInto(file, Path, Options, DataSet);
-        return;
-    }
+    if (file.Regular()) return ReadInto(file, Path, Options, DataSet, Parts);
     TSpooledInput input(file.Handle(), Path); // a pipe or a device: read once
-    ReadInto(input, Path, Options, DataSet);
+    return ReadInto(input, Path, Options, DataSet, Parts);
+}
+
+} // namespace
+
+void ReadCsvFile(const QString& Path, const TCsvOptions& Options, TMemoryDataSet& DataSet) {
+    ReadFile(Path, Options, DataSet, 0);
+}
+
+bool ReadCsvFileInParts(const QString& Path, const TCsvOptions& Options, TMemoryDataSet& DataSet,
+                        size_t Parts) {
+    return ReadFile(Path, Options, DataSet, Parts);
 }
 
 void ReadCsvBytes(QByteArrayView Bytes, const QString& Name, const TCsvOptions& Options,
                   TMemoryDataSet& DataSet) {
     TMemorySource memory(Bytes);
-    ReadInto(memory, Name, Options, DataSet);
+    ReadInto(memory, Name, Options, DataSet, 0);
 }
 
 } // namespace pivra

@@ -29,6 +29,43 @@ public:
     virtual bool Rewind() = 0;
     // The bytes in all, or 0 when not known.
     virtual int64_t Size() const = 0;
+    // The bytes Begin .. End (below Size()) as a source of their own, which another thread may
+    // read while this one is read; null where the source cannot give one.
+    virtual std::unique_ptr<TByteSource> Part(int64_t Begin, int64_t End) const {
+        (void)Begin, (void)End;
+        return nullptr;
+    }
+};
+
+// Bytes Begin .. End of an open file, read at their places (pread), so that several parts of one
+// file are read at once through its one handle.
+class TFilePart : public TByteSource {
+public:
+    TFilePart(int File, int64_t Begin, int64_t End) : FFile(File), FBegin(Begin), FEnd(End) {}
+    size_t Read(char* To, size_t Room) override {
+        const size_t want = std::min(Room, size_t(FEnd - FBegin - FAt));
+        if (want == 0) return 0;
+        for (;;) {
+            const ssize_t read = ::pread(FFile, To, want, off_t(FBegin + FAt));
+            if (read >= 0) {
+                FAt += read;
+                return size_t(read);
+            }
+            if (errno != EINTR)
+                throw ECsvError(QStringLiteral("A part of the CSV file cannot be read: %1")
+                                    .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
+    }
+    bool Rewind() override {
+        FAt = 0;
+        return true;
+    }
+    int64_t Size() const override { return FEnd - FBegin; }
+
+private:
+    int FFile;
+    int64_t FBegin, FEnd;
+    int64_t FAt = 0; // bytes read from FBegin on
 };
 
 class PIVRA_CORE_EXPORT TFileSource : public TByteSource {
@@ -54,6 +91,10 @@ public:
     }
     bool Rewind() override { return FSize > 0 && ::lseek(FFile, 0, SEEK_SET) == 0; }
     int64_t Size() const override { return FSize; }
+    std::unique_ptr<TByteSource> Part(int64_t Begin, int64_t End) const override {
+        if (!Regular()) return nullptr;
+        return std::make_unique<TFilePart>(FFile, Begin, End);
+    }
     // Whether the file is a regular one (not a pipe or a device), which can be read again.
     bool Regular() const { return FSize > 0; }
     int Handle() const { return FFile; }
@@ -96,6 +137,9 @@ public:
     size_t Read(char* To, size_t Room) override { return FFile->Read(To, Room); }
     bool Rewind() override { return FFile->Rewind(); }
     int64_t Size() const override { return FFile->Size(); }
+    std::unique_ptr<TByteSource> Part(int64_t Begin, int64_t End) const override {
+        return FFile->Part(Begin, End);
+    }
 
 private:
     QTemporaryFile FCopy;
@@ -116,6 +160,9 @@ public:
         return true;
     }
     int64_t Size() const override { return FBytes.size(); }
+    std::unique_ptr<TByteSource> Part(int64_t Begin, int64_t End) const override {
+        return std::make_unique<TMemorySource>(FBytes.sliced(Begin, End - Begin));
+    }
 
 private:
     QByteArrayView FBytes;
