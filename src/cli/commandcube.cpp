@@ -76,6 +76,16 @@ QString SetValueText(const QString& Text, TFieldType FieldType) {
     return TimeOf(value) == 0 ? DateToStr(value) : DateTimeToStr(value);
 }
 
+// "Field 'Nope' not found (its fields: Region, Day, Amount)": a field an option names that
+// DataSet (its cursor open) does not have.
+[[noreturn]] void RaiseFieldNotFound(const QString& Name, const TDataSet& DataSet) {
+    QStringList fields;
+    for (int f = 0; f < DataSet.FieldCount(); ++f)
+        fields << DataSet.Fields(f)->FieldName();
+    throw EDatabaseError(QStringLiteral("Field '%1' not found (its fields: %2)")
+                             .arg(Name, fields.join(QStringLiteral(", "))));
+}
+
 // The map the options give: one item per field of DataSet (its cursor open), loaded as its
 // option says, every field without an option not loaded. A named field that the dataset does
 // not have is refused.
@@ -93,7 +103,7 @@ void SetMapFromOptions(TPivraCube& Cube, TDataSet& DataSet, const TCubeCommandOp
     }
     for (const TCubeFieldOption& option : Options.Fields) {
         TField* field = DataSet.FindField(option.Field);
-        if (!field) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(option.Field));
+        if (!field) RaiseFieldNotFound(option.Field, DataSet);
         TCubeDim& item = *map.Items(field->Index());
         item.SetDimensionType(option.Kind);
         item.SetActiveFlag(diActive);

@@ -93,6 +93,14 @@ void AddMissingAverages(TDimensionItems& Map, int FieldCount) {
     }
 }
 
+// Whether DataSet has a field named exactly Name: items match their fields by exact names
+// (FindMatchingItem), so a name in another case would match none and its item be dropped.
+bool HasFieldNamed(const TDataSet& DataSet, const QString& Name) {
+    for (int i = 0; i < DataSet.FieldCount(); ++i)
+        if (DataSet.Fields(i)->FieldName() == Name) return true;
+    return false;
+}
+
 // Whether Map was made by field names (it has an item of AddFieldItem's). An item made for a
 // field by name whose field DataSet lacks is an error naming the field and the fields there are,
 // before anything of Map changes.
@@ -101,7 +109,7 @@ bool CheckNamedFields(const TDataSet& DataSet, const TDimensionItems& Map) {
     for (int j = 0; j < Map.Count(); ++j) {
         const TDimensionItem& item = *Map.Items(j);
         byName = byName || item.NamesField();
-        if (!item.NamesField() || DataSet.FindField(item.Fieldname())) continue;
+        if (!item.NamesField() || HasFieldNamed(DataSet, item.Fieldname())) continue;
         QStringList fields;
         for (int i = 0; i < DataSet.FieldCount(); ++i)
             fields << DataSet.Fields(i)->FieldName();

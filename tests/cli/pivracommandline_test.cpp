@@ -5,7 +5,9 @@
 
 #include "support/qstringprinter.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pivra {
@@ -49,6 +51,14 @@ TEST(PivraCommandLine, HelpVersionAndUsageErrors) {
     const QStringList cube = sales.Base("cube");
     const QStringList view = sales.Base("view");
     const QString see = QStringLiteral("see pivra --help\n");
+    const QString notFound =
+        QStringLiteral("Field 'Nope' not found (its fields: Region, Day, Amount, Qty)\n");
+    QTemporaryDir folder;
+    const QString csv = folder.filePath("s.csv");
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("k,v\na,1\n");
+    file.close();
     const TCommandCase cases[] = {
         // Help: the tool's, and each command's own (three ways to ask for it).
         {{"--help"}, 0, "usage: pivra cube", "pivra view", "", "", "", false},
@@ -102,6 +112,32 @@ TEST(PivraCommandLine, HelpVersionAndUsageErrors) {
          "pivra cube: --progress and --no-progress contradict each other\n", "", see, true},
         // A failure to build is not a usage error.
         {cube, 1, "", "", "統計軸與彙總欄無法自行決定", "", "", true},
+        // A field that the input does not have: named, with the input's fields, on every
+        // command and every input.
+        {cube + QStringList{"--dim", "Nope", "--sum", "Amount"}, 1, "", "", notFound, "", notFound,
+         true},
+        {view + QStringList{"--dim", "Region", "--sum", "Nope"}, 1, "", "", notFound, "", notFound,
+         true},
+        {sales.Base("records") +
+             QStringList{"--dim", "Region", "--count", "Nope", "--cell", "Region=North"},
+         1, "", "", notFound, "", notFound, true},
+        {{"cube", "--database", sales.Db.DatabaseName(), "--sql", "SELECT Qty, Day FROM sales",
+          "--dim", "Day:year", "--max", "Nope"},
+         1,
+         "",
+         "",
+         "Field 'Nope' not found (its fields: Qty, Day)\n",
+         "",
+         "",
+         true},
+        {{"cube", "--csv", csv, "--dim", "Nope", "--sum", "v"},
+         1,
+         "",
+         "",
+         "Field 'Nope' not found (its fields: k, v)\n",
+         "",
+         "",
+         true},
         {{"cube", "--database", sales.Db.DatabaseName(), "--table", "nowhere", "--dim", "A"},
          1,
          "",

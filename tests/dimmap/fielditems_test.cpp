@@ -74,25 +74,33 @@ TEST(FieldItems, AlignedWithItsDatasetTheMapTakesTheFieldTypesInFieldOrder) {
         EXPECT_EQ(map.Items(i)->ActiveFlag(), diInactive) << i;
 }
 
+// A name in another case than the field's is no field either: items match their fields by exact
+// names, so such an item would be dropped without a word.
 TEST(FieldItems, AFieldTheDatasetLacksIsAnErrorNamingItAndTheFields) {
-    auto dataSet = OrdersDataSet();
-    TCubeDims map;
-    map.AddFieldItem("CustNo", dimDimension);
-    map.AddFieldItem("Amount", dimSum);
-    TCubeDims before;
-    before.Assign(&map);
-    try {
-        Align(*dataSet, map);
-        FAIL() << "no error";
-    } catch (const EDimensionMapError& e) {
-        EXPECT_EQ(e.Message(), "The dimension map names the field 'Amount', which the dataset does "
-                               "not have (its fields: CustNo, SaleDate, ItemsTotal, Weight, Paid)");
+    for (const char* name : {"Amount", "itemsTotal"}) {
+        SCOPED_TRACE(name);
+        auto dataSet = OrdersDataSet();
+        TCubeDims map;
+        map.AddFieldItem("CustNo", dimDimension);
+        map.AddFieldItem(name, dimSum);
+        TCubeDims before;
+        before.Assign(&map);
+        try {
+            Align(*dataSet, map);
+            ADD_FAILURE() << "no error";
+        } catch (const EDimensionMapError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("The dimension map names the field '%1', which the dataset "
+                                     "does not have (its fields: CustNo, SaleDate, ItemsTotal, "
+                                     "Weight, Paid)")
+                          .arg(name));
+        }
+        // Nothing of the map changed, and the check closed the cursor it opened.
+        ASSERT_EQ(map.Count(), before.Count());
+        for (int i = 0; i < map.Count(); ++i)
+            EXPECT_EQ(map.Items(i)->Fieldname(), before.Items(i)->Fieldname());
+        EXPECT_FALSE(dataSet->CursorOpen());
     }
-    // Nothing of the map changed, and the check closed the cursor it opened.
-    ASSERT_EQ(map.Count(), before.Count());
-    for (int i = 0; i < map.Count(); ++i)
-        EXPECT_EQ(map.Items(i)->Fieldname(), before.Items(i)->Fieldname());
-    EXPECT_FALSE(dataSet->CursorOpen());
 }
 
 // An item of a designed map (not made by field name) whose field is gone is dropped, as before.

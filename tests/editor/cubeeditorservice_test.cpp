@@ -84,6 +84,33 @@ TEST_F(CubeEditorServiceTest, ACubeWithoutADataSetGetsTheMessageAndNoDialog) {
     EXPECT_EQ(Messages.Shown, QStringList({QStringLiteral("資料來源未設定")}));
 }
 
+// A map made by field names that names a field the dataset lacks: the message names the field and
+// lists the dataset's fields, no dialog opens and the cube keeps its map.
+TEST_F(CubeEditorServiceTest, AMapNamingAFieldTheDataSetLacksGetsItsFieldsAndNoDialog) {
+    TCubeDims map;
+    map.AddFieldItem("Region", dimDimension);
+    map.AddFieldItem("Amuont", dimSum);
+    Cube->SetDimensionMap(&map);
+    bool dialogShown = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    timer.start(0);
+    Cube->ShowCubeEditor();
+    QTest::qWait(10);
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(Messages.Shown,
+              QStringList({QStringLiteral("The dimension map names the field 'Amuont', which the "
+                                          "dataset does not have (its fields: Region, SaleDate, "
+                                          "Amount, Qty)")}));
+    ASSERT_EQ(Cube->DimensionMap()->Count(), 2);
+    EXPECT_EQ(Cube->DimensionMap()->Items(1)->Fieldname(), QStringLiteral("Amuont"));
+}
+
 TEST_F(EditorTest, LoadCubeRefusesWhatIsNoCubeAndACubeWithoutADataSet) {
     TQsxCubeEditor editor;
     QObject notACube;
