@@ -84,10 +84,32 @@ void OpenTableCommand(TForm1& Form) {
     if (dialog.exec() == QDialog::Accepted) OpenTableInForm(Form, dialog.Choice());
 }
 
+const QString AutoFitColumnsKey = QStringLiteral("autoFitColumns");
+
+// View > Fit Columns Automatically: the grid's AutoFitColumns, as the last run left it.
+void AddViewMenu(TForm1& Form, QMenuBar& Bar) {
+    QMenu* view = Bar.addMenu(QStringLiteral("&View"));
+    QAction* autoFit = view->addAction(QStringLiteral("&Fit Columns Automatically"));
+    autoFit->setObjectName(QStringLiteral("AutoFitColumns"));
+    autoFit->setCheckable(true);
+    const QSettings settings(QStringLiteral("Pivra"), QStringLiteral("pivra-demo"));
+    autoFit->setChecked(settings.value(AutoFitColumnsKey, false).toBool());
+    TPivraGrid* grid = Form.PivraGrid1();
+    if (grid) grid->SetAutoFitColumns(autoFit->isChecked());
+    QObject::connect(autoFit, &QAction::toggled, &Form, [grid](bool On) {
+        QSettings(QStringLiteral("Pivra"), QStringLiteral("pivra-demo"))
+            .setValue(AutoFitColumnsKey, On);
+        if (grid) ShowingErrors([grid, On] { grid->SetAutoFitColumns(On); });
+    });
+}
+
 } // namespace
 
 void AddMainMenu(TForm1& Form) {
-    if (Form.PivraGrid1()) Form.PivraGrid1()->SetShowCopyAll(true);
+    if (Form.PivraGrid1()) {
+        Form.PivraGrid1()->SetShowCopyAll(true);
+        Form.PivraGrid1()->SetShowFitColumns(true);
+    }
     auto* bar = new QMenuBar(&Form);
     bar->setObjectName(QStringLiteral("MainMenu"));
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
@@ -112,6 +134,7 @@ void AddMainMenu(TForm1& Form) {
     QMenu* cube = bar->addMenu(QStringLiteral("&Cube"));
     cube->addAction(QStringLiteral("&Edit Cube..."), &Form,
                     [&Form] { ShowingErrors([&Form] { Form.PivraCube1()->ShowCubeEditor(); }); });
+    AddViewMenu(Form, *bar);
     Form.SetMenuBar(bar);
 }
 

@@ -249,6 +249,7 @@ void TCustomPivraGrid::Layout() {
         if (source->ColCount() > 0) SetFixedRows(FOpenColDims + FCaptionRows);
         FLaidOut = true;
         ApplySizes();
+        if (FAutoFitColumns) FitColumns();
     } else {
         if (FLaidOut) {
             FLaidOut = false;

@@ -173,6 +173,9 @@ public:
     void SetTotals(bool Value);
     bool ShowCubeEditor() const { return FShowCubeEditor; }
     void SetShowCubeEditor(bool Value) { FShowCubeEditor = Value; }
+    // Fits the columns to their widest text after each layout (off by default).
+    bool AutoFitColumns() const { return FAutoFitColumns; }
+    void SetAutoFitColumns(bool Value);
     int GridLineWidth() const { return FGridLineWidth; }
     void SetGridLineWidth(int Value);
     TColor GridLineColor() const { return FGridLineColor; }
@@ -289,6 +292,16 @@ public:
     void ExportPdf(const QString& Path, const TGridPrintOptions& Options);
     void ExportPdf(const QString& Path);
 
+    // ---- Fitted columns (pivragrid_fit.cpp)
+    // Every shown column of the laid-out grid (the outliner column aside) as wide as its widest
+    // text, measured with the font each cell is drawn in; hidden columns stay hidden.
+    void FitColumns();
+    // The same for grid column ACol (a double-click on its right border).
+    void FitColumn(int ACol);
+    // Offers "Fit columns" in the grid menu, after its own items (off by default; not stored).
+    bool ShowFitColumns() const { return FShowFitColumns; }
+    void SetShowFitColumns(bool Value) { FShowFitColumns = Value; }
+
     // While OnPivraDrawCell runs: the rectangle of the cell being drawn (viewport coordinates).
     QRect DrawCellRect() const;
 
@@ -364,6 +377,10 @@ private:
     TViewTable ShownTable(int FirstRow, int LastRow, int FirstCol, int LastCol);
     TViewTable ShownTable();
     TViewTable SelectionTable();
+    // The font a cell with DrawState's text is drawn and measured in.
+    const TFont* TextFontOf(TPivraDrawState DrawState) const;
+    // The width grid column ACol needs for its widest shown text.
+    int FitWidthOf(int ACol);
     // The grid has an active source and is laid out.
     bool CanExport() const;
     void DrawSelectionFrame();
@@ -431,6 +448,8 @@ private:
     TDisplayDims* FDimensions; // owned
     bool FShowCubeEditor = false;
     bool FShowCopyAll = false;
+    bool FShowFitColumns = false;
+    bool FAutoFitColumns = false;
     int FGridLineWidth = 1;
     TColor FGridLineColor = clWindowText;
     TQuickMenu* FMenu; // owned
@@ -459,6 +478,7 @@ class PIVRA_WIDGETS_EXPORT TPivraGrid : public TCustomPivraGrid {
     Q_CLASSINFO("default:LabelColor", "clBtnFace")
     Q_CLASSINFO("default:LabelSumColor", "clInactiveCaption")
     Q_CLASSINFO("default:ShowCubeEditor", "False")
+    Q_CLASSINFO("default:AutoFitColumns", "False")
     Q_CLASSINFO("default:GridLineWidth", "1")
     Q_CLASSINFO("default:GridLineColor", "clWindowText")
     Q_CLASSINFO("default:Color", "clBtnFace")
@@ -477,6 +497,7 @@ class PIVRA_WIDGETS_EXPORT TPivraGrid : public TCustomPivraGrid {
     Q_PROPERTY(TDisplayDims* Dimensions READ Dimensions WRITE SetDimensions)
     Q_PROPERTY(bool Totals READ Totals WRITE SetTotals STORED false)
     Q_PROPERTY(bool ShowCubeEditor READ ShowCubeEditor WRITE SetShowCubeEditor)
+    Q_PROPERTY(bool AutoFitColumns READ AutoFitColumns WRITE SetAutoFitColumns)
     Q_PROPERTY(int GridLineWidth READ GridLineWidth WRITE SetGridLineWidth)
     Q_PROPERTY(pivra::PivraColors::TColor GridLineColor READ GridLineColor WRITE SetGridLineColor)
 

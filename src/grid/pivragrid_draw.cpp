@@ -181,7 +181,17 @@ void TCustomPivraGrid::DrawTextOf(const QRect& Rect, int Offset, TAlignment Alig
         canvas.FillRect(Rect);
         room.setRight(room.right() - ImageSize);
     }
-    const int width = canvas.TextWidth(Text);
+    int width = canvas.TextWidth(Text);
+    // Right-justified text keeps 3 pixels at the right, left-justified Offset at the left.
+    const int margin = Alignment == taRightJustify ? 3 : Alignment == taLeftJustify ? Offset : 0;
+    if ((DrawState & dsData) && width + margin > room.width()) {
+        // A number cut short would read as a different number: it shows "###" instead.
+        const QString hashes = QStringLiteral("###");
+        width = canvas.TextWidth(hashes);
+        DrawCellText(canvas, room, Offset, width > room.width() ? taLeftJustify : Alignment, hashes,
+                     width, Offset);
+        return;
+    }
     if (width > room.width()) Alignment = taLeftJustify;
     DrawCellText(canvas, room, Offset, Alignment, Text, width, Offset);
 }

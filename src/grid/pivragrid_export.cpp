@@ -171,13 +171,7 @@ QString TCustomPivraGrid::ClippedTextAt(int X, int Y) {
     TPivraDrawState state = 0;
     GetCellText(view.Y, view.X, text, alignment, state);
     if (text.isEmpty()) return {};
-    const TFont* font = Font();
-    if (state & dsData)
-        font = FDataFont;
-    else if (state & (dsRowCaption | dsColCaption))
-        font = FCaptionFont;
-    else if (state & (dsRowLabel | dsColLabel))
-        font = FLabelFont;
+    const TFont* font = TextFontOf(state);
     int room = CellRect(cell.X, cell.Y).width() - 2;
     if (state & (dsExpandable | dsCollapsible)) room -= ImageSize;
     return QFontMetrics(font->ToQFont()).horizontalAdvance(text) > room ? text : QString();

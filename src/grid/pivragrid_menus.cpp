@@ -26,6 +26,7 @@ namespace {
 constexpr int cmdTotals = 0;
 constexpr int cmdCubeEditor = 1;
 constexpr int cmdCopyAll = 2;     // offered with ShowCopyAll
+constexpr int cmdFitColumns = 3;  // offered with ShowFitColumns
 constexpr int cmdDimension = 100; // + dimension index
 constexpr int cmdSummary = 200;   // + summary index
 constexpr int cmdSeparator = -1;
@@ -38,6 +39,7 @@ constexpr int MarkPlain = TQuickMenu::ckPlain;
 const QString SubtotalsItem = QStringLiteral("小計 開/關");
 const QString CubeEditorItem = QStringLiteral("統計表格式設定..");
 const QString CopyAllItem = QStringLiteral("Copy All");
+const QString FitColumnsItem = QStringLiteral("Fit columns");
 const QString DetailAndSubtotalItem = QStringLiteral("顯示原始資料及小計");
 const QString DetailOnlyItem = QStringLiteral("只顯示原始資料");
 const QString SubtotalOnlyItem = QStringLiteral("只顯示小計");
@@ -71,6 +73,7 @@ void TCustomPivraGrid::ShowGridMenu(int X, int Y) {
     FMenu->AddItem(SubtotalsItem, MarkPlain, cmdTotals);
     if (FShowCubeEditor) FMenu->AddItem(CubeEditorItem, MarkPlain, cmdCubeEditor);
     if (FShowCopyAll) FMenu->AddItem(CopyAllItem, MarkPlain, cmdCopyAll);
+    if (FShowFitColumns) FMenu->AddItem(FitColumnsItem, MarkPlain, cmdFitColumns);
     AddPivotItems();
     FMenu->OnCommand = [this](QObject* Sender) { GridMenuClick(Sender); };
     FMenu->PopupAt(this, X, Y);
@@ -181,6 +184,8 @@ void TCustomPivraGrid::GridMenuClick(QObject*) {
             if (source && source->PivraCube()) source->PivraCube()->ShowCubeEditor();
         } else if (command == cmdCopyAll) {
             CopyAllToClipboard();
+        } else if (command == cmdFitColumns) {
+            FitColumns();
         } else {
             PivotItemClick(command);
         }

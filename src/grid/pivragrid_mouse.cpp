@@ -39,6 +39,14 @@ TCustomPivraGrid::TZone TCustomPivraGrid::HorizontalZone(int X, int Y) const {
 // ---- Presses
 
 void TCustomPivraGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // A double-click on a column's right border fits that column.
+    if (Button == mbLeft && Shift.testFlag(ssDouble) && FLaidOut) {
+        const int column = ColBorderAt(X, Y);
+        if (column >= 0) {
+            ShowingErrors([&] { FitColumn(column); });
+            return;
+        }
+    }
     TCustomGrid::MouseDown(Button, Shift, X, Y);
     if (GridState() != gsNormal) return;
     ShowingErrors([&] {

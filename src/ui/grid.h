@@ -259,6 +259,9 @@ public:
     const TGridAxis& RowAxis() const { return FRows; }
 
 protected:
+    // The column whose right border is under a viewport point where a press would size it;
+    // -1 elsewhere.
+    int ColBorderAt(int X, int Y) const;
     // ---- Hooks of a derived grid
     // Draws every cell shown: for each, with DefaultDrawing, the canvas gets the grid's Font and
     // the cell's brush (FixedColor, clHighlight for a selected cell, else Color) and the cell is

@@ -49,6 +49,11 @@ TCustomGrid::TSizingHit TCustomGrid::CalcSizingState(int X, int Y) const {
     return hit;
 }
 
+int TCustomGrid::ColBorderAt(int X, int Y) const {
+    const TSizingHit hit = CalcSizingState(X, Y);
+    return hit.State == gsColSizing ? hit.Index : -1;
+}
+
 bool TCustomGrid::DesignHitTest(int X, int Y) {
     return CalcSizingState(X, Y).State != gsNormal;
 }

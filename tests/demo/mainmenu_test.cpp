@@ -247,6 +247,33 @@ TEST_F(DemoMenuTest, TheGeometryAndTheGridHeightAreRememberedForTheNextRun) {
         << "the splitter stays under the grid";
 }
 
+// View > Fit Columns Automatically sets the grid's AutoFitColumns and the next run starts with the
+// choice the last one left.
+TEST_F(DemoMenuTest, AutoFitColumnsIsToggledInTheViewMenuAndRemembered) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Data.path());
+    const std::unique_ptr<TForm1> first = CreateMainForm(BundledMainFormText());
+    AddMainMenu(*first); // nothing remembered: off
+    QAction* toggle = MenuAction(*first->MenuBar(), "&View", "&Fit Columns Automatically");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isCheckable());
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(first->PivraGrid1()->AutoFitColumns());
+    toggle->trigger();
+    EXPECT_TRUE(first->PivraGrid1()->AutoFitColumns());
+
+    const std::unique_ptr<TForm1> next = CreateMainForm(BundledMainFormText());
+    AddMainMenu(*next);
+    QAction* again = MenuAction(*next->MenuBar(), "&View", "&Fit Columns Automatically");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isChecked());
+    EXPECT_TRUE(next->PivraGrid1()->AutoFitColumns());
+    again->trigger();
+    EXPECT_FALSE(next->PivraGrid1()->AutoFitColumns());
+    const std::unique_ptr<TForm1> last = CreateMainForm(BundledMainFormText());
+    AddMainMenu(*last);
+    EXPECT_FALSE(last->PivraGrid1()->AutoFitColumns());
+}
+
 } // namespace
 
 } // namespace pivra
