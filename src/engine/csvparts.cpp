@@ -4,6 +4,8 @@
 #include "platform/processors.h"
 
 #include <cstring>
+#include <new>
+#include <system_error>
 #include <thread>
 
 namespace pivra::PivraCsv {
@@ -73,6 +75,29 @@ std::optional<std::vector<TCsvColumn>> ReadPart(TByteSource& Part, const TCsvLay
     }
 }
 
+// The parts' columns joined in order into the first part's, each part freed once it has joined,
+// so that the records are in memory about once; nullopt where two parts' kinds do not join, or
+// memory runs out (the parts are freed then, for the one pass).
+std::optional<std::vector<TCsvColumn>>
+JoinParts(std::vector<std::optional<std::vector<TCsvColumn>>>& Parts) {
+    size_t records = 0;
+    for (const auto& part : Parts)
+        records += part->empty() ? 0 : part->front().Count();
+    try {
+        std::vector<TCsvColumn> columns = std::move(*Parts[0]);
+        for (TCsvColumn& column : columns)
+            column.Reserve(records);
+        for (size_t i = 1; i < Parts.size(); ++i) {
+            for (size_t c = 0; c < columns.size(); ++c)
+                if (!columns[c].Append(std::move((*Parts[i])[c]))) return std::nullopt;
+            Parts[i].reset();
+        }
+        return columns;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 size_t CsvPartsWorthReading(int64_t Bytes) {
@@ -91,28 +116,22 @@ std::optional<std::vector<TCsvColumn>> ReadCsvInParts(const TByteSource& Source,
     std::vector<std::optional<std::vector<TCsvColumn>>> read(count);
     {
         std::vector<std::jthread> threads;
-        for (size_t i = 1; i < count; ++i)
-            threads.emplace_back(
-                [&, i] { read[i] = ReadPart(*parts[i], Layout, bounds[i + 1] - bounds[i]); });
+        for (size_t i = 1; i < count; ++i) {
+            const auto readPart = [&, i] {
+                read[i] = ReadPart(*parts[i], Layout, bounds[i + 1] - bounds[i]);
+            };
+            try {
+                threads.emplace_back(readPart);
+            } catch (const std::system_error&) { // no thread to be had: this one reads the part
+                readPart();
+            }
+        }
         read[0] = ReadPart(*parts[0], Layout, end - Layout.RecordsBegin);
     }
     for (const auto& part : read)
         if (!part) return std::nullopt;
 
-    // Joined in order into the first part's columns, each part freed once it has joined, so
-    // that the records are in memory about once.
-    std::vector<TCsvColumn> columns = std::move(*read[0]);
-    size_t records = 0;
-    for (const auto& part : read)
-        records += part->empty() ? 0 : part->front().Count();
-    for (TCsvColumn& column : columns)
-        column.Reserve(records);
-    for (size_t i = 1; i < count; ++i) {
-        for (size_t c = 0; c < columns.size(); ++c)
-            if (!columns[c].Append(std::move((*read[i])[c]))) return std::nullopt;
-        read[i].reset();
-    }
-    return columns;
+    return JoinParts(read);
 }
 
 } // namespace pivra::PivraCsv
