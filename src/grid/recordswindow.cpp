@@ -65,9 +65,11 @@ TRecordsWindow::TRecordsWindow(TPivraSource& Source, int32_t Row, int32_t Col, Q
         return;
     }
     // The records' sum of the summary's field beside the cell's value: the two agree.
-    QString cell;
+    // The cell's value itself, also where the view shows it as a share or a running total.
+    Variant raw;
     int32_t totals = 0;
-    Source.GetValueText(Row, Col, cell, totals);
+    Source.GetRawValue(Row, Col, raw, totals);
+    const QString cell = ValueText(raw, false);
     QString text = QStringLiteral("%1 of %2 records").arg(FRecords.Rows.size()).arg(FRecords.Count);
     const int column = SummaryColumn(Source, FRecords.Columns);
     if (column >= 0) {

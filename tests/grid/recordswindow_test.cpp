@@ -52,6 +52,11 @@ TEST_F(RecordsWindowTest, ACellsRecordsTheirCountAndTheirSum) {
     EXPECT_EQ(QString::fromUtf8(written.readAll()), window->CsvText());
     EXPECT_FALSE(window->ExportTo(folder.filePath("no/such/folder.csv"), error));
     EXPECT_TRUE(error.contains("folder.csv")) << error.toStdString();
+    // Shown as shares, the window still sets the records' sum beside the cell's own value.
+    Source.SetShowValuesAs(svColumnTotal);
+    TRecordsWindow* shares = Grid->ShowRecords(0, 0);
+    ASSERT_NE(shares, nullptr);
+    EXPECT_EQ(shares->Summary()->text(), "2 of 2 records · sum of Amount: 30 · cell: 30");
 }
 
 TEST_F(RecordsWindowTest, ADoubleClickOpensTheRecordsOnlyWhereAsked) {
