@@ -1,7 +1,8 @@
 // The pivot source over a cube of about a million cells (three dimensions of 100 members, one
 // record per combination): a pivot operation's republication (normalisation, header tables with
 // subtotals and empty-row suppression) against the cube's build in the same run, and reading
-// every cell of a visible 50 x 20 window, totals included, against reading 1000 detail cells.
+// every cell of a visible 50 x 20 window, totals included, against reading 1000 detail cells, and
+// that window with its values shown as shares and as running totals against it plain.
 //
 //   pivotsource_bench [--members=N] [benchmark options]     (default 100 members per dimension)
 
@@ -223,13 +224,19 @@ void BM_PublishFilterHalf(benchmark::State& state) {
     state.counters["rows"] = source.RowCount();
 }
 
-// The window of BM_ReadWindow with every value shown as its share of the grand total.
-void BM_ReadWindowShare(benchmark::State& state) {
+// The window of BM_ReadWindow with every value shown as Mode: a share of a total, or a running
+// total down the rows.
+void ReadWindowShownAs(benchmark::State& state, TShowValuesAs Mode) {
     TPivraSource& source = Pivot().Source;
-    source.SetShowValuesAs(svGrandTotal);
+    source.SetShowValuesAs(Mode);
     for (auto _ : state)
         ReadWindow(source);
     source.SetShowValuesAs(svValue);
+}
+
+// The plain window again, in turns with the shown-as ones (see RegisterShowAsRounds).
+void BM_ReadWindowPlain(benchmark::State& state) {
+    ReadWindowShownAs(state, svValue);
 }
 
 BENCHMARK(BM_CubeBuild)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -244,7 +251,28 @@ BENCHMARK(BM_ReadDetailCells)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_PublishSortByValue)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_PublishTop10)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_PublishFilterHalf)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_ReadWindowShare)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+// The plain window and each shown-as mode in turns, five rounds, so that a spell of other load on
+// the machine falls on all of them alike; each is compared by its fastest round.
+constexpr int kShowAsRounds = 5;
+const std::vector<std::pair<const char*, TShowValuesAs>> kShowAsModes = {
+    {"BM_ReadWindowShare", svGrandTotal},
+    {"BM_ReadWindowRowShare", svRowTotal},
+    {"BM_ReadWindowParentShare", svParentTotal},
+    {"BM_ReadWindowRunning", svRunningRows},
+};
+
+void RegisterShowAsRounds() {
+    for (int round = 0; round < kShowAsRounds; ++round) {
+        benchmark::RegisterBenchmark("BM_ReadWindowPlain", BM_ReadWindowPlain)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.2);
+        for (const auto& [name, mode] : kShowAsModes)
+            benchmark::RegisterBenchmark(name, ReadWindowShownAs, mode)
+                ->Unit(benchmark::kMicrosecond)
+                ->MinTime(0.2);
+    }
+}
 
 } // namespace
 
@@ -256,6 +284,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     MakeRows();
 
+    RegisterShowAsRounds();
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     gPivot.reset();
@@ -280,10 +309,14 @@ int main(int argc, char** argv) {
             std::printf("%s of 50 x 20 with totals (%.1f us) / 1000 detail cells (%.1f us): %.2f\n",
                         name + 3, window * 1e6, detail * 1e6, window / detail);
     }
-    const double plain = reporter.Seconds("BM_ReadWindow");
-    const double share = reporter.Seconds("BM_ReadWindowShare");
-    if (plain > 0 && share > 0)
-        std::printf("ReadWindowShare (%.1f us) / ReadWindow (%.1f us): %.2f (aim: at most 1.2)\n",
-                    share * 1e6, plain * 1e6, share / plain);
+    const double plain = reporter.Seconds("BM_ReadWindowPlain");
+    for (const auto& [name, mode] : kShowAsModes) {
+        const double shown = reporter.Seconds(name);
+        if (plain > 0 && shown > 0)
+            std::printf("%s (%.1f us) / ReadWindowPlain (%.1f us), the fastest of %d rounds: "
+                        "%.2f%s\n",
+                        name + 3, shown * 1e6, plain * 1e6, kShowAsRounds, shown / plain,
+                        mode == svGrandTotal ? " (aim: at most 1.2)" : "");
+    }
     return 0;
 }

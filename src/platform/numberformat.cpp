@@ -209,16 +209,21 @@ QString FixedLayoutText(const DecimalRec& rec, TFloatFormat format, int decimals
 // ---- Patterns (FormatFloat, FormatCurr)
 
 // The sections of a pattern (at most three), split at ';' outside quoted text.
-std::vector<QStringView> SplitSections(QStringView format) {
-    std::vector<QStringView> sections;
+struct Sections {
+    QStringView Items[3];
+    size_t Count = 0;
+};
+
+Sections SplitSections(QStringView format) {
+    Sections sections;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < format.size() && sections.size() < 2; ++i) {
+    for (qsizetype i = 0; i < format.size() && sections.Count < 2; ++i) {
         const QChar c = format[i];
         if (c == u'"' || c == u'\'') {
             const qsizetype close = format.indexOf(c, i + 1);
             i = close < 0 ? format.size() : close;
         } else if (c == u';') {
-            sections.push_back(format.mid(start, i - start));
+            sections.Items[sections.Count++] = format.mid(start, i - start);
             start = i + 1;
         }
     }
@@ -234,7 +239,7 @@ std::vector<QStringView> SplitSections(QStringView format) {
             break;
         }
     }
-    sections.push_back(last.left(end));
+    sections.Items[sections.Count++] = last.left(end);
     return sections;
 }
 
@@ -284,32 +289,42 @@ SectionLayout ScanSection(QStringView section) {
 }
 
 // Writes one section: the value's digits go into the placeholders from the decimal point
-// outwards; integer digits beyond the placeholders are all written at the first one.
+// outwards; integer digits beyond the placeholders are all written at the first one. The digits
+// are ASCII and are kept as such until they are written.
 class SectionWriter {
 public:
     SectionWriter(const SectionLayout& layout, const DecimalRec& rec, const TFormatSettings& s)
         : FLayout(layout), FSettings(s) {
-        const QString digits = QString::fromLatin1(rec.Digits.data(), rec.Digits.size());
+        const std::string& digits = rec.Digits;
+        const auto intPart = [&](size_t count) {
+            FInt = digits.substr(0, std::min(count, digits.size()));
+            FInt.resize(count, '0');
+        };
         if (layout.Scientific) {
             // The mantissa fills the integer placeholders; the exponent takes the rest.
             if (!rec.IsZero()) {
-                FInt = digits.left(layout.DecimalIndex).leftJustified(layout.DecimalIndex, u'0');
-                FFrac = digits.mid(layout.DecimalIndex);
+                intPart(size_t(layout.DecimalIndex));
+                if (size_t(layout.DecimalIndex) < digits.size())
+                    FFrac = digits.substr(size_t(layout.DecimalIndex));
                 FExponent = rec.Exponent - layout.DecimalIndex;
             }
         } else if (rec.Exponent > 0) {
-            FInt = digits.left(rec.Exponent).leftJustified(rec.Exponent, u'0');
-            FFrac = digits.mid(rec.Exponent);
+            intPart(size_t(rec.Exponent));
+            if (size_t(rec.Exponent) < digits.size()) FFrac = digits.substr(size_t(rec.Exponent));
         } else {
-            FFrac = QString(-rec.Exponent, u'0') + digits;
+            FFrac.assign(size_t(-rec.Exponent), '0');
+            FFrac += digits;
         }
-        while (FFrac.endsWith(u'0') && FFrac.size() > layout.MinFrac)
-            FFrac.chop(1);
-        FWriteFraction = !FFrac.isEmpty() || layout.MinFrac > 0;
+        while (!FFrac.empty() && FFrac.back() == '0' && qsizetype(FFrac.size()) > layout.MinFrac)
+            FFrac.pop_back();
+        FWriteFraction = !FFrac.empty() || layout.MinFrac > 0;
         FIntPlace = layout.DecimalIndex;
     }
 
-    QString Write(QStringView section) {
+    // Appends the section written with the value to Out.
+    void Write(QStringView section, QString& Out) {
+        FOut = &Out;
+        FOut->reserve(FOut->size() + section.size() + qsizetype(FInt.size() + FFrac.size()) * 2);
         for (qsizetype i = 0; i < section.size(); ++i) {
             const QChar c = section[i];
             if (c == u'0' || c == u'#') {
@@ -317,19 +332,19 @@ public:
             } else if (c == u'"' || c == u'\'') {
                 const qsizetype close = section.indexOf(c, i + 1);
                 const qsizetype end = close < 0 ? section.size() : close;
-                FOut += section.mid(i + 1, end - i - 1);
+                FOut->append(section.mid(i + 1, end - i - 1));
                 i = end;
             } else if (IsExponentMark(section, i)) {
                 const bool plus = section[i + 1] == u'+';
                 int zeros = 0;
                 for (i += 1; i + 1 < section.size() && section[i + 1] == u'0'; ++i)
                     ++zeros;
-                FOut += c + ExponentText(FExponent, plus, zeros);
+                FOut->append(c);
+                FOut->append(ExponentText(FExponent, plus, zeros));
             } else if (c != u',' && c != u'.') {
-                FOut += c;
+                FOut->append(c);
             }
         }
-        return FOut;
     }
 
 private:
@@ -346,43 +361,64 @@ private:
         }
         DecimalSeparator();
         ++FFracPlace;
-        if (FFracPlace <= FFrac.size())
-            FOut += FFrac[FFracPlace - 1];
+        if (size_t(FFracPlace) <= FFrac.size())
+            FOut->append(QLatin1Char(FFrac[size_t(FFracPlace) - 1]));
         else if (FFracPlace <= FLayout.MinFrac)
-            FOut += u'0';
+            FOut->append(u'0');
     }
 
     // The integer digit at a place (1 = units); a '0' placeholder pads, a '#' writes nothing.
     void IntegerDigit(int place) {
-        const qsizetype n = FInt.size();
-        if (place <= n)
-            FOut += FInt[n - place];
+        const size_t n = FInt.size();
+        if (size_t(place) <= n)
+            FOut->append(QLatin1Char(FInt[n - size_t(place)]));
         else if (place <= FLayout.MinInt)
-            FOut += u'0';
+            FOut->append(u'0');
         else
             return;
         if (FLayout.Thousands && !FLayout.Scientific && place > 1 && (place - 1) % 3 == 0 &&
             !FSettings.ThousandSeparator.isNull())
-            FOut += FSettings.ThousandSeparator;
+            FOut->append(FSettings.ThousandSeparator);
     }
 
     void DecimalSeparator() {
-        if (FWriteFraction && !FSeparatorWritten) FOut += FSettings.DecimalSeparator;
+        if (FWriteFraction && !FSeparatorWritten) FOut->append(FSettings.DecimalSeparator);
         FSeparatorWritten = true;
     }
 
     const SectionLayout& FLayout;
     const TFormatSettings& FSettings;
-    QString FInt;  // integer digits of the value (mantissa in scientific notation)
-    QString FFrac; // fraction digits, trailing zeros beyond MinFrac removed
+    std::string FInt;  // integer digits of the value (mantissa in scientific notation)
+    std::string FFrac; // fraction digits, trailing zeros beyond MinFrac removed
     int FExponent = 0;
     bool FWriteFraction = false; // a decimal separator is written only before fraction digits
     bool FFirst = true;
     bool FSeparatorWritten = false;
     int FIntPlace = 0;  // place of the next integer placeholder, counting down to 1
     int FFracPlace = 0; // fraction placeholders written so far
-    QString FOut;
+    QString* FOut = nullptr;
 };
+
+// A pattern split into its sections, each scanned: the pattern last used on this thread is kept,
+// as a view or an export formats one pattern cell after cell.
+struct ParsedPattern {
+    QString Format;
+    Sections Parts; // views into Format
+    SectionLayout Layouts[3];
+};
+
+const ParsedPattern& ParsePattern(QStringView format) {
+    thread_local ParsedPattern last;
+    thread_local bool parsed = false;
+    if (!parsed || last.Format != format) {
+        last.Format = format.toString();
+        last.Parts = SplitSections(last.Format);
+        for (size_t i = 0; i < last.Parts.Count; ++i)
+            last.Layouts[i] = ScanSection(last.Parts.Items[i]);
+        parsed = true;
+    }
+    return last;
+}
 
 // Formats by a pattern. `sign` picks the section; `digitsFor` gives the value's digits for a
 // precision and a number of decimals; `fixedPrecision` is the precision outside scientific
@@ -390,25 +426,28 @@ private:
 template <typename DigitsFor>
 QString FormatPattern(QStringView format, int sign, DigitsFor digitsFor, int fixedPrecision,
                       const TFormatSettings& s) {
-    const std::vector<QStringView> sections = SplitSections(format);
-    auto usable = [&](size_t i) { return i < sections.size() && !sections[i].isEmpty(); };
+    const ParsedPattern& pattern = ParsePattern(format);
+    const Sections& sections = pattern.Parts;
+    auto usable = [&](size_t i) { return i < sections.Count && !sections.Items[i].isEmpty(); };
     auto digitsOf = [&](const SectionLayout& layout) {
         if (layout.Scientific) return digitsFor(std::max(1, layout.DigitCount), Unlimited);
         return digitsFor(fixedPrecision, layout.DigitCount - layout.DecimalIndex);
     };
     size_t index = sign > 0 ? 0 : sign < 0 ? 1 : 2;
     if (!usable(index)) index = 0;
-    SectionLayout layout = ScanSection(sections[index]);
+    SectionLayout layout = pattern.Layouts[index];
     DecimalRec rec = digitsOf(layout);
     if (rec.Special) return SpecialText(rec);
     // A value that rounds to zero is written as zero: by the zero section, else the first.
     if (rec.IsZero() && index != 2 && (usable(2) || index != 0)) {
         index = usable(2) ? 2 : 0;
-        layout = ScanSection(sections[index]);
+        layout = pattern.Layouts[index];
         rec = digitsOf(layout);
     }
-    QString out = index == 0 && rec.Negative ? QStringLiteral("-") : QString();
-    return out + SectionWriter(layout, rec, s).Write(sections[index]);
+    QString out;
+    if (index == 0 && rec.Negative) out.append(u'-');
+    SectionWriter(layout, rec, s).Write(sections.Items[index], out);
+    return out;
 }
 
 // ---- Reading numbers

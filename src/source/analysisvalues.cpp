@@ -38,7 +38,7 @@ int32_t TPivraSource::DeepestLevel(TDimGroup Group, int32_t Position) const {
 
 void TPivraSource::CellParts(int32_t Row, int32_t Col, std::vector<TMemberPart>& Parts,
                              int32_t& TotalCount) const {
-    BaseParts(*FAnalysisView, Parts);
+    Parts = FAnalysisView->Base;
     TotalCount = 0;
     const TDimInfoArray& infos = *FState.DimInfo;
     for (int32_t dim = 0; dim < infos.Count(); ++dim) {
@@ -59,13 +59,27 @@ void TPivraSource::CellParts(int32_t Row, int32_t Col, std::vector<TMemberPart>&
     }
 }
 
+bool TPivraSource::ReadsOneCellEach(const TSummary& Summary) const {
+    return !Summary.IsDerived() && !FAnalysisView->AnyFiltered && FAnalysisView->OthersSets.empty();
+}
+
 TCombinedValue TPivraSource::ShownCell(int32_t Row, int32_t Col, int32_t& TotalCount, bool Raw) {
     const TSummary* summary = ShownSummary();
     if (!summary) return {};
-    std::vector<TMemberPart>& parts = FAnalysisView->CellParts;
-    CellParts(Row, Col, parts, TotalCount);
     TDataCache& cache = FCube->DataCache();
-    const TCombinedValue value = CombineParts(cache, *summary, parts, FAnalysisView->Coord);
+    std::vector<TMemberPart>& parts = FAnalysisView->CellParts;
+    TCombinedValue value;
+    const bool oneCell = ReadsOneCellEach(*summary);
+    if (oneCell) {
+        // Every part is one member (or all of them): the cube's own reading of the coordinate,
+        // as CombineParts would make it of one cell.
+        CellCoordinate(Row, Col, TotalCount);
+        value.Found = summary->Lookup ? (cache.*summary->Lookup)(FCellCoord, *summary, value.Value)
+                                      : cache.LookupCell(FCellCoord, *summary, value.Value);
+    } else {
+        CellParts(Row, Col, parts, TotalCount);
+        value = CombineParts(cache, *summary, parts, FAnalysisView->Coord);
+    }
     const TShowValuesAs mode = FState.Analysis.ShowAs;
     if (Raw || mode == svValue || !value.Found) return value;
     if (mode == svRunningRows || mode == svRunningColumns) {
@@ -73,15 +87,40 @@ TCombinedValue TPivraSource::ShownCell(int32_t Row, int32_t Col, int32_t& TotalC
         std::vector<int16_t> run;
         const int32_t dim = RunningSet(rows ? dgRows : dgColumns, rows ? Row : Col, run);
         if (dim < 0) return value;
+        int32_t totals = 0;
+        if (oneCell) CellParts(Row, Col, parts, totals);
         parts[size_t(dim)] = TMemberPart{-1, &run};
         return CombineParts(cache, *summary, parts, FAnalysisView->Coord);
     }
-    SharePartsOf(mode, Row, Col, parts);
-    const TCombinedValue base = ShareBase(*summary, parts);
+    const TCombinedValue base = ShareBaseOf(mode, *summary, Row, Col);
     if (!base.Found) return {};
     const double whole = base.Value.AsDouble();
     if (whole == 0) return {};
     return {Variant(value.Value.AsDouble() / whole), true};
+}
+
+TCombinedValue TPivraSource::ShareBaseOf(TShowValuesAs Mode, const TSummary& Summary, int32_t Row,
+                                         int32_t Col) {
+    const auto baseParts = [&]() -> std::vector<TMemberPart>& {
+        std::vector<TMemberPart>& parts = FAnalysisView->CellParts;
+        int32_t totals = 0;
+        CellParts(Row, Col, parts, totals);
+        SharePartsOf(Mode, Row, Col, parts);
+        return parts;
+    };
+    const int32_t slot = Mode == svGrandTotal    ? 0
+                         : Mode == svRowTotal    ? Row
+                         : Mode == svColumnTotal ? Col
+                                                 : -1;
+    if (slot < 0) return ShareBase(Summary, baseParts()); // by the row and the column
+    TAnalysisView::TPositionBases& bases = FAnalysisView->PositionBases;
+    const int32_t current = FCube->DataCache().CurrentSummary();
+    if (bases.Mode != Mode || bases.Summary != current) bases = {Mode, current, {}};
+    if (size_t(slot) >= bases.Values.size())
+        bases.Values.resize(size_t(Mode == svRowTotal ? FRowCount : FColCount) + size_t(slot) + 1);
+    std::optional<TCombinedValue>& base = bases.Values[size_t(slot)];
+    if (!base) base = CombineParts(FCube->DataCache(), Summary, baseParts(), FAnalysisView->Coord);
+    return *base;
 }
 
 TCombinedValue TPivraSource::ShareBase(const TSummary& Summary,

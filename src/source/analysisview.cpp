@@ -150,7 +150,9 @@ std::unique_ptr<TAnalysisView> TPivraSource::ResolveAnalysis() {
             resolved.Keep.clear();
             resolved.Kept.clear();
         }
+        view->AnyFiltered = view->AnyFiltered || resolved.Filtered;
     }
+    BaseParts(*view, view->Base);
     return view;
 }
 

@@ -7,10 +7,12 @@
 #include "arrays/numericarrays.h"
 #include "cube/datacache.h"
 #include "platform/variant.h"
+#include "source/pivotanalysis.h"
 
 #include "pivra/core_export.h"
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace pivra {
@@ -53,6 +55,17 @@ struct PIVRA_CORE_EXPORT TAnalysisView {
     std::map<std::vector<int32_t>, TCombinedValue> ShareBases; // key: summary, parts
     const std::pair<const std::vector<int32_t>, TCombinedValue>* LastShare = nullptr;
     std::vector<int32_t> ShareKey; // scratch of the key
+    // The bases that depend on one position only, kept by it: the grand total (one), a row's
+    // total (by row), a column's total (by column), for Mode and Summary (the summary can
+    // change without a publication).
+    struct TPositionBases {
+        TShowValuesAs Mode = svValue;
+        int32_t Summary = -1;
+        std::vector<std::optional<TCombinedValue>> Values;
+    } PositionBases;
+    // Every dimension at what the view shows of it (BaseParts): a cell's parts start from it.
+    std::vector<TMemberPart> Base;
+    bool AnyFiltered = false; // some dimension's filter leaves members out
 
     // The part of Dim where the view takes all its members: the kept ones, or -1.
     TMemberPart AllOf(int32_t Dim) const {

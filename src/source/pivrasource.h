@@ -293,6 +293,12 @@ private:
     // others at all (kept) members.
     std::vector<TMemberPart> BaseParts(const TAnalysisView& View) const;
     void BaseParts(const TAnalysisView& View, std::vector<TMemberPart>& Parts) const;
+    // Whether each cell of the view is one cell of the cube for Summary: no filter, no "其他"
+    // and no derived summary, whose values combine from several cells.
+    bool ReadsOneCellEach(const TSummary& Summary) const;
+    // The total a share of Mode divides by for the cell at Row, Col, kept for the publication.
+    TCombinedValue ShareBaseOf(TShowValuesAs Mode, const TSummary& Summary, int32_t Row,
+                               int32_t Col);
     // The total a share divides by, kept for the publication (by summary and parts).
     TCombinedValue ShareBase(const TSummary& Summary, const std::vector<TMemberPart>& Parts);
     // Which of the view's member sets Set is: a dimension's kept members, then the "其他" sets.

@@ -545,6 +545,39 @@ TEST_F(AnalysisTest, ShowValuesAsSharesAndRunningTotals) {
             }
     }
     EXPECT_TRUE(Source.IsEmptyCell(1, 0)) << "North 2019 stays empty";
+
+    // The totals kept for the shares of one summary are not another's: the summary shown
+    // changes without a new view.
+    const auto count = [&](int32_t Row, int32_t Col) {
+        return Expected(Orders.Orders, at(Row, Col), kCount);
+    };
+    for (const TShowValuesAs mode : {svGrandTotal, svRowTotal, svColumnTotal, svParentTotal}) {
+        SCOPED_TRACE(ShowValuesAsWord(mode).toStdString());
+        Source.SetCurrentSummary(kSum);
+        Source.SetShowValuesAs(mode);
+        Variant value;
+        int32_t totals = 0;
+        for (int32_t row = 0; row <= lastRow; ++row) // every base of the sums kept
+            for (int32_t col = 0; col <= lastCol; ++col)
+                Source.GetValue(row, col, value, totals);
+        Source.SetCurrentSummary(kCount);
+        for (int32_t row = 0; row <= lastRow; ++row)
+            for (int32_t col = 0; col <= lastCol; ++col) {
+                if (!count(row, col)) continue;
+                const int32_t baseRow = mode == svColumnTotal || mode == svGrandTotal ||
+                                                (mode == svParentTotal && row < lastRow)
+                                            ? lastRow
+                                            : row;
+                const int32_t baseCol = mode == svRowTotal || mode == svGrandTotal ||
+                                                (mode == svParentTotal && row == lastRow)
+                                            ? lastCol
+                                            : col;
+                Source.GetValue(row, col, value, totals);
+                EXPECT_NEAR(value.AsDouble(), *count(row, col) / *count(baseRow, baseCol), 1e-9)
+                    << "row " << row << " col " << col;
+            }
+    }
+    Source.SetCurrentSummary(kSum);
 }
 
 // ---- Notifications and state
