@@ -96,27 +96,34 @@ bool HoldsMember(const TCustomArray& Members, const Variant& Value) {
 
 } // namespace
 
-void BinBySet(TCubeDim& Item, Variant& Value) {
-    TBinData* bins = Item.BinData();
-    if (!bins) return;
+int FindSetBin(const TBinData& Bins, const Variant& Value, Variant& Probe) {
     // A value converted for one bin stays converted for the bins after it.
-    Variant probe = Value;
-    for (int b = 0; b < bins->BinCount(); ++b) {
-        const TCustomArray& members = bins->BinArray(b);
-        if (probe.VarType() != members.DataType()) {
+    Probe = Value;
+    for (int b = 0; b < Bins.BinCount(); ++b) {
+        const TCustomArray& members = Bins.BinArray(b);
+        if (Probe.VarType() != members.DataType()) {
             Variant converted;
-            members.ConvertValue(probe, converted);
-            probe = converted;
+            members.ConvertValue(Probe, converted);
+            Probe = converted;
         }
         // A Boolean array gives its members as their stored codes (True is 65535), which no
         // Boolean equals: it is searched by code, a null as the null code.
         const bool found = members.DataType() == varBoolean
-                               ? members.IndexOf(Value.IsNull() ? Variant(int32_t(2)) : probe) >= 0
-                               : HoldsMember(members, probe);
-        if (found) {
-            Value = Variant(bins->BinName(b));
-            return;
-        }
+                               ? members.IndexOf(Value.IsNull() ? Variant(int32_t(2)) : Probe) >= 0
+                               : HoldsMember(members, Probe);
+        if (found) return b;
+    }
+    return -1;
+}
+
+void BinBySet(TCubeDim& Item, Variant& Value) {
+    TBinData* bins = Item.BinData();
+    if (!bins) return;
+    Variant probe;
+    const int bin = FindSetBin(*bins, Value, probe);
+    if (bin >= 0) {
+        Value = Variant(bins->BinName(bin));
+        return;
     }
     bins->AddValue(bins->OtherBinName(), probe);
     Value = Variant(bins->OtherBinName());

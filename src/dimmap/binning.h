@@ -15,6 +15,7 @@
 
 namespace pivra {
 
+class TBinData;
 class TCubeDim;
 
 // A bin function: rewrites Value into its bin. A plain function of the item it is applied to, so
@@ -29,6 +30,10 @@ PIVRA_CORE_EXPORT void BinByMonth(TCubeDim& Item, Variant& Value);
 // Replaces Value by the name of the first bin holding it; a value in no bin is collected in the
 // other-values bin and replaced by that bin's name.
 PIVRA_CORE_EXPORT void BinBySet(TCubeDim& Item, Variant& Value);
+// The index of the first bin of Bins holding Value as BinBySet compares (the value converted to
+// each bin's type on the way, a null to its null substitute), -1 when none does. Probe becomes
+// the value as the last bin compared it.
+PIVRA_CORE_EXPORT int FindSetBin(const TBinData& Bins, const Variant& Value, Variant& Probe);
 
 // The values that the bin value Value of Item stands for: for date bins the array [Value, end of
 // the bin]; for set binning the bin's members (Range untouched when there is no such bin); the

@@ -2,7 +2,11 @@
 // either one parameterised statement for the engine or a filter over a memory dataset's records.
 #include "source/drillthrough.h"
 
+#include "arrays/customarray.h"
+#include "dimmap/bindata.h"
+#include "dimmap/binning.h"
 #include "dimmap/cubedim.h"
+#include "dimmap/dimensionitem.h"
 #include "engine/engineconnection.h"
 #include "engine/query.h"
 #include "engine/table.h"
@@ -19,8 +23,10 @@ namespace {
 
 // What one member asks of its field's value.
 struct TMemberTest {
-    enum TKind { Equal, NotEqual, IsNull, Range } Kind = Equal;
-    Variant A, B; // the value (Equal, NotEqual) or the range [A, B)
+    enum TKind { IsNull, Range, In, NotIn } Kind = In;
+    Variant A, B;                // Range: [A, B)
+    std::vector<Variant> Values; // In, NotIn
+    bool OrNull = false;         // In, NotIn: a null value passes too
 };
 
 // A field whose value must pass one of Tests.
@@ -34,63 +40,168 @@ struct TFieldTest {
                                   {Dimension, Why}));
 }
 
-// The first day of the calendar bin a date bin's value stands for, and the months it spans.
-void DateBinRange(const TCubeDim& Item, const Variant& Value, const QString& Dimension,
-                  TMemberTest& Test) {
+TMemberTest ValuesIn(std::vector<Variant> Values, bool OrNull) {
+    TMemberTest test;
+    test.Values = std::move(Values);
+    test.OrNull = OrNull;
+    return test;
+}
+
+// A member's own value: equal to it, or null for the null member.
+TMemberTest ValueTest(const Variant& Value) {
+    if (!Value.IsNull() && !Value.IsEmpty()) return ValuesIn({Value}, false);
+    TMemberTest test;
+    test.Kind = TMemberTest::IsNull;
+    return test;
+}
+
+// ---- Date bins: ranges of days
+
+TDateTime FirstOfMonth(int MonthIndex) { // months since January of year 0
+    return EncodeDate(MonthIndex / 12, MonthIndex % 12 + 1, 1);
+}
+
+// The first day of Year on or after month Month, day Day (29 February: 1 March where the year
+// has none), the day from which the year's dates count in the next fiscal year.
+TDateTime DayOnOrAfter(int Year, int Month, int Day) {
+    if (Day > DaysInAMonth(Year, Month)) return FirstOfMonth(Year * 12 + Month);
+    return EncodeDate(Year, Month, Day);
+}
+
+void AddRange(std::vector<TMemberTest>& Tests, TDateTime From, TDateTime To) {
+    if (From >= To) return; // no day of it
+    TMemberTest test;
+    test.Kind = TMemberTest::Range;
+    test.A = Variant::FromDate(From);
+    test.B = Variant::FromDate(To);
+    Tests.push_back(std::move(test));
+}
+
+// The dates that the date bin Bin (the first day of a month: see binning.h) stands for, as the
+// item's year, quarter or month bins make it: with a fiscal start (a start date other than 1
+// January) a year runs from its start day in the calendar year before; a quarter's months are
+// counted from the start month (its day is not looked at); a month is that month of the fiscal
+// year, so the start month of fiscal year Y is made of its days from the start day on in Y - 1
+// and of those before it in Y.
+std::vector<TMemberTest> DateBinTests(const TCubeDim& Item, TDateTime Bin) {
     int year = 0, month = 0, day = 0;
-    if (Value.VarType() != varDate) CannotSelect(Dimension, QStringLiteral("its bin is no date"));
-    DecodeDate(Value.AsDate(), year, month, day);
-    int start = month, months = 1;
-    if (Item.BinType() == binYear) months = 12;
-    if (Item.BinType() == binQuarter) {
-        start = (month - 1) * 3 + 1; // the month part of a quarter's value holds its number
-        months = 3;
+    DecodeDate(Bin, year, month, day);
+    int startMonth = 1, startDay = 1, startYear = 0;
+    if (Item.StartDate() != 0) DecodeDate(Item.StartDate(), startYear, startMonth, startDay);
+    const bool fiscal = Item.StartDate() != 0 && !(startMonth == 1 && startDay == 1);
+    const int thisMonth = year * 12 + month - 1; // the bin's month, from January of year 0
+    std::vector<TMemberTest> tests;
+    switch (Item.BinType()) {
+    case binYear:
+        if (fiscal)
+            AddRange(tests, DayOnOrAfter(year - 1, startMonth, startDay),
+                     DayOnOrAfter(year, startMonth, startDay));
+        else
+            AddRange(tests, FirstOfMonth(year * 12), FirstOfMonth(year * 12 + 12));
+        break;
+    case binQuarter: {
+        // The month part of a quarter's bin holds its number.
+        const int first = (fiscal ? year - 1 : year) * 12 + startMonth - 1 + (month - 1) * 3;
+        AddRange(tests, FirstOfMonth(first), FirstOfMonth(first + 3));
+        break;
     }
-    const int next = start - 1 + months; // months after January of the year, zero-based
-    Test.Kind = TMemberTest::Range;
-    Test.A = Variant::FromDate(EncodeDate(year, start, 1));
-    Test.B = Variant::FromDate(EncodeDate(year + next / 12, next % 12 + 1, 1));
+    default: // binMonth
+        if (!fiscal || month < startMonth) {
+            AddRange(tests, FirstOfMonth(thisMonth), FirstOfMonth(thisMonth + 1));
+        } else if (month > startMonth) {
+            AddRange(tests, FirstOfMonth(thisMonth - 12), FirstOfMonth(thisMonth - 11));
+        } else {
+            AddRange(tests, DayOnOrAfter(year - 1, month, startDay), FirstOfMonth(thisMonth - 11));
+            AddRange(tests, FirstOfMonth(thisMonth), DayOnOrAfter(year, month, startDay));
+        }
+        break;
+    }
+    return tests;
 }
 
-bool CalendarBins(const TCubeDim& Item) {
-    if (Item.StartDate() == 0) return true;
-    int year = 0, month = 0, day = 0;
-    DecodeDate(Item.StartDate(), year, month, day);
-    return month == 1 && day == 1;
+// ---- Set bins: the members each bin claims
+
+// A member of a bin's array as a value of its field: a Boolean array keeps codes (False 0, True
+// 65535, the null code 2), read back as Booleans; false for the null code, which only a null
+// value meets (and FindSetBin finds).
+bool BinMemberValue(const TCustomArray& Members, int32_t Index, Variant& Value) {
+    Members.GetValue(Index, Value);
+    if (Members.DataType() != varBoolean) return true;
+    const int32_t code = Value.AsInteger();
+    if (code == Members.NullBoolean()) return false;
+    Value = Variant(code != 0);
+    return true;
 }
 
-TMemberTest MemberTest(const TPivraSource& Source, int32_t Dim, int32_t Member,
-                       const TCubeDim& Item) {
+// The records of the set bin Name, as BinBySet bins a value: into the first bin holding it, the
+// other-values bin for a value no bin holds (a null compares as its bin's null substitute). So
+// a bin is its values that no bin before it claims; the other-values bin is every value that
+// no other bin claims. The bins must hold values of the field's own type: a value converted to
+// another type on the way (1.5 into an integer bin) is no equality a statement can ask.
+std::vector<TMemberTest> SetBinTests(const TCubeDim& Item, const QString& Name,
+                                     const QString& Dimension) {
+    const TBinData& bins = *Item.BinData();
+    const int fieldType = FieldVarType(Item.FieldType());
+    for (int b = 0; b < bins.BinCount(); ++b)
+        if (bins.BinArray(b).DataType() != fieldType)
+            CannotSelect(Dimension, QStringLiteral("its bins hold values of another type than "
+                                                   "its field"));
+    const QString other = bins.OtherBinName();
+    const auto claimOf = [&](const Variant& Value) {
+        Variant probe;
+        const int bin = FindSetBin(bins, Value, probe);
+        return bin < 0 ? other : bins.BinName(bin);
+    };
+    const bool isOther = Name == other;
+    std::vector<Variant> values; // isOther: the values other bins claim; else Name's own
+    for (int b = 0; b < bins.BinCount(); ++b) {
+        const TCustomArray& members = bins.BinArray(b);
+        for (int32_t i = 0; i < members.Count(); ++i) {
+            Variant value;
+            if (!BinMemberValue(members, i, value)) continue;
+            Variant probe;
+            if (FindSetBin(bins, value, probe) != b) continue; // an earlier bin's
+            const QString claim = bins.BinName(b);
+            if (isOther ? claim != other : claim == Name) values.push_back(value);
+        }
+    }
+    const bool nullHere = claimOf(Variant::Null()) == Name;
+    TMemberTest test = ValuesIn(std::move(values), nullHere);
+    if (isOther) test.Kind = TMemberTest::NotIn;
+    return {std::move(test)};
+}
+
+std::vector<TMemberTest> MemberTests(const TPivraSource& Source, int32_t Dim, int32_t Member,
+                                     const TCubeDim& Item) {
     QString dimension;
     Source.GetDimensionName(Dim, dimension);
     Variant value = Variant::Null(); // a null member leaves it so
     Source.GetMemberValue(Dim, Member, value);
-    TMemberTest test;
+    const TBinFunction function = Item.BinFunction();
+    const auto refuse = [&] {
+        CannotSelect(dimension, QStringLiteral("its binning is the application's own"));
+    };
     switch (Item.BinType()) {
     case binNone:
-        test.Kind = value.IsNull() || value.IsEmpty() ? TMemberTest::IsNull : TMemberTest::Equal;
-        test.A = value;
-        return test;
+        return {ValueTest(value)};
     case binYear:
     case binQuarter:
     case binMonth:
-        if (!CalendarBins(Item))
-            CannotSelect(dimension,
-                         QStringLiteral("its years start on another day than 1 January"));
-        DateBinRange(Item, value, dimension, test);
-        return test;
+        if (function != (Item.BinType() == binYear      ? BinByYear
+                         : Item.BinType() == binQuarter ? BinByQuarter
+                                                        : BinByMonth))
+            refuse();
+        // The bin functions pass any value but a date unchanged (a null member stays null).
+        if (value.VarType() != varDate) return {ValueTest(value)};
+        return DateBinTests(Item, value.AsDate());
     case binSet:
-        if (!Item.StartValue().isEmpty()) {
-            QString name;
-            Source.GetMemberName(Dim, Member, name);
-            test.Kind = name == Item.StartValue() ? TMemberTest::Equal : TMemberTest::NotEqual;
-            test.A = Variant(Item.StartValue());
-            return test;
-        }
-        CannotSelect(dimension, QStringLiteral("it is binned in sets of several values"));
+        if (function != BinBySet) refuse();
+        if (!Item.BinData()) return {ValueTest(value)}; // the values themselves
+        return SetBinTests(Item, value.AsString(), dimension);
     default:
-        CannotSelect(dimension, QStringLiteral("its binning is the application's own"));
+        refuse();
     }
+    return {};
 }
 
 std::vector<TFieldTest> CellTests(const TPivraSource& Source,
@@ -106,7 +217,8 @@ std::vector<TFieldTest> CellTests(const TPivraSource& Source,
         const TCubeDim& item = *map->Items(index);
         TFieldTest test{item.Fieldname(), {}};
         for (const int32_t member : Members[size_t(dim)])
-            test.Tests.push_back(MemberTest(Source, dim, member, item));
+            for (TMemberTest& one : MemberTests(Source, dim, member, item))
+                test.Tests.push_back(std::move(one));
         tests.push_back(std::move(test));
     }
     return tests;
@@ -119,14 +231,30 @@ QString Placeholder(std::vector<Variant>& Params, const Variant& Value) {
     return QStringLiteral("$%1").arg(Params.size());
 }
 
+// Column's value in Values (NotIn: in none of them), with a null passing where OrNull says.
+QString ValuesSql(const QString& Column, const TMemberTest& Test, std::vector<Variant>& Params) {
+    const bool in = Test.Kind == TMemberTest::In;
+    QString sql;
+    if (Test.Values.empty()) {
+        sql = in ? QStringLiteral("1 = 0") : Column + " IS NOT NULL";
+    } else if (Test.Values.size() == 1) {
+        sql = Column + (in ? " = " : " <> ") + Placeholder(Params, Test.Values[0]);
+    } else {
+        QStringList places;
+        for (const Variant& value : Test.Values)
+            places << Placeholder(Params, value);
+        sql = Column + (in ? " IN (" : " NOT IN (") + places.join(", ") + ")";
+    }
+    return Test.OrNull ? "(" + sql + " OR " + Column + " IS NULL)" : sql;
+}
+
 QString TestSql(const QString& Column, const TMemberTest& Test, std::vector<Variant>& Params) {
     switch (Test.Kind) {
     case TMemberTest::IsNull:
         return Column + " IS NULL";
-    case TMemberTest::Equal:
-        return Column + " = " + Placeholder(Params, Test.A);
-    case TMemberTest::NotEqual:
-        return "(" + Column + " <> " + Placeholder(Params, Test.A) + " OR " + Column + " IS NULL)";
+    case TMemberTest::In:
+    case TMemberTest::NotIn:
+        return ValuesSql(Column, Test, Params);
     case TMemberTest::Range: {
         const QString from = Placeholder(Params, Test.A);
         return "(" + Column + " >= " + from + " AND " + Column + " < " +
@@ -168,10 +296,15 @@ TCellRecords SelectFromEngine(TDBDataSet& DataSet, const std::vector<TFieldTest>
     TStatementRows rows = connection->SelectRows(records.Statement, records.Parameters, Limit);
     records.Columns = rows.Columns;
     records.Rows = std::move(rows.Rows);
-    const TStatementRows count = connection->SelectRows("SELECT count(*) FROM (SELECT * FROM " +
-                                                            from + where + ") AS pivra_records",
-                                                        records.Parameters, 1);
-    records.Count = count.Rows.empty() ? 0 : count.Rows[0][0].AsInt64();
+    records.Count = int64_t(records.Rows.size());
+    // Fewer rows than the limit are all of them; only a full page needs them counted.
+    if (Limit >= 0 && records.Count >= Limit) {
+        records.CountStatement =
+            "SELECT count(*) FROM (SELECT * FROM " + from + where + ") AS pivra_records";
+        const TStatementRows count =
+            connection->SelectRows(records.CountStatement, records.Parameters, 1);
+        records.Count = count.Rows.empty() ? 0 : count.Rows[0][0].AsInt64();
+    }
     return records;
 }
 
@@ -182,10 +315,14 @@ bool Passes(const Variant& Value, const TMemberTest& Test) {
     switch (Test.Kind) {
     case TMemberTest::IsNull:
         return null;
-    case TMemberTest::Equal:
-        return !null && Value.Compare(Test.A) == vrEqual;
-    case TMemberTest::NotEqual:
-        return null || Value.Compare(Test.A) != vrEqual;
+    case TMemberTest::In:
+    case TMemberTest::NotIn: {
+        if (null) return Test.OrNull;
+        bool listed = false;
+        for (const Variant& value : Test.Values)
+            listed = listed || Value.Compare(value) == vrEqual;
+        return listed == (Test.Kind == TMemberTest::In);
+    }
     case TMemberTest::Range:
         return !null && Value.Compare(Test.A) != vrLessThan && Value.Compare(Test.B) == vrLessThan;
     }

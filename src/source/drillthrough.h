@@ -4,10 +4,11 @@
 // as a subquery); every member value is a bound parameter, never put into the statement's text.
 // A dataset of another kind (a memory dataset) is filtered record by record.
 //
-// A member stands for: its value (= value, or IS NULL for the null member), a calendar year,
-// quarter or month of a date binned so (a range: >= start AND < the next bin's start), the value
-// of a single-value set bin (= value, and <> value for its other-values bin). A cell's set of
-// members (a filter's kept ones, the folded ones of "其他") is the OR of theirs.
+// A member stands for: its value (= value, or IS NULL for the null member); the dates of a year,
+// quarter or month bin, calendar or fiscal (ranges: >= start AND < end; the start month of a
+// fiscal year is two); the values a set bin claims (IN, and NOT IN the other bins' values for
+// the other-values bin, with IS NULL where a null falls into that bin). A cell's set of members
+// (a filter's kept ones, the folded ones of "其他") is the OR of theirs.
 
 #include "platform/variant.h"
 
@@ -26,12 +27,15 @@ struct PIVRA_CORE_EXPORT TCellRecords {
     std::vector<std::vector<Variant>> Rows; // the first Limit records
     int64_t Count = 0;                      // every record behind the cell
     QString Statement;                      // the statement that selected them; empty in memory
-    std::vector<Variant> Parameters;        // its parameters $1, $2 ...
+    QString CountStatement; // the one that counted them (with the same parameters); empty where
+                            // fewer than the limit came, which are every record
+    std::vector<Variant> Parameters; // its parameters $1, $2 ...
 };
 
-// The records behind view row Row, column Col of an active Source at most Limit of them (every one
-// when Limit < 0) and their count. A binning this cannot express (a fiscal year, a set bin of
-// several values) raises Exception naming the dimension; so does a source that is not active.
+// The records behind view row Row, column Col of an active Source, at most Limit of them (every
+// one when Limit < 0), and their count. A binning this cannot express (an application's own bin
+// function, set bins holding values of another type than their field) raises Exception naming
+// the dimension; so does a source that is not active.
 PIVRA_CORE_EXPORT TCellRecords ReadCellRecords(TPivraSource& Source, int32_t Row, int32_t Col,
                                                int64_t Limit);
 
