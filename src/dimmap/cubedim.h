@@ -91,6 +91,7 @@ private:
     void ReadStartValue(TReader& Reader);
     void WriteStartValue(TValueWriter& Writer) const;
     void ReadDateBin(TReader& Reader);
+    void ReadStartDate(TReader& Reader);
     bool IsDateField() const;
 
     TBinType FBinType = binNone;         // written only through SetBinType (or Assign)

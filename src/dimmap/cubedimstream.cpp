@@ -15,6 +15,7 @@
 #include "platform/dateformat.h"
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
+#include "platform/formtext.h"
 #include "platform/numberformat.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
@@ -42,8 +43,8 @@ void TCubeDim::DefineProperties(TFiler* Filer) {
         QStringLiteral("DateBin"), [this](TReader& Reader) { ReadDateBin(Reader); }, nullptr,
         false);
     Filer->DefineProperty(
-        QStringLiteral("StartDate"), [this](TReader& Reader) { SetStartDate(Reader.ReadFloat()); },
-        nullptr, false);
+        QStringLiteral("StartDate"), [this](TReader& Reader) { ReadStartDate(Reader); }, nullptr,
+        false);
     Filer->DefineProperty(
         QStringLiteral("StartValue"), [this](TReader& Reader) { ReadStartValue(Reader); },
         [this](TWriter& Writer) { WriteStartValue(Writer); }, !FStartValue.isEmpty());
@@ -56,6 +57,16 @@ void TCubeDim::ReadDateBin(TReader& Reader) {
     const int value = binTypes.keyToValue(name.toLatin1().constData(), &known);
     // Older streams may name bin kinds this version does not have: they are skipped.
     if (known) SetBinType(TBinType(value));
+}
+
+void TCubeDim::ReadStartDate(TReader& Reader) {
+    // A number past the dates (1.0E+308) names no day: it would overflow the day count.
+    const int line = Reader.NextLine();
+    const double number = Reader.ReadFloat();
+    if (!IsDateNumber(number))
+        RaiseReadError(line,
+                       FormatMessage(DimMapMessages::StartDateNotADate(), {FloatToStr(number)}));
+    SetStartDate(number);
 }
 
 void TCubeDim::ReadStartValue(TReader& Reader) {

@@ -51,6 +51,10 @@ inline QString BadStartValue() {
 inline QString StartValueNotADate() {
     return QStringLiteral("%s is not a date-time number for 'StartValue'");
 }
+// The same in the older entry "StartDate".
+inline QString StartDateNotADate() {
+    return QStringLiteral("%s is not a date-time number for 'StartDate'");
+}
 
 // An index-based access to the bins outside their range; %d is the index.
 inline QString ListIndexOutOfBounds() {

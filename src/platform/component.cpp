@@ -75,6 +75,10 @@ QList<TEventBinding> TComponent::EventBindings() const {
     return {};
 }
 
+std::optional<TComponent::TIntegerRange> TComponent::IntegerPropertyRange(const char*) const {
+    return std::nullopt;
+}
+
 QMetaMethod TComponent::FindFormMethod(const QObject* Root, const QString& MethodName) {
     if (!Root) return {};
     const QMetaObject* meta = Root->metaObject();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QObject;
 
@@ -117,6 +118,14 @@ public:
     // The event bindings the writer writes after the published properties, in this order. A
     // binding with an empty method name is not written.
     virtual QList<TEventBinding> EventBindings() const;
+    // The values the published integer property Name takes where they are fewer than its type
+    // holds (a control's geometry, say): a form giving another is a read error naming its line.
+    // Nothing (the type's range) by default.
+    struct TIntegerRange {
+        int64_t Min;
+        int64_t Max;
+    };
+    virtual std::optional<TIntegerRange> IntegerPropertyRange(const char* Name) const;
 
     // The method of Root named MethodName that a form file can bind an event to: a Q_INVOKABLE
     // method or a slot, found by name alone. Invalid when Root has none.

@@ -20,7 +20,11 @@ struct TimeStamp {
 // The day count and time of day of a date-time number. The fraction's absolute value is the time
 // of day even for negative numbers, so the day is the integral part truncated towards zero.
 TimeStamp ToTimeStamp(TDateTime value) {
-    const int64_t msecs = static_cast<int64_t>(std::nearbyint(value * double(MSecsPerDay)));
+    const double milliseconds = std::nearbyint(value * double(MSecsPerDay));
+    // Far past the dates (1.0E+308, an infinity or NaN) there are no 64-bit milliseconds: such a
+    // number names no day, as one before 1 January 0001 does.
+    if (!(std::fabs(milliseconds) < 9.2e18)) return {0, 0};
+    const int64_t msecs = static_cast<int64_t>(milliseconds);
     return {DateDelta + msecs / MSecsPerDay, std::llabs(msecs) % MSecsPerDay};
 }
 

@@ -93,6 +93,8 @@ public:
     QByteArray ReadBinary();
     // Raises EReadError "Line N: Message" at the next token.
     [[noreturn]] void Error(const QString& Message);
+    // The line of the next token (a value about to be read, for an error about it).
+    int NextLine() { return Peek().Line; }
 
     // Calls ReadData at once when Name is the property being read.
     void DefineProperty(const QString& Name, ReaderProc ReadData, WriterProc WriteData,

@@ -1,6 +1,7 @@
 // TReader, the value level: the TValueReader calls that defined properties make, and the
 // conversion of a value into the type of a published property.
 
+#include "platform/component.h"
 #include "platform/exceptions.h"
 #include "platform/reader.h"
 #include "platform/streamedproperties.h"
@@ -202,7 +203,11 @@ QVariant TReader::ReadSimpleValue(QObject* Object, const QMetaProperty& Property
     switch (KindOf(Property)) {
     case TPropertyKind::Integer: {
         const int64_t value = ReadInteger();
-        if (!FitsIntegerProperty(Property, value))
+        const TComponent* component = AsComponent(Object);
+        const auto range =
+            component ? component->IntegerPropertyRange(Property.name()) : std::nullopt;
+        if (!FitsIntegerProperty(Property, value) ||
+            (range && (value < range->Min || value > range->Max)))
             RaiseReadError(line,
                            FormatMessage(QStringLiteral("%s is out of range for property '%s'"),
                                          {QString::number(value), Property.name()}));

@@ -37,11 +37,12 @@ void TSizeConstraints::SetMinWidth(int Value) {
 }
 
 QSize TSizeConstraints::Constrained(int Width, int Height) const {
-    int width = std::max(Width, FMinWidth);
-    int height = std::max(Height, FMinHeight);
+    // A limit of 0 is none: without a minimum, a size below 0 stays as it is.
+    int width = FMinWidth > 0 ? std::max(Width, FMinWidth) : Width;
+    int height = FMinHeight > 0 ? std::max(Height, FMinHeight) : Height;
     if (FMaxWidth > 0) width = std::min(width, std::max(FMaxWidth, FMinWidth));
     if (FMaxHeight > 0) height = std::min(height, std::max(FMaxHeight, FMinHeight));
-    return QSize(std::max(0, width), std::max(0, height));
+    return QSize(width, height);
 }
 
 void TSizeConstraints::Apply() {
@@ -90,7 +91,7 @@ void TControl::SetTop(int Value) {
 }
 
 int TControl::Width() const {
-    return FWidget->width();
+    return FWidget->width() == FShownSize.width() ? FGivenSize.width() : FWidget->width();
 }
 
 void TControl::SetWidth(int Value) {
@@ -98,16 +99,28 @@ void TControl::SetWidth(int Value) {
 }
 
 int TControl::Height() const {
-    return FWidget->height();
+    return FWidget->height() == FShownSize.height() ? FGivenSize.height() : FWidget->height();
 }
 
 void TControl::SetHeight(int Value) {
     SetBounds(Left(), Top(), Width(), Value);
 }
 
+namespace {
+
+int WithinCoordinateLimit(int Value) {
+    return std::clamp(Value, -TControl::kCoordinateLimit, TControl::kCoordinateLimit);
+}
+
+} // namespace
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    const QSize size = FConstraints->Constrained(AWidth, AHeight);
-    const QRect bounds(ALeft, ATop, size.width(), size.height());
+    const QSize given =
+        FConstraints->Constrained(WithinCoordinateLimit(AWidth), WithinCoordinateLimit(AHeight));
+    FGivenSize = QSize(WithinCoordinateLimit(given.width()), WithinCoordinateLimit(given.height()));
+    FShownSize = QSize(std::max(0, FGivenSize.width()), std::max(0, FGivenSize.height()));
+    const QRect bounds(QPoint(WithinCoordinateLimit(ALeft), WithinCoordinateLimit(ATop)),
+                       FShownSize);
     if (bounds != FWidget->geometry()) {
         FWidget->setGeometry(bounds);
         // A hidden widget hears of its new size only when it is shown; the children and the
@@ -115,6 +128,12 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         SizeMayHaveChanged();
     }
     RequestParentAlign();
+}
+
+std::optional<TComponent::TIntegerRange> TControl::IntegerPropertyRange(const char* Name) const {
+    for (const char* geometry : {"Left", "Top", "Width", "Height"})
+        if (qstrcmp(Name, geometry) == 0) return TIntegerRange{-kCoordinateLimit, kCoordinateLimit};
+    return TComponent::IntegerPropertyRange(Name);
 }
 
 void TControl::SizeMayHaveChanged() {

@@ -108,16 +108,23 @@ public:
     QWidget* Widget() const { return FWidget; }
 
     // ---- Geometry (parent-relative, in pixels)
+    // Each of Left, Top, Width and Height lies within -kCoordinateLimit .. kCoordinateLimit (the
+    // largest size a widget can have), so that no edge or sum of them leaves an int: a form
+    // giving another value is a read error, and SetBounds brings one from code within.
+    static constexpr int kCoordinateLimit = 16777215;
     int Left() const;
     void SetLeft(int Value);
     int Top() const;
     void SetTop(int Value);
+    // A width or height below 0 shows as 0 and reads back as given (so a form writes what it
+    // read) until the widget is sized otherwise.
     int Width() const;
     void SetWidth(int Value);
     int Height() const;
     void SetHeight(int Value);
     // Moves and sizes the control (within its Constraints); the parent realigns its children.
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    std::optional<TIntegerRange> IntegerPropertyRange(const char* Name) const override;
 
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign Value);
@@ -275,6 +282,10 @@ private:
     bool FClickOnRelease = true;
     bool FPressed = false; // a left press on the control awaits its release
     QSize FNotifiedSize;   // the size Resize was last called for
+    // The size SetBounds was last given (within the constraints, but perhaps below 0) and the
+    // size it gave the widget (at least 0).
+    QSize FGivenSize;
+    QSize FShownSize{-1, -1};
     Qt::FocusPolicy FNoTabFocusPolicy = Qt::NoFocus;
     std::map<QString, QString> FEventMethods; // event name -> the form method bound to it
 };

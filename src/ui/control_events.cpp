@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pivra {
@@ -157,6 +158,8 @@ std::vector<TAligned> AlignedChildren(QWidget* Parent, TAlign Align) {
     return result;
 }
 
+// Controls sorted by Key (a pair: a control without extent stands before one at the same place
+// with some, as the layout put it there, so that laying out again keeps their order).
 template <typename Key>
 std::vector<TAligned> Sorted(std::vector<TAligned> Controls, Key KeyOf) {
     std::stable_sort(Controls.begin(), Controls.end(), [&](const TAligned& a, const TAligned& b) {
@@ -165,42 +168,54 @@ std::vector<TAligned> Sorted(std::vector<TAligned> Controls, Key KeyOf) {
     return Controls;
 }
 
+using TAlignKey = std::pair<int64_t, int64_t>;
+
 } // namespace
 
 void AlignControls(QWidget* Parent, const QRect& ClientRect) {
     if (!Parent) return;
-    // The free area, as exclusive edges.
-    int left = ClientRect.left();
-    int top = ClientRect.top();
-    int right = left + ClientRect.width();
-    int bottom = top + ClientRect.height();
-    auto width = [&] { return std::max(0, right - left); };
-    auto height = [&] { return std::max(0, bottom - top); };
+    // The free area, as exclusive edges; 64 bits, as many controls may stack past an int.
+    int64_t left = ClientRect.left();
+    int64_t top = ClientRect.top();
+    int64_t right = left + ClientRect.width();
+    int64_t bottom = top + ClientRect.height();
+    auto coordinate = [](int64_t Value) {
+        return int(
+            std::clamp<int64_t>(Value, -TControl::kCoordinateLimit, TControl::kCoordinateLimit));
+    };
+    auto width = [&] { return coordinate(std::max<int64_t>(0, right - left)); };
+    auto height = [&] { return coordinate(std::max<int64_t>(0, bottom - top)); };
 
-    for (const TAligned& c :
-         Sorted(AlignedChildren(Parent, alTop), [](QWidget* w) { return w->y(); })) {
-        c.Control->SetBounds(left, top, width(), c.Widget->height());
+    // Each control keeps the height (or width) it was given, also one below 0, which shows as 0
+    // high: the free area shrinks by what it shows.
+    for (const TAligned& c : Sorted(AlignedChildren(Parent, alTop), [](QWidget* w) {
+             return TAlignKey(w->y(), w->y() + w->height());
+         })) {
+        c.Control->SetBounds(coordinate(left), coordinate(top), width(), c.Control->Height());
         top += c.Widget->height();
     }
-    for (const TAligned& c : Sorted(AlignedChildren(Parent, alBottom),
-                                    [](QWidget* w) { return -(w->y() + w->height()); })) {
-        const int h = c.Control->Constraints()->Constrained(width(), c.Widget->height()).height();
-        c.Control->SetBounds(left, bottom - h, width(), h);
+    for (const TAligned& c : Sorted(AlignedChildren(Parent, alBottom), [](QWidget* w) {
+             return TAlignKey(-(w->y() + w->height()), -w->y());
+         })) {
+        const int h = c.Control->Constraints()->Constrained(width(), c.Control->Height()).height();
+        c.Control->SetBounds(coordinate(left), coordinate(bottom - std::max(0, h)), width(), h);
         bottom -= c.Widget->height();
     }
-    for (const TAligned& c :
-         Sorted(AlignedChildren(Parent, alLeft), [](QWidget* w) { return w->x(); })) {
-        c.Control->SetBounds(left, top, c.Widget->width(), height());
+    for (const TAligned& c : Sorted(AlignedChildren(Parent, alLeft), [](QWidget* w) {
+             return TAlignKey(w->x(), w->x() + w->width());
+         })) {
+        c.Control->SetBounds(coordinate(left), coordinate(top), c.Control->Width(), height());
         left += c.Widget->width();
     }
-    for (const TAligned& c : Sorted(AlignedChildren(Parent, alRight),
-                                    [](QWidget* w) { return -(w->x() + w->width()); })) {
-        const int w = c.Control->Constraints()->Constrained(c.Widget->width(), height()).width();
-        c.Control->SetBounds(right - w, top, w, height());
+    for (const TAligned& c : Sorted(AlignedChildren(Parent, alRight), [](QWidget* w) {
+             return TAlignKey(-(w->x() + w->width()), -w->x());
+         })) {
+        const int w = c.Control->Constraints()->Constrained(c.Control->Width(), height()).width();
+        c.Control->SetBounds(coordinate(right - std::max(0, w)), coordinate(top), w, height());
         right -= c.Widget->width();
     }
     for (const TAligned& c : AlignedChildren(Parent, alClient))
-        c.Control->SetBounds(left, top, width(), height());
+        c.Control->SetBounds(coordinate(left), coordinate(top), width(), height());
 }
 
 // ---- Events bound by a form

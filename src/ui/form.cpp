@@ -10,6 +10,8 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
+#include <cstdint>
 
 namespace pivra {
 
@@ -44,8 +46,14 @@ void TForm::SetFormHeight(int Value) {
 }
 
 void TForm::ApplyGeometry() {
-    move(FLeft, FTop);
-    resize(std::max(FWidth - FrameWidth, 0), std::max(FHeight - FrameHeight, 0) + MenuBarHeight());
+    // The form's values as given (a form file holds them within the coordinate limit; code may
+    // give any), the window within the limit.
+    auto coordinate = [](int64_t Value) {
+        return int(std::clamp<int64_t>(Value, -kCoordinateLimit, kCoordinateLimit));
+    };
+    move(coordinate(FLeft), coordinate(FTop));
+    resize(coordinate(std::max<int64_t>(int64_t(FWidth) - FrameWidth, 0)),
+           coordinate(std::max<int64_t>(int64_t(FHeight) - FrameHeight, 0) + MenuBarHeight()));
 }
 
 int TForm::MenuBarHeight() const {

@@ -99,6 +99,38 @@ TEST_F(DemoTest, AFormWithoutAComponentTheDemoNeedsIsAnErrorNamingIt) {
     }
 }
 
+// The text with the first "Height = ..." after Marker replaced by Height.
+QString WithHeight(const QString& Text, const char* Marker, const char* Height) {
+    const qsizetype at = Text.indexOf("Height = ", Text.indexOf(QLatin1String(Marker)));
+    return QString(Text).replace(at, Text.indexOf(u'\n', at) - at, QLatin1String(Height));
+}
+
+// A negative height (shown as 0 high) reads and writes back as it stands, and the controls
+// stacked after it keep their places from one read to the next (the grid's Top went from 41 to
+// 44 when its Height was -3). Values whose edges would overflow are read errors naming the line.
+TEST_F(DemoTest, OddHeightsOfTheFormReadBackOrAreErrorsNamingTheLine) {
+    const struct {
+        const char* Control;
+        int GridTop; // where the grid stands once the form is laid out
+    } cases[] = {{"object PivraGrid1:", 41},
+                 {"object PivraPivot1:", 0}, // the pivot panel above it shows 0 high
+                 {"object Splitter1:", 41},
+                 {"object RadioGroup1:", 41},
+                 {"object Form1:", 41}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Control);
+        const QString text = WithHeight(BundledMainFormText(), c.Control, "Height = -3");
+        const QString written = WriteComponentToText(CreateMainForm(text).get());
+        EXPECT_EQ(written.count("Height = -3"), 1) << written.toStdString();
+        EXPECT_EQ(WriteComponentToText(CreateMainForm(written).get()), written);
+        EXPECT_EQ(CreateMainForm(written)->PivraGrid1()->Top(), c.GridTop);
+    }
+    const QString overflowing =
+        WithHeight(BundledMainFormText(), "object Form1:", "Height = -2147483648");
+    EXPECT_EQ(MessageOf<EReadError>([&] { CreateMainForm(overflowing, "my.form"); }),
+              "Line 5: -2147483648 is out of range for property 'Height'");
+}
+
 TEST_F(DemoTest, TheFormHoldsEverySettingOfTheDemo) {
     const std::unique_ptr<TForm1> form = ReadBundledForm();
     EXPECT_EQ(form->objectName(), QString("Form1"));

@@ -326,6 +326,10 @@ TEST_F(MapStream, MalformedMapTextsFailWithTheirErrors) {
         {"FieldType = ftInteger\nBinType = binSet\nStartValue = 'many'", kConvert, ""},
         {"DateBin = 'binMonth'", kRead, "Line 4: expected an identifier but found a string"},
         {"StartDate = 'July'", kRead, "Line 4: expected a number but found a string"},
+        // Past the dates the day count overflowed (undefined behaviour) when the start was set.
+        {"FieldType = ftDate\nStartDate = 1.0E+308", kRead,
+         "Line 5: 1E308 is not a date-time number for 'StartDate'"},
+        {"StartDate = -700000", kRead, "Line 4: -700000 is not a date-time number for 'StartDate'"},
         {"Active = 1", kRead, "Line 4: expected True or False but found '1'"},
         {"ActiveFlag = diSometimes", kRead, "Line 4: 'diSometimes' is not a value of TActiveFlags"},
         {"BinType = binWeek", kRead, "Line 4: 'binWeek' is not a value of TBinType"},

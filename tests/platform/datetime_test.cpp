@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <gtest/gtest.h>
+#include <limits>
+#include <tuple>
 
 namespace pivra {
 
@@ -68,6 +70,20 @@ TEST(DateTime, InvalidDatesAreRefused) {
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.Message(), "Invalid argument to date encode");
         }
+    }
+}
+
+// A number whose milliseconds leave 64 bits (a form's StartDate = 1.0E+308) overflowed the
+// conversion (undefined behaviour): it names no day, as one before the first date does.
+TEST(DateTime, NumbersFarPastTheDatesDecodeAsNoDay) {
+    const double far[] = {1.0E+308, -1.0E+308, 1.0E+14, std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+    for (const double value : far) {
+        SCOPED_TRACE(value);
+        const Ymd d = Decoded(value);
+        EXPECT_EQ(std::make_tuple(d.year, d.month, d.day), std::make_tuple(0, 0, 0));
+        const Hmsz t = DecodedTime(value);
+        EXPECT_EQ(std::make_tuple(t.hour, t.min, t.sec, t.msec), std::make_tuple(0, 0, 0, 0));
     }
 }
 

@@ -2,6 +2,7 @@
 // children, what the panel draws (bevels, caption, Chinese text) and panels in a form file.
 
 #include "platform/classregistry.h"
+#include "platform/exceptions.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
 #include "support/qstringprinter.h"
@@ -11,7 +12,9 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
+#include <tuple>
 
 namespace pivra {
 
@@ -162,6 +165,47 @@ TEST(PanelAlign, ConstraintsLimitTheSizeOfAnAlignedControl) {
     EXPECT_EQ(side->geometry(), QRect(250, 25, 50, 120));
 }
 
+// A height below 0 shows as 0 high and reads back as given; the controls after it stand where
+// it starts. A stacked control without height keeps its place before one at the same top (the
+// demo's grid with Height -3 went from Top 41 to 44 on each read and write).
+TEST(PanelAlign, ANegativeHeightIsKeptAndItsPlaceInTheStackStays) {
+    auto form = FlatPanel(688, 453);
+    form->DisableAlign();
+    TPanel* splitter = Child(form.get(), 0, 161, 688, 3, alTop);
+    TPanel* pivot = Child(form.get(), 0, 0, 688, 41, alTop);
+    TPanel* grid = Child(form.get(), 0, 41, 688, -3, alTop);
+    TPanel* radio = Child(form.get(), 0, 164, 688, 48, alTop);
+    form->EnableAlign();
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        EXPECT_EQ(grid->Height(), -3);
+        EXPECT_EQ(grid->geometry(), QRect(0, 41, 688, 0));
+        EXPECT_EQ(pivot->geometry(), QRect(0, 0, 688, 41));
+        EXPECT_EQ(splitter->geometry(), QRect(0, 41, 688, 3));
+        EXPECT_EQ(radio->geometry(), QRect(0, 44, 688, 48));
+        form->Realign();
+    }
+}
+
+// Sizes and places from code that leave a widget's range (or would overflow its edges) are
+// brought within the coordinate limit.
+TEST(PanelAlign, BoundsPastTheCoordinateLimitAreBroughtWithinIt) {
+    constexpr int limit = TControl::kCoordinateLimit;
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    TPanel panel;
+    panel.SetBounds(most, least, most, least);
+    EXPECT_EQ(std::make_tuple(panel.Left(), panel.Top(), panel.Width(), panel.Height()),
+              std::make_tuple(limit, -limit, limit, -limit));
+    EXPECT_EQ(panel.geometry(), QRect(limit, -limit, limit, 0));
+    auto parent = FlatPanel(300, 200);
+    TPanel* first = Child(parent.get(), 0, 0, 300, most, alTop);
+    TPanel* second = Child(parent.get(), 0, 1, 300, most, alTop);
+    TPanel* rest = Child(parent.get(), 0, 2, 300, 10, alClient);
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 300, limit));
+    EXPECT_EQ(second->geometry(), QRect(0, limit, 300, limit));
+    EXPECT_EQ(rest->geometry(), QRect(0, limit, 300, 0));
+}
+
 // ---- Drawing
 
 TEST(PanelPaint, BevelsUseTheButtonColoursAndTheInsideTheFaceColour) {
@@ -285,6 +329,49 @@ TEST_F(PanelForm, AChildKeepsTakingItsParentsFontAndColourAfterARoundTrip) {
     EXPECT_EQ(readOwn->Font()->Style(), TFontStyles(fsBold));
     EXPECT_EQ(readOwn->Font()->Height(), -13) << "its own copy, as it was written";
     EXPECT_EQ(WriteComponentToText(&read).count(QStringLiteral("ParentFont = ")), 3);
+}
+
+// Left, Top, Width and Height past the coordinate limit (which a widget's edges would overflow
+// at) are read errors naming their line, and the read leaves nothing behind.
+TEST_F(PanelForm, GeometryPastTheCoordinateLimitIsAReadErrorNamingTheLine) {
+    const struct {
+        const char* Entry; // on line 2 (the form's) or line 4 (its child's)
+        bool Child;
+        const char* Message;
+    } cases[] = {
+        {"Height = -2147483648", false,
+         "Line 2: -2147483648 is out of range for property 'Height'"},
+        {"Width = 2147483647", false, "Line 2: 2147483647 is out of range for property 'Width'"},
+        {"Left = 2147483600", true, "Line 4: 2147483600 is out of range for property 'Left'"},
+        {"Top = -16777216", true, "Line 4: -16777216 is out of range for property 'Top'"},
+        {"Width = 16777216", true, "Line 4: 16777216 is out of range for property 'Width'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Entry);
+        const QString entry = QString::fromUtf8(c.Entry);
+        const QString text =
+            c.Child
+                ? "object Form1: TPanel\n  Caption = 'x'\n  object Panel2: TPanel\n    " + entry +
+                      "\n  end\nend\n"
+                : "object Form1: TPanel\n  " + entry + "\n  object Panel2: TPanel\n  end\nend\n";
+        TPanel form;
+        form.SetBounds(1, 2, 30, 40);
+        try {
+            ReadComponentFromText(text, &form);
+            ADD_FAILURE() << "read";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message));
+        }
+        EXPECT_TRUE(form.findChildren<TPanel*>().isEmpty()) << "the child is gone again";
+        EXPECT_EQ(form.geometry(), QRect(1, 2, 30, 40));
+    }
+    TPanel form;
+    ReadComponentFromText(QStringLiteral("object Form1: TPanel\n  Left = -16777215\n  Width = "
+                                         "16777215\n  Height = -16777215\nend\n"),
+                          &form);
+    EXPECT_EQ(std::make_tuple(form.Left(), form.Width(), form.Height()),
+              std::make_tuple(-16777215, 16777215, -16777215))
+        << "the limit itself reads";
 }
 
 TEST_F(PanelForm, AFormSetsBevelsBordersAndTheFont) {
