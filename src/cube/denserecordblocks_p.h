@@ -35,6 +35,7 @@ struct PIVRA_CORE_EXPORT TBadDateTimeText {
     const TRecordReader* Cursor;
     int Column;
     std::string Text;
+    int64_t Record; // the number of its record, 0 when not known
 };
 
 // A column's values of the records read but not merged yet, at most kBuffer of them, where the
@@ -101,8 +102,9 @@ struct PIVRA_CORE_EXPORT TBlockColumn {
 };
 
 // Parses the date-time texts kept in a buffer's columns; raises TBadDateTimeText for the first
-// record holding one that does not parse.
-inline void ParseTexts(std::vector<TBlockColumn>& Columns, size_t Filled) {
+// record holding one that does not parse. FirstRecord is the number of the buffer's first record
+// (0 when not known).
+inline void ParseTexts(std::vector<TBlockColumn>& Columns, size_t Filled, int64_t FirstRecord = 0) {
     int64_t first = -1;
     const TBlockColumn* firstColumn = nullptr;
     for (TBlockColumn& column : Columns) {
@@ -114,7 +116,8 @@ inline void ParseTexts(std::vector<TBlockColumn>& Columns, size_t Filled) {
     }
     if (first >= 0)
         throw TBadDateTimeText{firstColumn->TextCursor, firstColumn->TextColumn,
-                               std::string(firstColumn->KeptText(size_t(first)))};
+                               std::string(firstColumn->KeptText(size_t(first))),
+                               FirstRecord > 0 ? FirstRecord + first : 0};
 }
 
 // The records read into the block columns of one buffer; two buffers take turns, one filled by
@@ -129,6 +132,7 @@ struct PIVRA_CORE_EXPORT TBuffer {
     std::vector<TBlockColumn> Columns; // the key columns, then the sum columns
     size_t Filled = 0;                 // records read into it
     size_t Merged = 0;                 // records merged (the rest are posted after a hand-over)
+    int64_t FirstRecord = 0;           // the cursor's number of its first record; 0: not known
 };
 
 // What the readers of a table's rowid ranges need of a cursor grouping: how each key and sum

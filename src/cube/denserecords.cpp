@@ -75,7 +75,7 @@ struct TRecordColumn {
                   const TRecordReader* Cursor) const {
         if (!BlockKeepsText(Text)) { // a kept length of 0 is no text
             if (!ParseDateTimeText(Text, Block.Floats[I]))
-                Cursor->RaiseDateTimeText(Reader.Column(), Text);
+                Cursor->RaiseDateTimeText(Reader.Column(), Text, Cursor->RecordNumber());
             Block.KeepNoText(I);
             return;
         }
@@ -174,6 +174,8 @@ struct TDenseRecords::TState {
     void MakeBatch();
     // Reads the record the cursor stands on into the buffer's next place.
     void ReadRecord(TBuffer& Buffer);
+    // Notes the cursor's number of the record about to go to the empty Buffer's first place.
+    void NoteFirstRecord(TBuffer& Buffer) const;
     // Reads records from DataSet's current one on into the buffer's free places.
     void ReadBlock(TDataSet& DataSet, TBuffer& Buffer);
     // A read raised: the errors of the records read before its record come first, as a pass
@@ -227,7 +229,14 @@ void TDenseRecords::TState::MakeBatch() {
     Batched = !Columns.empty();
 }
 
+void TDenseRecords::TState::NoteFirstRecord(TBuffer& Buffer) const {
+    if (Buffer.Filled > 0) return;
+    const TRecordReader* cursor = Columns.front().Reader.Cursor();
+    Buffer.FirstRecord = cursor ? cursor->RecordNumber() : 0;
+}
+
 void TDenseRecords::TState::ReadRecord(TBuffer& Buffer) {
+    NoteFirstRecord(Buffer);
     const size_t i = Buffer.Filled;
     if (!Batched) {
         for (size_t c = 0; c < Columns.size(); ++c)
@@ -244,6 +253,7 @@ void TDenseRecords::TState::ReadRecord(TBuffer& Buffer) {
 }
 
 void TDenseRecords::TState::ReadBlock(TDataSet& DataSet, TBuffer& Buffer) {
+    NoteFirstRecord(Buffer);
     const TRecordReader* cursor = Columns.front().Reader.Cursor();
     std::vector<TColumnBlock> targets;
     targets.reserve(Columns.size());
@@ -301,7 +311,7 @@ void TDenseRecords::TState::RaiseEarlierFailure() {
     TBuffer& current = Current();
     if (handedOver) { // the cells are left as the hand-over found them: the texts alone
         try {
-            ParseTexts(current.Columns, current.Filled);
+            ParseTexts(current.Columns, current.Filled, current.FirstRecord);
         } catch (...) {
             Settle(std::current_exception(), current);
         }
@@ -328,7 +338,7 @@ void TDenseRecords::TState::PointAt(TBuffer& Buffer) {
 }
 
 void TDenseRecords::TState::Merge(TBuffer& Buffer) {
-    ParseTexts(Buffer.Columns, Buffer.Filled);
+    ParseTexts(Buffer.Columns, Buffer.Filled, Buffer.FirstRecord);
     PointAt(Buffer);
     for (Buffer.Merged = 0; Buffer.Merged < Buffer.Filled; Buffer.Merged += kBlock)
         Cells->Add(Buffer.Merged, std::min(kBlock, Buffer.Filled - Buffer.Merged));
@@ -348,12 +358,12 @@ void TDenseRecords::TState::Settle(std::exception_ptr Failure, TBuffer& Buffer) 
     } catch (const TOverflow&) {
         throw EVariantError(QStringLiteral("Arithmetic overflow"));
     } catch (const TBadDateTimeText& bad) {
-        bad.Cursor->RaiseDateTimeText(bad.Column, bad.Text);
+        bad.Cursor->RaiseDateTimeText(bad.Column, bad.Text, bad.Record);
     }
 }
 
 void TDenseRecords::TState::PostRecords(TBuffer& Buffer, size_t From) {
-    ParseTexts(Buffer.Columns, Buffer.Filled);
+    ParseTexts(Buffer.Columns, Buffer.Filled, Buffer.FirstRecord);
     PointAt(Buffer);
     for (size_t r = From; r < Buffer.Filled; ++r) {
         for (TKeyCodes& key : Keys)

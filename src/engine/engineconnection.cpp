@@ -15,11 +15,16 @@ int TEngineCursor::FindColumn(const QString& name) const {
     return -1;
 }
 
-void TEngineCursor::RaiseConversion(int column, const QString& valueText,
-                                    const char* targetKind) const {
-    throw EDatabaseError(
-        FormatMessage(kConversionFailed, {valueText, Column(column).Name, FSubject, FDatabase,
-                                          QString::fromLatin1(targetKind)}));
+void TEngineCursor::RaiseConversion(int column, const QString& valueText, const char* targetKind,
+                                    int64_t record) const {
+    if (record < 0) record = FRecordNumber;
+    const QString kind = QString::fromLatin1(targetKind);
+    if (record <= 0)
+        throw EDatabaseError(FormatMessage(
+            kConversionFailed, {valueText, Column(column).Name, FSubject, FDatabase, kind}));
+    throw EDatabaseError(FormatMessage(
+        kConversionFailedInRecord,
+        {valueText, Column(column).Name, QString::number(record), FSubject, FDatabase, kind}));
 }
 
 std::optional<QString> ParameterText(const Variant& Value) {

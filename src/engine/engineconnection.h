@@ -106,18 +106,31 @@ public:
     // "table \"orders\"" or "query": what the cursor reads, for messages.
     const QString& Subject() const { return FSubject; }
 
-    [[noreturn]] void RaiseDateTimeText(int column, std::string_view text) const override {
+    [[noreturn]] void RaiseDateTimeText(int column, std::string_view text,
+                                        int64_t record) const override {
         RaiseConversion(column, QString::fromUtf8(text.data(), qsizetype(text.size())),
-                        "date and time");
+                        "date and time", record);
     }
+    // The row Next stands on, counted from 1 since the statement started (Rewind starts again).
+    int64_t RecordNumber() const override { return FRecordNumber; }
 
 protected:
-    [[noreturn]] void RaiseConversion(int column, const QString& valueText,
-                                      const char* targetKind) const;
+    // Raises the conversion error of the value in Column of Record (by default the current row).
+    [[noreturn]] void RaiseConversion(int column, const QString& valueText, const char* targetKind,
+                                      int64_t record = -1) const;
+    // Counts a step of Next: Row is whether it reached a row.
+    bool CountRow(bool row) {
+        if (row) ++FRecordNumber;
+        return row;
+    }
+    void ResetRowCount() { FRecordNumber = 0; }
 
     std::vector<TColumnInfo> FColumns; // in statement order
     QString FSubject;                  // what the cursor reads, for messages
     QString FDatabase;                 // the database's description, for messages
+
+private:
+    int64_t FRecordNumber = 0; // the current row's number; 0 before the first
 };
 
 class PIVRA_CORE_EXPORT TEngineConnection {

@@ -15,6 +15,9 @@ inline const QString kReadFailed = QStringLiteral("Cannot read %s in database \"
 inline const QString kStatementFailed = QStringLiteral("Statement failed in database \"%s\": %s");
 inline const QString kConversionFailed =
     QStringLiteral("Value '%s' of field \"%s\" in %s of database \"%s\" is not a valid %s");
+// The same naming the row, counted from 1 in the order the statement gives them.
+inline const QString kConversionFailedInRecord = QStringLiteral(
+    "Value '%s' of field \"%s\" in record %s of %s of database \"%s\" is not a valid %s");
 inline const QString kMoreThanOneStatement = QStringLiteral("more than one statement given");
 // A query's statement that would change the database; the placeholder is the statement.
 inline const QString kStatementWrites =

@@ -131,6 +131,7 @@ private:
     // The columns of a described portal or of a streamed statement's first result.
     void DescribeResult(const PGresult* description, bool mayQuery);
     bool NextStreamed();
+    bool NextFetched(); // the next row of the server-side cursor's batches
 
     TPostgresConnection& FConnection;
     QString FName;                       // the server-side cursor's name
@@ -222,7 +223,10 @@ bool TPostgresCursor::NextStreamed() {
 }
 
 bool TPostgresCursor::Next() {
-    if (FStreamed) return NextStreamed();
+    return CountRow(FStreamed ? NextStreamed() : NextFetched());
+}
+
+bool TPostgresCursor::NextFetched() {
     if (FBatch && FRow + 1 < PQntuples(FBatch.get())) {
         ++FRow;
         return true;
@@ -247,6 +251,7 @@ void TPostgresCursor::Rewind() {
     FBatch.reset();
     FRow = -1;
     FExhausted = false;
+    ResetRowCount();
     if (!FConnection.Run("CLOSE " + FName, error) || !FConnection.Run(FDeclareSql, error))
         RaiseRead(error);
 }

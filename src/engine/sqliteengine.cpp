@@ -75,7 +75,8 @@ public:
 
     ~TSqliteCursor() override { DropLookahead(); }
 
-    bool Next() override {
+    bool Next() override { return CountRow(Step()); }
+    bool Step() {
         if (FPeeked) {
             FPeeked = false;
             return FAtRow;
@@ -99,6 +100,7 @@ public:
     }
     void Rewind() override {
         DropLookahead();
+        ResetRowCount();
         sqlite3_reset(FStmt.get());
         FPeeked = false;
         FAtRow = false;
@@ -180,7 +182,7 @@ void TSqliteCursor::DescribeColumns() {
         FColumns.push_back(std::move(info));
     }
     if (!needFirstRow) return;
-    Next();
+    Step(); // not a row read yet: the first Next returns it
     FPeeked = true;
     std::vector<int> nullFirst;
     for (int i = 0; i < count; ++i) {

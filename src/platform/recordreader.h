@@ -76,11 +76,17 @@ public:
             value.State = present ? TDateTimeRead::Value : TDateTimeRead::Null;
         }
     }
-    [[noreturn]] virtual void RaiseDateTimeText(int Column, std::string_view Text) const {
+    // Record is the number of the record holding Text (RecordNumber when it was read), for
+    // loops that parse it after the reader moved on.
+    [[noreturn]] virtual void RaiseDateTimeText(int Column, std::string_view Text,
+                                                int64_t Record) const {
         // Only readers that hand over texts reach this; theirs names the column and the value.
         throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time")
                                  .arg(QString::fromUtf8(Text.data(), qsizetype(Text.size()))));
     }
+    // The number of the current record, the first being 1; 0 where the reader does not count
+    // them (or stands before the first).
+    virtual int64_t RecordNumber() const { return 0; }
 };
 
 // Where a block read puts one column's values: a record's value at the record's place in the

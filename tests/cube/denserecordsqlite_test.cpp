@@ -143,11 +143,13 @@ TEST_P(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
     EXPECT_GT(byRecord.RowCount(), 400);
     EXPECT_EQ(StoreRows(byRecords), StoreRows(byRecord));
 
-    // A text that is no date, far from the first block: the error the record loop raises.
+    // A text that is no date, far from the first block: the error the record loop raises, which
+    // names the record (parsed in a later merge, the grouping's text was named by where the
+    // cursor stood then).
     for (const char* bad : {"2003-02-30 10:00:00", ""}) {
         SCOPED_TRACE(bad);
         db.Execute(QStringLiteral("UPDATE t SET D = '%1' WHERE rowid = 20001").arg(bad));
-        expectSameError(QStringLiteral("'%1'").arg(bad));
+        expectSameError(QStringLiteral("'%1' of field \"D\" in record 20001 of ").arg(bad));
     }
     // A later record's value that does not read: the bad date of a record before it, kept for
     // the merge, still comes first, from the same buffer or from the one merged meanwhile.
@@ -157,7 +159,7 @@ TEST_P(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
         db.Execute(QStringLiteral("UPDATE t SET M = 'no money' WHERE rowid = %1").arg(later));
         expectSameError("'2003-02-30 10:00:00'");
         db.Execute("UPDATE t SET D = '2003-01-30 10:00:00' WHERE rowid = 20001");
-        expectSameError("'no money'");
+        expectSameError(QStringLiteral("'no money' of field \"M\" in record %1 of ").arg(later));
         db.Execute(QStringLiteral("UPDATE t SET M = 1 WHERE rowid = %1").arg(later));
     }
     // An integer key past its field's range, far from the first block: the field's error.

@@ -207,8 +207,8 @@ TEST_P(EngineConnectionTest, ValueThatDoesNotConvertNamesItsField) {
     auto cursor = Db().OpenQuery(QStringLiteral("SELECT 'abc' AS word"));
     ASSERT_TRUE(cursor->Next());
     EXPECT_EQ(Text(MessageOf<EDatabaseError>([&] { cursor->AsInt64(0); })),
-              "Value 'abc' of field \"word\" in query of database \"" + Text(Db().Description()) +
-                  "\" is not a valid integer");
+              "Value 'abc' of field \"word\" in record 1 of query of database \"" +
+                  Text(Db().Description()) + "\" is not a valid integer");
     EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { cursor->AsDateTime(0); })),
                 HasSubstr("is not a valid date and time"));
     EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { cursor->AsCurrency(0); })),
@@ -283,8 +283,9 @@ TEST(SqliteConnection, DatesAsTextOrDateTimeNumbers) {
         EXPECT_DOUBLE_EQ(cursor->AsDateTime(0), i == 2 ? 37622.0 : 37622.5) << "row " << i;
     }
     ASSERT_TRUE(cursor->Next());
-    EXPECT_THAT(Text(MessageOf<EDatabaseError>([&] { cursor->AsDateTime(0); })),
-                AllOf(HasSubstr("'not a date'"), HasSubstr("field \"v\" in table \"d\"")));
+    EXPECT_THAT(
+        Text(MessageOf<EDatabaseError>([&] { cursor->AsDateTime(0); })),
+        AllOf(HasSubstr("'not a date'"), HasSubstr("field \"v\" in record 5 of table \"d\"")));
 }
 
 TEST(SqliteConnection, ExpressionColumnsTakeTheTypeOfTheirFirstValue) {

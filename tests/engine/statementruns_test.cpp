@@ -135,8 +135,42 @@ TEST_F(StatementRuns, AFractionInAnIntegerColumnIsRefusedNotRounded) {
     } catch (const EDatabaseError& e) {
         message = e.Message().toStdString();
     }
-    EXPECT_THAT(message, HasSubstr("Value '2.5' of field \"n\""));
+    EXPECT_THAT(message, HasSubstr("Value '2.5' of field \"n\" in record 5 of table \"t\""));
     EXPECT_THAT(message, HasSubstr("is not a valid integer"));
+}
+
+// The row a value that does not convert stands in is counted in the statement's order, from
+// the row the column types were looked ahead in to the rows after a rewind.
+TEST_F(StatementRuns, AValueThatDoesNotConvertNamesItsRecord) {
+    Db.Execute(QStringLiteral("INSERT INTO t VALUES ('d', 2.5)"));
+    const struct {
+        const char* Sql;
+        int Record;
+    } cases[] = {
+        {"SELECT n FROM t ORDER BY n DESC", 3},
+        {"SELECT k, n FROM t", 5},
+        // The first row is stepped to type the untyped column: it still is record 1.
+        {"SELECT k, n + 0 AS n FROM t WHERE k <> 'b'", 4},
+        // Typed from rows looked ahead past the first, nulls.
+        {"SELECT CASE WHEN n < 3 THEN NULL ELSE 1 END AS x, n FROM t", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Sql);
+        auto cursor = Db.Connection().OpenQuery(QString::fromUtf8(c.Sql));
+        const int n = cursor->FindColumn(QStringLiteral("n"));
+        for (int round = 0; round < 2; ++round) {
+            QString message = QStringLiteral("nothing raised");
+            try {
+                while (cursor->Next())
+                    cursor->AsInt64(n);
+            } catch (const EDatabaseError& e) {
+                message = e.Message();
+            }
+            EXPECT_THAT(message.toStdString(), HasSubstr("Value '2.5' of field \"n\" in record " +
+                                                         std::to_string(c.Record) + " of query"));
+            cursor->Rewind();
+        }
+    }
 }
 
 // A reader no longer fails at once with "database is locked" while a writer holds the file for
