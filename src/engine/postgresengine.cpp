@@ -704,8 +704,11 @@ TPostgresConnection::OpenStreamed(const QString& sql, const QStringList& paramet
     }
     PQsetSingleRowMode(FConn);
     try {
-        if (!AwaitResult(whileWaiting)) fail(FLostError);
+        // A cancel that the server did not answer (a stopped server process) is still the
+        // user's: it comes before the connection given up.
+        const bool answered = AwaitResult(whileWaiting);
         RaiseIfCanceled();
+        if (!answered) fail(FLostError);
     } catch (...) {
         EndStream(true, true);
         throw;
@@ -722,8 +725,9 @@ TPostgresConnection::OpenStreamed(const QString& sql, const QStringList& paramet
 
 TPostgresConnection::TResult TPostgresConnection::NextStreamResult() {
     // Each row is waited for as a statement is: never for ever.
-    if (!FConn || !AwaitResult()) throw EDatabaseError(FLostError);
+    const bool answered = FConn && AwaitResult();
     RaiseIfCanceled();
+    if (!answered) throw EDatabaseError(FLostError);
     return TResult(PQgetResult(FConn), &PQclear);
 }
 

@@ -7,7 +7,9 @@
 
 #include "cube/pivracube.h"
 #include "cube/progressdialog.h"
+#include "engine/database.h"
 #include "engine/enginetestdatabase.h"
+#include "engine/postgresengine.h"
 #include "engine/query.h"
 #include "engine/table.h"
 #include "platform/datetime.h"
@@ -15,7 +17,10 @@
 #include "support/qstringprinter.h"
 
 #include <chrono>
+#include <csignal>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace pivra {
 
@@ -53,6 +58,17 @@ protected:
         }
         map.Items(1)->SetBinType(Bin);
         Cube.SetDimensionMap(&map);
+    }
+    // Opens Slow over the view slow_sales (CreateSlowSales) for a cube grouped on the server by
+    // years, whose rows become slow once it is open and counted.
+    void OpenSlowly(TTable& Slow) {
+        Slow.SetDatabaseName(Db.DatabaseName());
+        Slow.SetTableName(QStringLiteral("slow_sales"));
+        SetMap(binYear);
+        Cube.SetServerGrouping(sgAlways);
+        Slow.Open();
+        Slow.RecordCount(); // counted while the statement is quick
+        Slow.DBHandle()->Execute(QStringLiteral("SET pivra.slow = 'on'"));
     }
     QString BuildMessage() {
         return MessageOf<Exception>([&] {
@@ -131,22 +147,21 @@ private:
     mutable std::chrono::milliseconds FTime{0};
 };
 
-// The server's statement sleeps for ten minutes in each row once the session is told to; a cancel
-// request that the server honours ends it at once.
-TEST_F(CubeServerGrouping, ACancelWhileTheServerGroupsStopsTheServersStatement) {
+// A view whose rows each sleep for ten minutes once the session sets pivra.slow to 'on'.
+void CreateSlowSales(TEngineTestDatabase& Db) {
     Db.Execute(QStringLiteral(
         "CREATE FUNCTION slow(x numeric) RETURNS numeric VOLATILE LANGUAGE sql AS $$ "
         "SELECT CASE WHEN current_setting('pivra.slow', true) = 'on' "
         "THEN x + 0 * length(pg_sleep(600)::text) ELSE x END $$;"
         "CREATE VIEW slow_sales AS SELECT k, day, slow(amount) AS amount FROM sales"));
+}
+
+// The server's statement sleeps for ten minutes in each row once the session is told to; a cancel
+// request that the server honours ends it at once.
+TEST_F(CubeServerGrouping, ACancelWhileTheServerGroupsStopsTheServersStatement) {
+    CreateSlowSales(Db);
     TTable query;
-    query.SetDatabaseName(Db.DatabaseName());
-    query.SetTableName(QStringLiteral("slow_sales"));
-    SetMap(binYear);
-    Cube.SetServerGrouping(sgAlways);
-    query.Open();
-    query.RecordCount(); // counted while the statement is quick
-    query.DBHandle()->Execute(QStringLiteral("SET pivra.slow = 'on'"));
+    OpenSlowly(query);
     TCancelWhileServerGroups events;
     TUiServiceScope<TEventService> scope(events);
     const auto start = std::chrono::steady_clock::now();
@@ -163,6 +178,85 @@ TEST_F(CubeServerGrouping, ACancelWhileTheServerGroupsStopsTheServersStatement) 
     query.DBHandle()->Execute(QStringLiteral("SET pivra.slow = 'off'"));
     query.First();
     EXPECT_FALSE(query.Eof());
+}
+
+using TClock = std::chrono::steady_clock;
+
+double SecondsSince(TClock::time_point Start) {
+    return std::chrono::duration<double>(TClock::now() - Start).count();
+}
+
+// At the first event of the server's stage, stops the server process of the connection
+// (SIGSTOP), so that it answers neither the statement nor a cancel, and, when asked to, presses
+// Cancel at once; the process goes on (SIGCONT) when this goes.
+class TStopWhileServerGroups : public TEventService {
+public:
+    TStopWhileServerGroups(int BackendPid, bool Cancel) : FPid(BackendPid), FCancel(Cancel) {}
+    ~TStopWhileServerGroups() override {
+        if (Stopped) ::kill(FPid, SIGCONT);
+    }
+    void ProcessMessages() override {
+        if (!ProgressDialog() || ProgressDialog()->Caption() != ProgressMessages::ServerGrouping())
+            return;
+        if (!Stopped) Stopped = FPid > 0 && ::kill(FPid, SIGSTOP) == 0;
+        if (Stopped && FCancel && !CanceledAt) {
+            CanceledAt = TClock::now();
+            ProgressDialog()->CancelButtonClick();
+        }
+    }
+    std::chrono::milliseconds Now() const override {
+        FTime += TProgressDialog::EventInterval;
+        return FTime;
+    }
+    bool Stopped = false;
+    std::optional<TClock::time_point> CanceledAt;
+
+private:
+    int FPid;
+    bool FCancel;
+    mutable std::chrono::milliseconds FTime{0};
+};
+
+// The grouped statement streams its rows without a cursor, and is waited for as every statement
+// is: a server process that stops while it groups is given up shortly after the statement
+// timeout, and Cancel ends the wait within a second, as the user's cancel.
+TEST_F(CubeServerGrouping, AServerStoppedWhileItGroupsIsGivenUpAtTheTimeoutOrByCancel) {
+    CreateSlowSales(Db);
+    const struct {
+        const char* Name;
+        bool Cancel;
+        int StatementTimeout;
+    } cases[] = {{"statement timeout", false, 1}, {"cancel", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDatabase database; // a connection of its own: the stopped one is given up
+        database.SetDatabaseName(Db.DatabaseName());
+        database.SetStatementTimeout(c.StatementTimeout);
+        TTable slow;
+        OpenSlowly(slow);
+        QString message;
+        double seconds = 0;
+        {
+            TStopWhileServerGroups events(
+                static_cast<TPostgresConnection*>(slow.DBHandle())->BackendPid(), c.Cancel);
+            TUiServiceScope<TEventService> scope(events);
+            const auto start = TClock::now();
+            message = MessageOf<Exception>([&] { Cube.SetDataSet(&slow); });
+            seconds = SecondsSince(events.CanceledAt.value_or(start));
+            if (!events.Stopped) GTEST_SKIP() << "the server process cannot be stopped from here";
+        }
+        EXPECT_FALSE(Cube.Active());
+        if (c.Cancel) {
+            EXPECT_EQ(message, kUserCanceled);
+            EXPECT_LT(seconds, 1.0 + 1.0) << "more than a second after the cancel";
+        } else {
+            EXPECT_THAT(message.toStdString(),
+                        ::testing::HasSubstr("the server did not answer within the statement "
+                                             "timeout of 1 s"));
+            EXPECT_LT(seconds, 1 + 2 + 1 + 3.0);
+        }
+        Cube.SetDataSet(nullptr);
+    }
 }
 
 } // namespace

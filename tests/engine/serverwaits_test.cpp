@@ -15,6 +15,7 @@
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace pivra {
 
@@ -144,7 +145,8 @@ TEST_F(ServerWaits, AStoppedServerIsGivenUpShortlyAfterTheStatementTimeout) {
     if (!stopped.Stopped()) GTEST_SKIP() << "the server process cannot be stopped from here";
     auto query = Query(QStringLiteral("SELECT k, n FROM t"));
     const TOpenResult result = OpenFailing(*query);
-    EXPECT_THAT(result.Error, HasSubstr("the server did not answer within the statement timeout of 1 s"));
+    EXPECT_THAT(result.Error,
+                HasSubstr("the server did not answer within the statement timeout of 1 s"));
     EXPECT_LT(result.Seconds, 10.0);
 }
 
@@ -192,6 +194,33 @@ TEST_F(ServerWaits, ACancelEndsTheWaitForAStoppedServerWithinASecond) {
     const TOpenResult result = OpenFailing(*query);
     EXPECT_TRUE(result.Canceled) << result.Error;
     EXPECT_LT(result.Seconds, 0.3 + 1.0 + 1.0) << "more than a second after the cancel";
+}
+
+// The statement that server grouping streams without a cursor waits as the cursors' do: a cancel
+// that a stopped server process cannot answer ends the wait within a second, as the user's
+// cancel (not as the connection given up).
+TEST_F(ServerWaits, ACancelEndsTheWaitOfAStreamedStatementForAStoppedServerWithinASecond) {
+    Database.Open();
+    auto* server = static_cast<TPostgresConnection*>(Database.Handle());
+    // Stopped once the statement is sent and waited for (not while its transaction begins).
+    std::optional<TStoppedBackend> stopped;
+    const auto stopOnce = [&] {
+        if (!stopped) stopped.emplace(Database);
+    };
+    const TCancelAfter cancel(std::chrono::milliseconds(300));
+    const auto start = TClock::now();
+    std::string error = "(opened)";
+    try {
+        server->OpenStreamed(QStringLiteral("SELECT 'x' AS k, pg_sleep(30) AS v"), {}, stopOnce);
+    } catch (const EUserCanceled&) {
+        error.clear();
+    } catch (const EDatabaseError& e) {
+        error = e.Message().toStdString();
+    }
+    if (!stopped || !stopped->Stopped())
+        GTEST_SKIP() << "the server process cannot be stopped from here";
+    EXPECT_EQ(error, "") << "not the user's cancel";
+    EXPECT_LT(SecondsSince(start), 0.3 + 1.0 + 1.0) << "more than a second after the cancel";
 }
 
 } // namespace
