@@ -17,7 +17,7 @@ if ! command -v clang++ >/dev/null; then
     exit 1
 fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPIVRA_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++ -DPIVRA_FUZZ=ON \
     -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" \
     -DPIVRA_BUILD_TESTS=OFF -DPIVRA_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz --target pivra_form_fuzz pivra_csv_fuzz -j "${PIVRA_JOBS:-3}"
@@ -29,11 +29,17 @@ cp tests/fuzz/csvcorpus/*.csv build-fuzz/csv-corpus/
 # Qt's own allocations at exit are not the readers' leaks.
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Each target runs its time even when the one before it found something.
+status=0
 for target in form csv; do
     extra=()
     [[ $target == form ]] && extra=(-dict=tests/fuzz/form.dict)
     echo "fuzz.sh: pivra_${target}_fuzz for ${seconds} s"
     "build-fuzz/tests/fuzz/pivra_${target}_fuzz" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=4096 "${extra[@]}" -artifact_prefix="build-fuzz/findings/${target}-" \
-        -print_final_stats=1 "build-fuzz/${target}-corpus"
+        -print_final_stats=1 "build-fuzz/${target}-corpus" || status=1
 done
+if [[ $status != 0 ]]; then
+    echo "fuzz.sh: findings in build-fuzz/findings/" >&2
+fi
+exit "$status"

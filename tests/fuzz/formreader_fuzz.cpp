@@ -1,7 +1,8 @@
 // libFuzzer target of the form reader: each input is read as the text of the demo's main form
 // (a TForm1 with every class the demo registers: the controls, the database components, the
 // cube with its dimension map, the source with its pivot state). A read error is an answer; a
-// crash, a sanitizer's report, a hang or a written form that does not read back is a finding.
+// crash, a sanitizer's report, a hang or a written form that does not read back as it was
+// written is a finding.
 //
 // Built by scripts/fuzz.sh with clang (-fsanitize=fuzzer,address,undefined); not part of CI.
 
@@ -39,13 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     } catch (const pivra::Exception&) {
         return 0; // refused with a message: what a bad form gets
     }
-    // What the writer writes, the reader reads.
+    // What the writer writes, the reader reads, and writes again as it was.
+    QString rewritten;
     try {
         auto again = std::make_unique<pivra::TForm1>();
         again->ReadForm(written);
+        rewritten = pivra::WriteComponentToText(again.get());
     } catch (const pivra::Exception& e) {
         std::fprintf(stderr, "a written form does not read back: %s\n%s\n", e.what(),
                      written.toUtf8().constData());
+        std::abort();
+    }
+    if (rewritten != written) {
+        std::fprintf(stderr, "a written form reads back as another:\n%s\n----\n%s\n",
+                     written.toUtf8().constData(), rewritten.toUtf8().constData());
         std::abort();
     }
     return 0;
