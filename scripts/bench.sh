@@ -15,6 +15,9 @@
 #                                     processors and with PIVRA_THREADS=1 against a bare
 #                                     split-and-parse loop, with its peak memory against the
 #                                     columns)
+#   scripts/bench.sh drillthrough     the records behind a cell of a cube over the 10M orders
+#                                     file (ReadRecordsOf) against the same statements stepped by
+#                                     SQLite alone
 #   scripts/bench.sh tablescan        one of them
 #   scripts/bench.sh scaling          `pivra cube` over the orders file against the bare loop with
 #                                     1, 2, 4, 8 and all processors (taskset; PIVRA_THREADS=1 as
@@ -37,7 +40,7 @@ while [[ $# -gt 0 ]]; do
     which+=("$1")
     shift
 done
-[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli csvread pivotsource viewexport gridpaint graph demo)
+[[ ${#which[@]} -gt 0 ]] || which=(tablescan groupingstore cubebuild cubecli csvread pivotsource drillthrough viewexport gridpaint graph demo)
 
 # With the widgets: the grid and graph benchmarks paint offscreen, with no display.
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVRA_CORE_ONLY=OFF >/dev/null
