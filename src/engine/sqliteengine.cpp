@@ -566,21 +566,21 @@ bool TSqliteConnection::RowidBounds(const QString& tableName, QString& rowidName
             break;
         }
     if (columns.isEmpty() || rowidName.isEmpty()) return false;
-    sqlite3_stmt* bounds = nullptr;
-    bool found = false;
-    // A view or a table without rowids has no such column: the statement does not prepare.
-    if (sqlite3_prepare_v2(FDb,
-                           ("SELECT min(" + rowidName + "), max(" + rowidName + ") FROM " + quoted)
-                               .toUtf8()
-                               .constData(),
-                           -1, &bounds, nullptr) == SQLITE_OK &&
-        sqlite3_step(bounds) == SQLITE_ROW && sqlite3_column_type(bounds, 0) == SQLITE_INTEGER) {
-        least = sqlite3_column_int64(bounds, 0);
-        greatest = sqlite3_column_int64(bounds, 1);
-        found = true;
-    }
-    sqlite3_finalize(bounds);
-    return found;
+    // Each bound by a statement of its own: SQLite seeks the one end of the rowid tree for a
+    // lone min() or max(), where both in one statement scan the whole table.
+    const auto bound = [&](const char* Aggregate, int64_t& Value) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql =
+            (QLatin1String(Aggregate) + "(" + rowidName + ") FROM " + quoted).toUtf8();
+        // A view or a table without rowids has no such column: the statement does not prepare.
+        const bool found =
+            sqlite3_prepare_v2(FDb, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER;
+        if (found) Value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return found;
+    };
+    return bound("SELECT min", least) && bound("SELECT max", greatest);
 }
 
 std::unique_ptr<TEngineCursor> TSqliteConnection::OpenTableRange(const QString& tableName,
