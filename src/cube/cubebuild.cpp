@@ -6,12 +6,14 @@
 #include "cube/cachestructures.h"
 #include "cube/cellindexbuild.h"
 #include "cube/cubebuildmessages.h"
+#include "cube/densecells.h"
 #include "cube/groupingpath.h"
 #include "cube/pivracube.h"
 #include "cube/recordscan.h"
 #include "cube/rowaggregation.h"
 #include "cube/servergrouping.h"
 #include "cube/summary.h"
+#include "dimmap/dimensionitem.h"
 #include "dimmap/mapderivation.h"
 #include "platform/dataset.h"
 #include "platform/exceptions.h"
@@ -80,6 +82,23 @@ void CheckFloatSums(const TDataCache& Cache) {
     }
 }
 
+// A map with nothing binned and every item loaded is scanned one data row per record, rows that
+// the aggregation then sorts and merges by key. Grouped by key, its records make the same rows
+// one per combination at once: where each loaded dimension is a number, a date, a currency
+// value or a Boolean, whose keys the grouping orders and tells apart as the dimension's values.
+bool GroupsUnbinnedByKey(const TCubeDims& Map, const TDataSet& DataSet) {
+    const int fields = std::min(DataSet.FieldCount(), Map.Count());
+    for (int f = 0; f < fields; ++f) {
+        const TCubeDim& item = *Map.Items(f);
+        if (!item.Active() || item.DimensionType() != dimDimension) continue;
+        const auto type = uint16_t(FieldVarType(DataSet.Fields(f)->DataType()));
+        if (!(type == varSingle || type == varDouble || type == varDate || type == varCurrency ||
+              type == varBoolean || PivraDense::IsIntegerVarType(type)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void TCustomDataStore::BuildCube() {
@@ -105,7 +124,10 @@ void TCustomDataStore::BuildCube() {
         };
     const TServerGroupingPlan server =
         ChooseServerGrouping(FServerGrouping, map, *dataSet, fieldsMatch);
-    const bool grouped = FUseGrouping || !server.Sql.isEmpty();
+    // UseGrouping stays as the map sets it: this grouping gives the scan's rows.
+    const bool unbinned =
+        !FUseGrouping && server.Sql.isEmpty() && GroupsUnbinnedByKey(map, *dataSet);
+    const bool grouped = FUseGrouping || !server.Sql.isEmpty() || unbinned;
     // A count over the fields of a table counts its records; a query's count column is
     // delivered already counted.
     TDataSetFacts facts = DataSetFactsOf(*dataSet, !dataSet->IsSQLQuery(), !grouped);
@@ -119,8 +141,9 @@ void TCustomDataStore::BuildCube() {
     const TCapacityErrorEvent onLowCapacity = LowCapacityHandler();
     if (!server.Sql.isEmpty())
         GroupOnServer(*FDataCache, map, *dataSet, server, facts, builders, compare, onLowCapacity);
-    else if (FUseGrouping)
-        GroupRecords(*FDataCache, map, *dataSet, facts, builders, compare, onLowCapacity);
+    else if (FUseGrouping || unbinned)
+        GroupRecords(*FDataCache, map, *dataSet, facts, builders, compare, onLowCapacity,
+                     unbinned ? TGroupingInput::UnbinnedRecords : TGroupingInput::Records);
     else
         ScanRecords(*FDataCache, map, *dataSet, facts, builders, onLowCapacity);
     CopyBuilders(*FDataCache, builders, compare, onLowCapacity);

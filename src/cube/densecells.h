@@ -23,6 +23,7 @@ class TCubeDim;
 namespace PivraDense {
 
 constexpr int kMaxCellBits = 22;                      // the dense array holds at most 4M cells
+constexpr int kMaxManyRecordsCellBits = 24;           // or 16M, where the records are many
 constexpr int64_t kMaxDirectSpan = 1 << 20;           // values a key's direct array covers at most
 constexpr size_t kBlock = 1024;                       // records encoded and added per block
 constexpr double kLargestDirect = 4503599627370496.0; // 2^52: a double beyond is never direct
@@ -41,6 +42,16 @@ struct PIVRA_CORE_EXPORT TColumnData {
     const int64_t* Integers = nullptr;
     bool HasNulls = true; // some value may be null: the loops test each one
 };
+
+// The bits of the cells an array over Records records may take: beyond kMaxCellBits where the
+// records outnumber half the cells, whose 9 bytes a cell (a sum) cost less than the grouping
+// store's row and probes for each combination they would otherwise make.
+inline int CellBitsForRecords(int64_t Records) {
+    int bits = kMaxCellBits;
+    while (bits < kMaxManyRecordsCellBits && (int64_t(1) << bits) < Records * 2)
+        ++bits;
+    return bits;
+}
 
 inline bool IsIntegerVarType(uint16_t Type) {
     return Type == varSmallint || Type == varInteger || Type == varByte || Type == varWord;

@@ -498,6 +498,7 @@ void TDenseRecords::ReadAll(TDataSet& DataSet, const std::function<void()>& Post
             return;
         }
     }
+    if (F->Active) F->Cells->SetMaxCellBits(CellBitsForRecords(DataSet.RecordCountEstimate()));
     const auto passed = [&](size_t Records) {
         const size_t again = std::min(Records, passedSoFar);
         passedSoFar -= again;

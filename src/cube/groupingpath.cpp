@@ -344,7 +344,8 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
                   const TCapacityErrorEvent& OnLowCapacity, TGroupingInput Input) {
     const bool serverGroups = Input == TGroupingInput::ServerGroups;
     if (!serverGroups)
-        BeginProgressStage(ProgressMessages::Grouping(),
+        BeginProgressStage(Input == TGroupingInput::UnbinnedRecords ? ProgressMessages::Searching()
+                                                                    : ProgressMessages::Grouping(),
                            ProgressRange(DataSet.RecordCountEstimate()));
     std::vector<TKeyColumn> keys;
     std::vector<TSumColumn> sums;

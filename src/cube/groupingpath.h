@@ -37,7 +37,11 @@ class TDataSet;
 // servergrouping.h): the date bins are binned already (set bins are not), each count is a count
 // to add, integer sums are read as 64-bit integers, and no stage "群組資料中 ..." is begun (the
 // caller's stage stays until the rows are read).
-enum class TGroupingInput { Records, ServerGroups };
+//
+// With Input UnbinnedRecords the records are those of a map the record scan would read (nothing
+// binned, every item loaded): grouped by key into the rows the scan's aggregation would make,
+// under the scan's caption "搜尋資料中...".
+enum class TGroupingInput { Records, ServerGroups, UnbinnedRecords };
 PIVRA_CORE_EXPORT void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet,
                                     const TDataSetFacts& Facts, TBuilderDims& Builders,
                                     const TStringArray::TCompareProc& EngineCompare = {},

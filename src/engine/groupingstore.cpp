@@ -393,6 +393,24 @@ void TGroupingStore::Sort() {
     }
     FSorted = true;
     std::vector<uint64_t>().swap(FTable); // no more inserts: free the hash table
+    PlaceRowsInOrder();
+}
+
+// Many rows read back through the order would each be a cache miss: moved into it once, where
+// the loop does nothing else, the misses overlap, and the read-back walks memory in order.
+void TGroupingStore::PlaceRowsInOrder() {
+    const size_t width = RowWidth(), sums = FSumTypes.size();
+    std::vector<uint64_t> rows(FOrder.size() * width);
+    std::vector<uint8_t> nulls(FOrder.size() * sums);
+    for (size_t r = 0; r < FOrder.size(); ++r) {
+        const size_t group = FOrder[r];
+        std::copy_n(&FRows[group * width], width, &rows[r * width]);
+        std::copy_n(&FSumNulls[group * sums], sums, &nulls[r * sums]);
+    }
+    FRows.swap(rows);
+    FSumNulls.swap(nulls);
+    std::iota(FOrder.begin(), FOrder.end(), 0u);
+    std::vector<uint32_t>().swap(FGroupHashes); // of the rows as inserted: no longer needed
 }
 
 void TGroupingStore::Clear() {

@@ -199,6 +199,7 @@ private:
     void SortFixed(const std::vector<uint64_t>& sortable);
     void SortGeneral(const std::vector<uint64_t>& sortable);
     std::vector<uint64_t> SortableKeys() const;
+    void PlaceRowsInOrder();
     uint32_t GroupOf(int64_t row, int column, bool sum) const;
 
     std::vector<uint16_t> FKeyTypes;  // Variant type code per key column
