@@ -7,6 +7,7 @@
 #include "cube/pivracube.h"
 
 #include <QStringList>
+#include <charconv>
 #include <vector>
 
 namespace pivra {
@@ -28,6 +29,12 @@ void PrintCells(TCustomDataStore& Cube, TPrint&& Print) {
         first = false;
     });
     Cube.DataCache().ResetTotals(); // the marks the walks left belong to no current summary
+}
+
+void AppendInteger(QString& Text, int Value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
+    Text += QLatin1String(digits, end - digits);
 }
 
 QStringList DimensionNames(TCustomDataStore& Cube) {
@@ -70,17 +77,29 @@ void WriteCubeJson(TCustomDataStore& Cube, QTextStream& Out) {
     for (int s = 0; s < summaries.size(); ++s)
         Out << (s ? "," : "") << JsonString(summaries[s]);
     Out << "],\"cells\":[";
+    // The cells' text gathers in a buffer written out in large pieces: a cube may list millions.
+    QString cells;
+    constexpr qsizetype kFlushAt = 1 << 10;
+    cells.reserve(kFlushAt + 1024);
     PrintCells(Cube,
                [&](const TSmallIntArray& Coord, const std::vector<Variant>& Values, bool First) {
-                   Out << (First ? "" : ",") << "{\"coord\":[";
-                   for (int32_t d = 0; d < Coord.Count(); ++d)
-                       Out << (d ? "," : "") << Coord.Items(d);
-                   Out << "],\"values\":[";
-                   for (size_t s = 0; s < Values.size(); ++s)
-                       Out << (s ? "," : "") << ValueText(Values[s], true);
-                   Out << "]}";
+                   cells += First ? QLatin1String("{\"coord\":[") : QLatin1String(",{\"coord\":[");
+                   for (int32_t d = 0; d < Coord.Count(); ++d) {
+                       if (d) cells += QChar(',');
+                       AppendInteger(cells, Coord.Items(d));
+                   }
+                   cells += QLatin1String("],\"values\":[");
+                   for (size_t s = 0; s < Values.size(); ++s) {
+                       if (s) cells += QChar(',');
+                       cells += ValueText(Values[s], true);
+                   }
+                   cells += QLatin1String("]}");
+                   if (cells.size() >= kFlushAt) {
+                       Out << cells;
+                       cells.clear();
+                   }
                });
-    Out << "]}\n";
+    Out << cells << "]}\n";
 }
 
 void WriteCubeCsv(TCustomDataStore& Cube, QTextStream& Out) {

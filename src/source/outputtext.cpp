@@ -13,15 +13,29 @@ namespace {
 
 // Ten-thousandths as an exact decimal: 123400 -> "12.34".
 QString CurrencyText(int64_t TenThousandths) {
+    // Written into a buffer of its own: a cube's listing writes one per cell.
     const bool negative = TenThousandths < 0;
-    const uint64_t magnitude =
+    uint64_t magnitude =
         negative ? uint64_t(0) - uint64_t(TenThousandths) : uint64_t(TenThousandths);
-    QString text = QString::number(magnitude / 10000);
-    QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QChar('0'));
-    while (fraction.endsWith(QChar('0')))
-        fraction.chop(1);
-    if (!fraction.isEmpty()) text += QChar('.') + fraction;
-    return negative ? QChar('-') + text : text;
+    char text[32];
+    char* end = text + sizeof text;
+    char* at = end;
+    uint64_t fraction = magnitude % 10000;
+    if (fraction != 0) { // four digits, the trailing zeros left out
+        int digits = 4;
+        for (; fraction % 10 == 0; --digits)
+            fraction /= 10;
+        for (; digits > 0; --digits, fraction /= 10)
+            *--at = char('0' + fraction % 10);
+        *--at = '.';
+    }
+    magnitude /= 10000;
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) *--at = '-';
+    return QString::fromLatin1(at, end - at);
 }
 
 // A date-time number as ISO-8601: the date alone when it has no time of day.
