@@ -3,6 +3,7 @@
 #include "engine/enginemessages.h"
 #include "engine/valuetext.h"
 #include "platform/exceptions.h"
+#include "platform/rounding.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -337,7 +338,7 @@ inline bool TSqliteCursor::ReadCurrency(int column, int64_t& value) const {
     sqlite3_value* v = Value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT: {
-        const double scaled = std::nearbyint(sqlite3_value_double(v) * 10000.0);
+        const double scaled = RoundToEven(sqlite3_value_double(v) * 10000.0);
         if (!(std::fabs(scaled) < 9.2233720368547758e18)) RaiseValue(column, "currency value");
         value = int64_t(scaled);
         return true;
@@ -355,8 +356,8 @@ inline bool TSqliteCursor::ReadCurrency(int column, int64_t& value) const {
     }
 }
 
-TRecordReader::TDateTimeRead TSqliteCursor::ReadDateTimeOrText(int column, TDateTime& value,
-                                                               std::string_view& text) const {
+inline TRecordReader::TDateTimeRead
+TSqliteCursor::ReadDateTimeOrText(int column, TDateTime& value, std::string_view& text) const {
     sqlite3_value* v = Value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT:
