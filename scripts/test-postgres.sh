@@ -16,6 +16,7 @@ pg_bin=${PIVRA_PG_BIN:-/usr/lib/postgresql/15/bin}
 pg_user=pivra-pg       # the unprivileged system account that owns the cluster when we are root
 pg_role=pivra          # the database superuser the tests connect as
 pg_dir=""              # the temporary folder of the running cluster; empty when none runs
+pg_port=""             # the port of the cluster _pg_start_cluster started last
 
 # Runs a command as the cluster's owner: the unprivileged account under root, else ourselves.
 _pg_as_owner() {
@@ -48,49 +49,77 @@ _pg_free_port() {
 
 stop_test_postgres() {
     [[ -n "$pg_dir" ]] || return 0
-    if [[ -f "$pg_dir/data/postmaster.pid" ]]; then
-        _pg_as_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -m immediate -w stop >/dev/null 2>&1 || true
-    fi
-    rm -rf "$pg_dir"
+    _pg_stop_cluster "$pg_dir"
     pg_dir=""
     unset PIVRA_PG_CONNINFO
 }
 
-start_test_postgres() {
-    [[ -x "$pg_bin/initdb" ]] || { echo "test-postgres: no PostgreSQL 15 in $pg_bin" >&2; return 1; }
-    _pg_ensure_owner_account
-    pg_dir=$(mktemp -d -t pivra-pg.XXXXXXXX)
-    trap stop_test_postgres EXIT
-    trap 'exit 130' INT TERM
-    chmod 700 "$pg_dir"
-    [[ $(id -u) -eq 0 ]] && chown "$pg_user" "$pg_dir"
-
-    local password
-    password=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-    (umask 077 && printf '%s\n' "$password" >"$pg_dir/initpw")
-    [[ $(id -u) -eq 0 ]] && chown "$pg_user" "$pg_dir/initpw"
-    _pg_as_owner "$pg_bin/initdb" -D "$pg_dir/data" -U "$pg_role" --pwfile="$pg_dir/initpw" \
-        --auth=scram-sha-256 --encoding=UTF8 --locale=C >"$pg_dir/initdb.log" 2>&1 ||
-        { cat "$pg_dir/initdb.log" >&2; return 1; }
-    rm -f "$pg_dir/initpw"
+# Makes a new cluster in the empty folder $1 (mode 700, the owner's) whose superuser $pg_role has
+# the password $2, and starts it on a free port of 127.0.0.1 with its unix socket in that folder;
+# sets pg_port. Extra server settings may follow ("-c name=value" ...).
+_pg_start_cluster() {
+    local dir=$1 password=$2
+    shift 2
+    (umask 077 && printf '%s\n' "$password" >"$dir/initpw")
+    [[ $(id -u) -eq 0 ]] && chown "$pg_user" "$dir/initpw"
+    _pg_as_owner "$pg_bin/initdb" -D "$dir/data" -U "$pg_role" --pwfile="$dir/initpw" \
+        --auth=scram-sha-256 --encoding=UTF8 --locale=C >"$dir/initdb.log" 2>&1 ||
+        { cat "$dir/initdb.log" >&2; return 1; }
+    rm -f "$dir/initpw"
 
     local port started=""
     for _ in 1 2 3 4 5; do
         port=$(_pg_free_port) || return 1
         # A throwaway cluster: durability settings off for speed.
-        if _pg_as_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w -t 60 \
-            -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$pg_dir \
+        if _pg_as_owner "$pg_bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+            -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$dir \
                 -c fsync=off -c synchronous_commit=off -c full_page_writes=off \
-                -c max_connections=200" start >/dev/null; then
+                -c max_connections=200 $*" start >/dev/null; then
             started=yes
             break
         fi
     done
-    [[ -n "$started" ]] || { echo "test-postgres: server did not start" >&2; tail -20 "$pg_dir/server.log" >&2; return 1; }
+    [[ -n "$started" ]] || { echo "test-postgres: server did not start" >&2; tail -20 "$dir/server.log" >&2; return 1; }
+    pg_port=$port
+}
 
-    (umask 077 && printf '127.0.0.1:%s:*:%s:%s\n' "$port" "$pg_role" "$password" >"$pg_dir/pgpass")
-    export PIVRA_PG_CONNINFO="host=127.0.0.1 port=$port user=$pg_role dbname=postgres passfile=$pg_dir/pgpass"
-    echo "== PostgreSQL test server on 127.0.0.1:$port"
+# Stops the cluster in folder $1, if it runs, and deletes the folder.
+_pg_stop_cluster() {
+    local dir=$1
+    if [[ -f "$dir/data/postmaster.pid" ]]; then
+        _pg_as_owner "$pg_bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+    fi
+    rm -rf "$dir"
+}
+
+# A new random password.
+_pg_new_password() {
+    head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9'
+}
+
+# A new empty temporary folder (mode 700) that the cluster's owner may use.
+_pg_new_folder() {
+    local dir
+    dir=$(mktemp -d -t "$1.XXXXXXXX")
+    chmod 700 "$dir"
+    [[ $(id -u) -eq 0 ]] && chown "$pg_user" "$dir"
+    echo "$dir"
+}
+
+start_test_postgres() {
+    [[ -x "$pg_bin/initdb" ]] || { echo "test-postgres: no PostgreSQL 15 in $pg_bin" >&2; return 1; }
+    _pg_ensure_owner_account
+    pg_dir=$(_pg_new_folder pivra-pg)
+    trap stop_test_postgres EXIT
+    trap 'exit 130' INT TERM
+
+    local password
+    password=$(_pg_new_password)
+    _pg_start_cluster "$pg_dir" "$password" || return 1
+
+    (umask 077 && printf '127.0.0.1:%s:*:%s:%s\n' "$pg_port" "$pg_role" "$password" >"$pg_dir/pgpass")
+    export PIVRA_PG_CONNINFO="host=127.0.0.1 port=$pg_port user=$pg_role dbname=postgres passfile=$pg_dir/pgpass"
+    echo "== PostgreSQL test server on 127.0.0.1:$pg_port"
 }
 
 # Run by hand: start a server, run the command with PIVRA_PG_CONNINFO set, stop the server.

@@ -24,6 +24,8 @@ source scripts/test-postgres.sh
 start_test_postgres
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
+echo "== sharded tests (three throwaway shards and a coordinator)"
+scripts/sharded-postgres.sh run build/tests/pivra_cli_tests --gtest_filter='ShardedGrouping.*'
 
 echo "== install and build the examples against the installed package"
 scripts/test-install.sh build --subproject
