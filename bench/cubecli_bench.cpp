@@ -1,17 +1,29 @@
 // `pivra cube` over the generated orders file against two references measured in the same run on
-// the same file: a bare SQLite loop that steps "SELECT CustNo, SaleDate, ItemsTotal FROM orders"
-// and reads the three columns, and SQLite's own GROUP BY of the same cells. The command runs as a
-// child process with the demo's map (CustNo, SaleDate by year, the sum of ItemsTotal), prints
+// the same file: a bare SQLite loop that steps "SELECT <the cube's columns> FROM orders" and reads
+// them, and SQLite's own GROUP BY of the same cells. The command runs as a child process, prints
 // every cell with its totals as JSON to /dev/null, and its peak memory is read from the child's
-// resource usage.
+// resource usage. The shape of the cube:
 //
-// The file is generated once into the data folder (orders-N.DB) and reused by later runs.
+//   demo    the demo's map: CustNo, SaleDate by year, the sum of ItemsTotal (1000 customers over
+//           ten years, 11,011 cells with the totals)
+//   months  three dimensions: CustNo, SaleDate by year and SaleMonth (the month's number, a column
+//           of its own), the sum of ItemsTotal (143,143 cells); the demo's cube is measured in
+//           the same rounds, and the 3-dimension cube's time against it is printed
+//   days    high cardinality: 20,000 customers over one year, CustNo and the sale's day both
+//           unbinned (about 5.5 million cells at 10 million orders)
 //
-//   cubecli_bench [--orders=N] [--data=DIR] [benchmark options]
+// The files are generated once into the data folder (orders-N.DB, orders-months-N.DB,
+// orders-days-N.DB) and reused by later runs.
+//
+//   cubecli_bench [--orders=N] [--data=DIR] [--shape=demo|months|days] [benchmark options]
 //   (default 10,000,000 orders in build-bench/data)
 
 #include "benchreport.h"
 #include "sample/sampleorders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -28,6 +40,7 @@ using namespace pivra;
 namespace {
 
 QString gDatabase;                                        // the generated orders file
+QString gShape = QStringLiteral("demo");                  // the cube measured (see above)
 int64_t gOrders = 10000000;                               // orders in it
 QString gDataFolder = QStringLiteral("build-bench/data"); // where generated files are kept
 long gPeakKilobytes = 0;                                  // the largest peak of the command's runs
@@ -46,8 +59,13 @@ void BM_SqliteGroupBy(benchmark::State& state) {
         sqlite3* db = OpenReadOnly();
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db,
-                           "SELECT CustNo, strftime('%Y', SaleDate), SUM(ItemsTotal) FROM orders "
-                           "GROUP BY 1, 2",
+                           gShape == u"months"
+                               ? "SELECT CustNo, strftime('%Y', SaleDate), SaleMonth, "
+                                 "SUM(ItemsTotal) FROM orders GROUP BY 1, 2, 3"
+                           : gShape == u"days"
+                               ? "SELECT CustNo, SaleDate, SUM(ItemsTotal) FROM orders GROUP BY 1, 2"
+                               : "SELECT CustNo, strftime('%Y', SaleDate), SUM(ItemsTotal) FROM "
+                                 "orders GROUP BY 1, 2",
                            -1, &stmt, nullptr);
         double sum = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -62,36 +80,54 @@ void BM_BareScanLoop(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3* db = OpenReadOnly();
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT CustNo, SaleDate, ItemsTotal FROM orders", -1, &stmt,
-                           nullptr);
+        const bool months = gShape == u"months";
+        sqlite3_prepare_v2(db,
+                           months ? "SELECT CustNo, SaleDate, SaleMonth, ItemsTotal FROM orders"
+                                  : "SELECT CustNo, SaleDate, ItemsTotal FROM orders",
+                           -1, &stmt, nullptr);
+        const int last = months ? 3 : 2;
         double custNo = 0, itemsTotal = 0;
-        int64_t dateBytes = 0;
+        int64_t dateBytes = 0, month = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             custNo += sqlite3_column_double(stmt, 0);
             benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
             dateBytes += sqlite3_column_bytes(stmt, 1);
-            itemsTotal += sqlite3_column_double(stmt, 2);
+            if (months) month += sqlite3_column_int64(stmt, 2);
+            itemsTotal += sqlite3_column_double(stmt, last);
         }
         sqlite3_finalize(stmt);
         sqlite3_close(db);
         benchmark::DoNotOptimize(custNo);
         benchmark::DoNotOptimize(dateBytes);
         benchmark::DoNotOptimize(itemsTotal);
+        benchmark::DoNotOptimize(month);
     }
 }
 
-// Runs the command with stdout to /dev/null; returns its exit status and notes its peak memory.
-int RunCommand() {
-    const QByteArray database = gDatabase.toUtf8();
-    const char* argv[] = {PIVRA_COMMAND, "cube",          "--database", database.constData(),
-                          "--table",     "orders",        "--dim",      "CustNo",
-                          "--dim",       "SaleDate:year", "--sum",      "ItemsTotal",
-                          "--format",    "json",          nullptr};
+// The command's dimension options for a shape.
+std::vector<const char*> DimensionOptions(const QString& Shape) {
+    if (Shape == u"months")
+        return {"--dim", "CustNo", "--dim", "SaleDate:year", "--dim", "SaleMonth"};
+    if (Shape == u"days") return {"--dim", "CustNo", "--dim", "SaleDate"};
+    return {"--dim", "CustNo", "--dim", "SaleDate:year"};
+}
+
+// Runs the command over Database with stdout to /dev/null; returns its exit status and notes its
+// peak memory.
+int RunCommand(const QString& Database, const QString& Shape) {
+    const QByteArray database = Database.toUtf8();
+    std::vector<const char*> argv = {PIVRA_COMMAND, "cube", "--database", database.constData(),
+                                     "--table", "orders"};
+    for (const char* option : DimensionOptions(Shape))
+        argv.push_back(option);
+    for (const char* option : {"--sum", "ItemsTotal", "--format", "json"})
+        argv.push_back(option);
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
-        execv(argv[0], const_cast<char* const*>(argv));
+        execv(argv[0], const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     int status = 0;
@@ -101,9 +137,73 @@ int RunCommand() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+QString gDemoDatabase; // the demo's orders file, for the months shape's 2-dimension cube
+
 void BM_PivraCubeCommand(benchmark::State& state) {
     for (auto _ : state)
-        if (RunCommand() != 0) gCommandFailed = true;
+        if (RunCommand(gDatabase, gShape) != 0) gCommandFailed = true;
+}
+
+void BM_TwoDimensionCube(benchmark::State& state) {
+    for (auto _ : state)
+        if (RunCommand(gDemoDatabase, QStringLiteral("demo")) != 0) gCommandFailed = true;
+}
+
+// A file derived from the orders file Source by one INSERT ... SELECT into a new table orders,
+// written beside its place and renamed over it; returns its path.
+QString EnsureDerived(const QString& Path, const QString& Source, const char* Create,
+                      const char* Select) {
+    if (QFileInfo::exists(Path)) return Path;
+    std::printf("Writing %s\n", Path.toUtf8().constData());
+    const QString partial = Path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    sqlite3* db = nullptr;
+    sqlite3_open(partial.toUtf8().constData(), &db);
+    const QByteArray sql =
+        QStringLiteral("PRAGMA journal_mode = OFF; ATTACH '%1' AS source; %2; "
+                       "INSERT INTO orders %3 FROM source.orders ORDER BY rowid")
+            .arg(QString(Source).replace(QChar('\''), QStringLiteral("''")),
+                 QLatin1String(Create), QLatin1String(Select))
+            .toUtf8();
+    char* error = nullptr;
+    const bool done = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK;
+    sqlite3_close(db);
+    if (!done) {
+        std::fprintf(stderr, "cannot write %s: %s\n", Path.toUtf8().constData(), error);
+        std::exit(1);
+    }
+    QFile::rename(partial, Path);
+    return Path;
+}
+
+// The orders file of the shape, written once.
+QString EnsureShapeOrders() {
+    const QString demo = EnsureBenchOrders(gDataFolder, gOrders);
+    const QString n = QString::number(static_cast<long long>(gOrders));
+    const QDir folder(gDataFolder);
+    if (gShape == u"months") {
+        gDemoDatabase = demo;
+        return EnsureDerived(folder.absoluteFilePath("orders-months-" + n + ".DB"), demo,
+                             "CREATE TABLE orders (CustNo FLOAT, SaleDate TIMESTAMP, SaleMonth "
+                             "INTEGER, ItemsTotal MONEY)",
+                             "SELECT CustNo, SaleDate, CAST(substr(SaleDate, 6, 2) AS INTEGER), "
+                             "ItemsTotal");
+    }
+    if (gShape != u"days") return demo;
+    const QString days = folder.absoluteFilePath("orders-days-" + n + ".DB");
+    if (QFileInfo::exists(days)) return days;
+    const QString customers = folder.absoluteFilePath("orders-20000-customers-" + n + ".DB");
+    TSampleOrderOptions options;
+    options.OrderCount = gOrders;
+    options.CustomerCount = 20000;
+    options.YearCount = 1;
+    std::printf("Writing %s\n", customers.toUtf8().constData());
+    WriteSampleOrdersSqlite(customers, options);
+    EnsureDerived(days, customers,
+                  "CREATE TABLE orders (CustNo FLOAT, SaleDate TIMESTAMP, ItemsTotal MONEY)",
+                  "SELECT CustNo, substr(SaleDate, 1, 10), ItemsTotal");
+    QFile::remove(customers);
+    return days;
 }
 
 // The GROUP BY is only a reference, and the slowest: one run. The bare loop and the command run
@@ -121,6 +221,10 @@ void RegisterBenchmarks() {
         benchmark::RegisterBenchmark("BM_PivraCubeCommand", BM_PivraCubeCommand)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+        if (!gDemoDatabase.isEmpty())
+            benchmark::RegisterBenchmark("BM_TwoDimensionCube", BM_TwoDimensionCube)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
     }
 }
 
@@ -141,8 +245,13 @@ int main(int argc, char** argv) {
     InitializeBenchmarks(
         argc, argv,
         {{"--orders=", [](const char* V) { gOrders = std::atoll(V); }},
-         {"--data=", [](const char* V) { gDataFolder = QString::fromLocal8Bit(V); }}});
-    gDatabase = EnsureBenchOrders(gDataFolder, gOrders);
+         {"--data=", [](const char* V) { gDataFolder = QString::fromLocal8Bit(V); }},
+         {"--shape=", [](const char* V) { gShape = QString::fromLocal8Bit(V); }}});
+    if (gShape != u"demo" && gShape != u"months" && gShape != u"days") {
+        std::fprintf(stderr, "--shape=%s: demo, months or days\n", gShape.toUtf8().constData());
+        return 2;
+    }
+    gDatabase = EnsureShapeOrders();
     RegisterBenchmarks();
 
     TRatioReporter reporter;
@@ -154,9 +263,11 @@ int main(int argc, char** argv) {
     const double cube = reporter.Seconds("BM_PivraCubeCommand");
     const long long orders = static_cast<long long>(gOrders);
     if (bare > 0 && cube > 0) {
-        std::printf("\npivra cube (%.3f s) / bare scan loop (%.3f s) over %lld orders, the "
-                    "fastest of %d rounds each: %.3f (aim: at most 1.30)\n",
-                    cube, bare, orders, kRounds, cube / bare);
+        std::printf("\npivra cube (%.3f s) / bare scan loop (%.3f s) over %lld orders (%s), the "
+                    "fastest of %d rounds each: %.3f\n",
+                    cube, bare, orders, gShape.toUtf8().constData(), kRounds, cube / bare);
+        std::printf("pivra cube per order: %.1f ns (bare loop: %.1f ns)\n", cube * 1e9 / orders,
+                    bare * 1e9 / orders);
         std::printf("median of the %d rounds' ratios: %.3f\n", kRounds,
                     MedianRoundRatio(reporter.EverySecond("BM_BareScanLoop"),
                                      reporter.EverySecond("BM_PivraCubeCommand")));
@@ -164,9 +275,12 @@ int main(int argc, char** argv) {
     if (groupBy > 0 && cube > 0)
         std::printf("pivra cube (%.3f s) / SQLite GROUP BY (%.3f s): %.3f (for comparison)\n", cube,
                     groupBy, cube / groupBy);
+    const double two = reporter.Seconds("BM_TwoDimensionCube");
+    if (two > 0 && cube > 0)
+        std::printf("3-dimension cube (%.3f s) / 2-dimension cube (%.3f s): %.3f\n", cube, two,
+                    cube / two);
     if (cube > 0)
-        std::printf("pivra cube peak memory: %.1f MB (aim: below 100 MB)\n",
-                    double(gPeakKilobytes) / 1024.0);
+        std::printf("pivra cube peak memory: %.1f MB\n", double(gPeakKilobytes) / 1024.0);
     if (gCommandFailed) std::printf("pivra cube FAILED (exit status not 0)\n");
     return gCommandFailed ? 1 : 0;
 }

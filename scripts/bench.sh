@@ -22,9 +22,17 @@
 #   scripts/bench.sh scaling          `pivra cube` over the orders file against the bare loop with
 #                                     1, 2, 4, 8 and all processors (taskset; PIVRA_THREADS=1 as
 #                                     well): the readers of rowid ranges against one core's loop
+#   scripts/bench.sh rows             `pivra cube` per order at 1M, 10M and 30M orders
+#   scripts/bench.sh months           the 3-dimension cube (CustNo x year x month) against the
+#                                     2-dimension one and the bare loop
+#   scripts/bench.sh highcard         20,000 customers x 365 days, both unbinned, against the bare
+#                                     loop, with its peak memory
 #   scripts/bench.sh servercube       `pivra cube` over a PostgreSQL table against the server's
 #                                     own GROUP BY (a throwaway server when PIVRA_PG_CONNINFO is
 #                                     not set)
+#   scripts/bench.sh sharded          the same over orders sharded across three servers and a
+#                                     coordinator (scripts/sharded-postgres.sh), against the
+#                                     coordinator's own GROUP BY; SHARDED_ORDERS orders (10M)
 #   scripts/bench.sh cubecli -- --orders=1000000      a quicker run
 #
 # cubecli and demo write their orders files once into build-bench/data and reuse them.
@@ -48,17 +56,20 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 targets=()
 for name in "${which[@]}"; do
     case "$name" in
-    scaling) targets+=(cubecli_bench) ;;
+    scaling | rows | months | highcard) targets+=(cubecli_bench) ;;
+    sharded) targets+=(servercube_bench pivra-sample-orders) ;;
     *) targets+=("${name}_bench") ;;
     esac
 done
-cmake --build build-bench -j "$(nproc)" --target "${targets[@]}"
+cmake --build build-bench -j "${BENCH_JOBS:-$(nproc)}" --target "${targets[@]}"
 
-# The cube command over the orders file on the first N processors, for each N.
+# The cube command over the orders file on the first N processors, for each N, and alone on
+# one thread. Aims: at most 0.5 of the bare loop with 4 processors, 0.25 with 8 or more, 1.15 on
+# one thread; peak memory below 150 MB.
 run_scaling() {
     local all cpus
     all=$(nproc)
-    echo "processors of this machine: $all"
+    echo "processors of this machine: $all; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
     for n in 1 2 4 8 "$all"; do
         [[ $n -le $all ]] || continue
         cpus="0-$((n - 1))"
@@ -69,10 +80,28 @@ run_scaling() {
     PIVRA_THREADS=1 build-bench/bench/cubecli_bench "${extra[@]}" | grep -E "^pivra cube|^median"
 }
 
+# The cost per order at three sizes (aim: the same within 20%).
+run_rows() {
+    for n in 1000000 10000000 30000000; do
+        echo "-- $n orders"
+        build-bench/bench/cubecli_bench --orders=$n "${extra[@]}" | grep -E "^pivra cube|^median"
+    done
+}
+
 for name in "${which[@]}"; do
     echo "== ${name}"
     case "$name" in
     scaling) run_scaling ;;
+    rows) run_rows ;;
+    months) # aim: the 3-dimension cube at most 1.2 times the 2-dimension one
+        build-bench/bench/cubecli_bench --shape=months "${extra[@]}" | grep -E "^pivra cube|^median|^3-dim" ;;
+    highcard) # aims: at most 3 times the bare loop, peak memory below 500 MB
+        build-bench/bench/cubecli_bench --shape=days "${extra[@]}" | grep -E "^pivra cube|^median" ;;
+    sharded) # aim: at most 1.5 times the coordinator's own GROUP BY
+        orders=${SHARDED_ORDERS:-10000000}
+        scripts/sharded-postgres.sh --orders "$orders" run \
+            build-bench/bench/servercube_bench --table=orders --orders="$orders" "${extra[@]}"
+        ;;
     servercube)
         if [[ -n "${PIVRA_PG_CONNINFO:-}" ]]; then
             build-bench/bench/servercube_bench "${extra[@]}"
