@@ -534,6 +534,10 @@ void TDenseCells::Merge(const TDenseCells& Part) {
 }
 
 void TDenseCells::Post(TGroupingStore& Store) const {
+    size_t met = 0;
+    for (size_t cell = 0; cell < FMet.size(); ++cell)
+        met += Met(cell);
+    Store.Reserve(met);
     for (size_t cell = 0; cell < FMet.size(); ++cell) {
         if (!Met(cell)) continue;
         for (size_t k = 0; k < FKeys.size(); ++k)

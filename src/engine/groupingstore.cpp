@@ -237,7 +237,23 @@ void TGroupingStore::AddSums(uint32_t into, uint32_t from) {
 }
 
 void TGroupingStore::Grow() {
-    std::vector<uint64_t> table(FTable.size() * 2, 0);
+    Rehash(FTable.size() * 2);
+}
+
+void TGroupingStore::Reserve(size_t Rows) {
+    if (FSorted) return;
+    const size_t total = FGroupHashes.size() + Rows;
+    FRows.reserve(total * RowWidth());
+    FSumNulls.reserve(total * FSumTypes.size());
+    FGroupHashes.reserve(total);
+    size_t places = FTable.size();
+    while (total * 10 > places * 7) // the load factor InsertPending keeps
+        places *= 2;
+    if (places > FTable.size()) Rehash(places);
+}
+
+void TGroupingStore::Rehash(size_t Places) {
+    std::vector<uint64_t> table(Places, 0);
     const size_t mask = table.size() - 1;
     for (size_t g = 0; g < FGroupHashes.size(); ++g) {
         size_t i = FGroupHashes[g] & mask;

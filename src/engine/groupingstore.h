@@ -107,6 +107,9 @@ public:
     // Inserts the pending row when its key is new (true), else adds its sums into the row that
     // has the key (false). Raises EListError after Sort.
     bool Post();
+    // Makes room for Rows more distinct keys at once (for a caller that knows how many it will
+    // post), so that the rows and the hash table do not grow by doubling on the way.
+    void Reserve(size_t Rows);
 
     // Ends the inserts and sorts the rows by key. Keys that the string comparison finds equal
     // become one row (their sums added). Does nothing when already sorted.
@@ -195,6 +198,7 @@ private:
         return FRows[size_t(group) * RowWidth() + FKeyTypes.size() + sum];
     }
     void Grow();
+    void Rehash(size_t Places); // a table of Places slots (a power of two) for the rows
     template <int N>
     void SortFixed(const std::vector<uint64_t>& sortable);
     void SortGeneral(const std::vector<uint64_t>& sortable);
