@@ -7,8 +7,9 @@
 //   demo    the demo's map: CustNo, SaleDate by year, the sum of ItemsTotal (1000 customers over
 //           ten years, 11,011 cells with the totals)
 //   months  three dimensions: CustNo, SaleDate by year and SaleMonth (the month's number, a column
-//           of its own), the sum of ItemsTotal (143,143 cells); the demo's cube is measured in
-//           the same rounds, and the 3-dimension cube's time against it is printed
+//           of its own), the sum of ItemsTotal (143,143 cells); the demo's two dimensions over
+//           the same file are measured in the same rounds, and the 3-dimension cube's time
+//           against theirs is printed
 //   days    high cardinality: 20,000 customers over one year, CustNo and the sale's day both
 //           unbinned (about 5.5 million cells at 10 million orders)
 //
@@ -137,7 +138,7 @@ int RunCommand(const QString& Database, const QString& Shape) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-QString gDemoDatabase; // the demo's orders file, for the months shape's 2-dimension cube
+bool gTwoDimensions = false; // the months shape: the demo's two dimensions over its file as well
 
 void BM_PivraCubeCommand(benchmark::State& state) {
     for (auto _ : state)
@@ -146,7 +147,7 @@ void BM_PivraCubeCommand(benchmark::State& state) {
 
 void BM_TwoDimensionCube(benchmark::State& state) {
     for (auto _ : state)
-        if (RunCommand(gDemoDatabase, QStringLiteral("demo")) != 0) gCommandFailed = true;
+        if (RunCommand(gDatabase, QStringLiteral("demo")) != 0) gCommandFailed = true;
 }
 
 // A file derived from the orders file Source by one INSERT ... SELECT into a new table orders,
@@ -182,7 +183,7 @@ QString EnsureShapeOrders() {
     const QString n = QString::number(static_cast<long long>(gOrders));
     const QDir folder(gDataFolder);
     if (gShape == u"months") {
-        gDemoDatabase = demo;
+        gTwoDimensions = true;
         return EnsureDerived(folder.absoluteFilePath("orders-months-" + n + ".DB"), demo,
                              "CREATE TABLE orders (CustNo FLOAT, SaleDate TIMESTAMP, SaleMonth "
                              "INTEGER, ItemsTotal MONEY)",
@@ -221,7 +222,7 @@ void RegisterBenchmarks() {
         benchmark::RegisterBenchmark("BM_PivraCubeCommand", BM_PivraCubeCommand)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
-        if (!gDemoDatabase.isEmpty())
+        if (gTwoDimensions)
             benchmark::RegisterBenchmark("BM_TwoDimensionCube", BM_TwoDimensionCube)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
