@@ -1,7 +1,6 @@
 #include "cube/groupingpath.h"
 
 #include "cube/cubebuildmessages.h"
-#include "cube/cubemessages.h"
 #include "cube/datacache.h"
 #include "cube/daybins.h"
 #include "cube/densegrouping.h"
@@ -53,6 +52,12 @@ enum class TSumRead : uint8_t {
     Currency, // ReadCurrency into a currency sum
     Other,    // integers through the field's accessor
     Int64,    // a server's grouped integers (a sum or a count) as the cursor's 64-bit integers
+    // A Boolean as the code its summary stores (True 65535, False 0), added as integers: the
+    // scan merges the records of a cell so, by Variant addition of the stored codes. A null adds
+    // the null code when the summary adds (BooleanSum) and is left out by a minimum or maximum
+    // (BooleanExtreme), as the scan's merge does.
+    BooleanSum,
+    BooleanExtreme,
 };
 
 // A loaded summary field and its sum column.
@@ -63,7 +68,8 @@ struct TSumColumn {
     TSummary* Summary;
     TSumRead Read = TSumRead::Other;
     TFieldReader Reader;
-    bool Refused = false; // the memory guard refused a value; no further values are stored
+    bool Refused = false;  // the memory guard refused a value; no further values are stored
+    bool SawValue = false; // a record had a value that is not null (read for Boolean sums)
 };
 
 TBuilderDim* LastBuilderOfField(const TBuilderDims& Builders, int32_t FieldIndex) {
@@ -143,6 +149,12 @@ void ChooseKeyRead(TKeyColumn& Column, uint16_t KeyType) {
 }
 
 void ChooseSumRead(TSumColumn& Column, uint16_t SumType, TGroupingInput Input) {
+    if (Column.Summary->DataType() == varBoolean) { // never grouped by a server
+        const TTotalRule rule = Column.Summary->TotalRule();
+        Column.Read = rule == trMinimum || rule == trMaximum ? TSumRead::BooleanExtreme
+                                                             : TSumRead::BooleanSum;
+        return;
+    }
     if (Input == TGroupingInput::ServerGroups &&
         (Column.Summary->CountsRawValues() || !(SumType == varSingle || SumType == varDouble ||
                                                 SumType == varDate || SumType == varCurrency))) {
@@ -227,7 +239,18 @@ void SetKey(TGroupingStore& Store, int Key, TKeyColumn& Column) {
     }
 }
 
-void SetSum(TGroupingStore& Store, int Sum, const TSumColumn& Column) {
+void SetBooleanSum(TGroupingStore& Store, int Sum, TSumColumn& Column) {
+    if (!Column.Field->IsNull()) {
+        Column.SawValue = true;
+        Store.SetSumInteger(Sum, Column.Field->AsBoolean() ? 65535 : 0);
+    } else if (Column.Read == TSumRead::BooleanSum) {
+        Store.SetSumInteger(Sum, Column.Summary->NullBoolean());
+    } else {
+        Store.SetSumNull(Sum);
+    }
+}
+
+void SetSum(TGroupingStore& Store, int Sum, TSumColumn& Column) {
     double number = 0;
     int64_t currency = 0;
     switch (Column.Read) {
@@ -259,6 +282,10 @@ void SetSum(TGroupingStore& Store, int Sum, const TSumColumn& Column) {
             Store.SetSumNull(Sum);
         return;
     }
+    case TSumRead::BooleanSum:
+    case TSumRead::BooleanExtreme:
+        SetBooleanSum(Store, Sum, Column);
+        return;
     default:
         if (Column.Field->IsNull())
             Store.SetSumNull(Sum);
@@ -292,9 +319,12 @@ Variant KeyValue(const TGroupingStore& Store, int64_t Row, int Key) {
     }
 }
 
-void StoreSum(const TGroupingStore& Store, int64_t Row, int Sum, TSummary& Summary,
+void StoreSum(const TGroupingStore& Store, int64_t Row, int Sum, const TSumColumn& Column,
               int32_t DataRow) {
-    if (Store.SumIsNull(Row, Sum)) {
+    TSummary& Summary = *Column.Summary;
+    // A Boolean summary whose every record is null is null in every cell, as the scan leaves it;
+    // otherwise its sums are stored as the scan stores its merged codes (their low 16 bits).
+    if (Store.SumIsNull(Row, Sum) || (Column.Read == TSumRead::BooleanSum && !Column.SawValue)) {
         Summary.SetNull(DataRow);
         return;
     }
@@ -373,13 +403,13 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
         keyTypes.push_back(uint16_t(key.Builder->DataType()));
         ChooseKeyRead(key, keyTypes.back());
     }
+    bool booleanSums = false;
     for (TSumColumn& sum : sums) {
-        // The store adds, compares and counts numbers and dates only: a Boolean summary is named
-        // with its field, as a string summary is when the cache is made.
-        if (sum.Summary->DataType() == varBoolean)
-            throw EUnsupportedTypeError(FormatMessage(CubeMessages::UnsupportedFieldType(),
-                                                      {sum.Field->FieldName(), "Boolean"}));
-        sumTypes.push_back(uint16_t(sum.Summary->DataType()));
+        // The store adds and compares numbers and dates: a Boolean summary goes in as the
+        // integer codes its summary stores.
+        const bool boolean = sum.Summary->DataType() == varBoolean;
+        booleanSums = booleanSums || boolean;
+        sumTypes.push_back(boolean ? uint16_t(varInteger) : uint16_t(sum.Summary->DataType()));
         rules.push_back(SumRuleOf(*sum.Summary));
         ChooseSumRead(sum, sumTypes.back(), Input);
     }
@@ -400,7 +430,9 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
             SetSum(store, int(s), sums[s]);
         store.Post();
     };
-    if (serverGroups) { // few rows, each merged as it comes
+    // A server's few rows are merged as they come; so are records with Boolean sums, which the
+    // column readers of the dense groupings do not read as their summaries' codes.
+    if (serverGroups || booleanSums) {
         for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) {
             postRecord();
             PollProgress();
@@ -423,8 +455,8 @@ void GroupRecords(TDataCache& Cache, TCubeDims& Map, TDataSet& DataSet, const TD
         for (size_t s = 0; s < sums.size(); ++s) {
             TSumColumn& sum = sums[s];
             if (sum.Refused) continue;
-            sum.Refused = !RunUnderLowCapacity(
-                OnLowCapacity, [&] { StoreSum(store, row, int(s), *sum.Summary, dataRow); });
+            sum.Refused = !RunUnderLowCapacity(OnLowCapacity,
+                                               [&] { StoreSum(store, row, int(s), sum, dataRow); });
         }
     }
     store.Clear();

@@ -5,6 +5,7 @@
 // cases show which columns take the dense grouping and that it leaves the same rows in the store.
 
 #include "cubetesting.h"
+#include "cubetext.h"
 #include "densetesting.h"
 #include "support/messageof.h"
 
@@ -45,47 +46,6 @@ Variant Date(int Year, int Month, int Day, double Fraction = 0) {
 
 Variant Money(int64_t TenThousandths) {
     return Variant::FromCurrency(TenThousandths);
-}
-
-// One cell of the current summary: its value, with its type, and as the cube shows it.
-std::string CellText(TPivraCube& Cube, const std::vector<int16_t>& Coord) {
-    Variant value;
-    QString shown;
-    Cube.GetSummaryAsVariant(TCoord(Coord), value);
-    Cube.GetSummaryAsString(TCoord(Coord), shown);
-    return CoordText(Coord) + "=" + std::to_string(value.VarType()) + "/" +
-           (value.IsNull() ? std::string("null") : value.AsString().toStdString()) + " '" +
-           shown.toStdString() + "'\n";
-}
-
-// Every member of every dimension and, for every summary, every cell with at most two entries
-// other than -1 (all values; every cell of a cube of two dimensions), with the type of each
-// value: two builds that read the same here are the same cube to its users.
-std::string CubeText(TPivraCube& Cube) {
-    std::string text;
-    const int32_t dims = Cube.DimensionCount();
-    for (int32_t d = 0; d < dims; ++d) {
-        text += "dim " + std::to_string(d) + ":";
-        for (int32_t v = 0; v < Cube.GetValueCount(d); ++v) {
-            Variant value;
-            Cube.GetValueAsVariant(d, v, value);
-            text += " " + std::to_string(value.VarType()) + "/" + value.AsString().toStdString();
-        }
-        text += "\n";
-    }
-    for (int32_t s = 0; s < Cube.SummaryCount(); ++s) {
-        Cube.SetCurrentSummary(s);
-        std::vector<int16_t> coord(size_t(dims), -1);
-        for (;;) {
-            if (std::count_if(coord.begin(), coord.end(), [](int16_t E) { return E >= 0; }) <= 2)
-                text += CellText(Cube, coord);
-            int32_t d = 0; // the next coordinate, first entry fastest
-            while (d < dims && ++coord[size_t(d)] == Cube.GetValueCount(d))
-                coord[size_t(d++)] = -1;
-            if (d == dims) break;
-        }
-    }
-    return text;
 }
 
 struct TCase {

@@ -12,6 +12,7 @@
 #include "platform/memorydataset.h"
 
 #include <optional>
+#include <tuple>
 
 namespace pivra {
 
@@ -133,14 +134,37 @@ TEST_F(Grouping, SixteenDimensionsAreGroupedAndASeventeenthIsRefused) {
                                     QStringLiteral("統計軸總數超過 16.")));
 }
 
-TEST_F(Grouping, ABooleanSummaryIsRefusedNamingItsField) {
+// Regression: a Boolean summary was refused ("欄位 Paid 中含有不支援的資料型態: Boolean") while the
+// scan built it, so that one map built or failed by whether some other field was loaded. Its rows
+// hold the codes the scan's merge leaves: True 65535 and False 0 added as integers and kept in 16
+// bits, a null adding its code 2; a maximum leaves the nulls out.
+TEST_F(Grouping, ABooleanSummaryMergesItsCodesAsTheScanDoes) {
     Data.AddField("K", ftInteger);
     Data.AddField("Paid", ftBoolean);
-    Data.AppendRecord({Variant(int32_t(1)), Variant(true)});
+    Data.AddField("Late", ftBoolean);
+    const Variant null = Variant::Null();
+    for (const auto& [k, paid, late] :
+         {std::tuple{1, Variant(true), Variant(true)}, std::tuple{1, Variant(true), null},
+          std::tuple{2, Variant(false), null}, std::tuple{2, null, null},
+          std::tuple{3, Variant(true), Variant(false)}})
+        Data.AppendRecord({Variant(int32_t(k)), paid, late});
     AddItem(Map, "K", ftInteger, dimDimension);
-    AddItem(Map, "Paid", ftBoolean, dimMax);
-    EXPECT_TRUE(Raises<EUnsupportedTypeError>(
-        [&] { Group(); }, QStringLiteral("欄位 Paid 中含有不支援的資料型態: Boolean")));
+    AddItem(Map, "Paid", ftBoolean, dimSum);
+    AddItem(Map, "Late", ftBoolean, dimMax);
+    Group();
+    ASSERT_EQ(Builders[0]->Count(), 3);
+    const TSummary& paid = *Cache.Summaries(0);
+    const TSummary& late = *Cache.Summaries(1);
+    const struct {
+        int Paid;
+        std::optional<int> Late;
+    } rows[] = {{65534, 65535}, {2, std::nullopt}, {65535, 0}};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(paid.GetValue(row).AsInteger(), rows[row].Paid);
+        EXPECT_EQ(late.IsNullRow(row), !rows[row].Late.has_value());
+        if (rows[row].Late) EXPECT_EQ(late.GetValue(row).AsInteger(), *rows[row].Late);
+    }
 }
 
 TEST_F(Grouping, SetBinningRecordsTheValuesMetInTheMap) {
