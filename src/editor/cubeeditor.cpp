@@ -8,6 +8,8 @@
 #include "editor/cellestimate.h"
 #include "editor/cubeeditormessages.h"
 #include "editor/cubesnapshot.h"
+#include "engine/database.h"
+#include "engine/query.h"
 #include "platform/dateformat.h"
 #include "platform/exceptions.h"
 #include "ui/showingerrors.h"
@@ -48,10 +50,24 @@ TQsxCubeEditor::~TQsxCubeEditor() = default;
 
 // ---- Loading a cube
 
+namespace {
+
+// A query that names its database but has none yet opens that database by its name, and leaves
+// it open: the analysis of its statement, a fetch of the cell counts and the build after OK then
+// use the one connection instead of each connecting anew.
+void OpenQueryDatabase(TDataSet& DataSet) {
+    auto* query = qobject_cast<TQuery*>(&DataSet);
+    if (query && !query->Database() && !query->DatabaseName().isEmpty())
+        Session().OpenDatabase(query->DatabaseName());
+}
+
+} // namespace
+
 bool TQsxCubeEditor::LoadCube(QObject* Cube) {
     auto* cube = qobject_cast<TPivraCube*>(Cube);
     if (!cube) return false;
     if (!cube->DataSet()) throw ECubeDesignError(CubeEditorMessages::NoDataSet());
+    OpenQueryDatabase(*cube->DataSet());
     // Everything below works on copies, so that a failure leaves the cube as it is. The copy is
     // the dialog's own (no QObject parent), so that it cannot outlive or be freed by the cube.
     auto editMap = std::make_unique<TCubeDims>();

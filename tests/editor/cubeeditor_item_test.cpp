@@ -5,8 +5,10 @@
 #include "editortesting.h"
 
 #include "dimmap/cubedim.h"
+#include "engine/database.h"
 #include "engine/query.h"
 #include "engine/sqliteengine.h"
+#include "engine/table.h"
 
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -329,6 +331,31 @@ TEST_F(QueryEditorTest, TheQueryDecidesTheTypesAndTheBaseFields) {
     EXPECT_EQ(Editor->EditMap()->Items(1)->BaseName(), QString("Amount"));
     EXPECT_EQ(Editor->EditMap()->Items(1)->Name(), QString("Sales"));
     EXPECT_FALSE(Query->Active()) << "the cursor opened for the alignment is closed again";
+}
+
+// A query that names its database opens it when the editor loads and leaves it open, so that
+// what the editor runs on the query (the analysis, a fetch of the counts, the build after OK)
+// shares one connection. A table's database is not held.
+TEST_F(QueryEditorTest, LoadingOpensTheDatabaseAQueryNamesAndLeavesItOpen) {
+    const QString file = Query->DatabaseName();
+    ASSERT_EQ(Session().FindDatabase(file), nullptr);
+    Load();
+    const TDatabase* database = Session().FindDatabase(file);
+    ASSERT_NE(database, nullptr) << "no database open after LoadCube";
+    EXPECT_TRUE(database->Connected());
+    EXPECT_FALSE(Query->Active()) << "the query itself stays closed";
+    Editor.reset();
+    EXPECT_EQ(Session().FindDatabase(file), database) << "still open once the dialog is gone";
+
+    TTable* table = new TTable(&Form);
+    const QString tableFile = Folder.filePath("table.db");
+    TSqliteConnection(tableFile, TSqliteConnection::TOpenMode::CreateFile)
+        .Execute("CREATE TABLE orders (Region VARCHAR(10), Amount FLOAT)");
+    table->SetDatabaseName(tableFile);
+    table->SetTableName("orders");
+    Cube->SetDataSet(table);
+    Load();
+    EXPECT_EQ(Session().FindDatabase(tableFile), nullptr);
 }
 
 } // namespace
