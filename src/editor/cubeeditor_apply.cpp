@@ -129,13 +129,15 @@ void TQsxCubeEditor::ApplyChanges() {
     try {
         ApplyMapToCube();
     } catch (const std::exception& refusal) {
-        // The cube refused: it keeps its limits and its map. The refusal is shown by the caller;
-        // a failure to build the old map again is shown as well, unless it says the same.
+        // The cube refused: it keeps its limits and its map, and the caller shows the refusal.
+        // When the old map cannot be built again either, the cube is left closed: the one message
+        // says so after the refusal, and names the second failure unless it says the same.
         before.RestoreLimits(*FCube);
         const QString failure = before.RestoreMap(*FCube);
-        if (!failure.isEmpty() && failure != QString::fromUtf8(refusal.what()))
-            ShowMessage(failure);
-        throw;
+        if (failure.isEmpty()) throw;
+        const QString refused = QString::fromUtf8(refusal.what());
+        throw ECubeDesignError(refused + QStringLiteral("\n\n") + CubeEditorMessages::CubeClosed() +
+                               (failure == refused ? QStringLiteral(".") : ": " + failure));
     }
     KeepCurrentSummary(before.CurrentSummary());
     NotifyDesigner(FCube);

@@ -3,6 +3,7 @@
 
 #include "editor/cubeeditor.h"
 
+#include "editor/cubeeditormessages.h"
 #include "editor/cubesnapshot.h"
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
@@ -29,7 +30,7 @@ void TQsxCubeEditor::reject() {
     if (FCountsFetched && FCube && FOpened) {
         const QString failure = FOpened->RestoreMap(*FCube);
         FCountsFetched = false;
-        if (!failure.isEmpty()) ShowMessage(failure);
+        if (!failure.isEmpty()) ShowMessage(CubeEditorMessages::CubeClosed() + ": " + failure);
     }
     QDialog::reject();
 }

@@ -33,6 +33,11 @@ inline QString FetchCountsQuestion() {
 inline QString NoCube() {
     return QStringLiteral("The cube being edited no longer exists");
 }
+// After a refused OK, or a Cancel after the cell counts were fetched, the cube could not be built
+// again under the map it had: it stays closed.
+inline QString CubeClosed() {
+    return QStringLiteral("The cube is closed: the map it had cannot be built either");
+}
 // A cell count that cannot be computed because some value count is unknown.
 inline QString NotAvailable() {
     return QStringLiteral("Not Available");

@@ -231,19 +231,46 @@ TEST_F(EditorTest, ASummaryGivenAnotherTypeIsBuiltAtOnce) {
     EXPECT_EQ(total.AsInteger(), 4);
 }
 
-// A refused OK whose old map cannot be built again either (the data went away, say) reports the
-// failure once, not once for the new map and again for the old.
-TEST_F(EditorTest, AFailureToBuildTheOldMapAgainIsNotShownTwice) {
+// A refused OK whose old map cannot be built again either (the data went away, say) leaves the
+// cube closed with the map it had, and says so in one message after the refusal: not the refusal
+// twice (once for the new map, again for the old), and not the refusal alone, which left the user
+// to find an empty grid and chart.
+struct TOldMapFailure {
+    const char* Name;
+    const char* Failure; // what building the map the cube had says
+    const char* Shown;
+};
+void PrintTo(const TOldMapFailure& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+class OldMapFailureTest : public EditorTest,
+                          public ::testing::WithParamInterface<TOldMapFailure> {};
+
+TEST_P(OldMapFailureTest, SaysOnceThatTheCubeIsClosed) {
     OpenCube();
     Load();
     ClickRow(3);
     Choose("ActiveEdit", diInactive);
-    Cube->BeforeOpen = [](TCustomDataStore*) { throw ECacheError("no room"); };
+    const QString oldMapFailure = QString::fromLatin1(GetParam().Failure);
+    Cube->BeforeOpen = [this, oldMapFailure](TCustomDataStore*) {
+        throw ECacheError(CubeItem(3).Active() ? oldMapFailure : QStringLiteral("no room"));
+    };
     Click("OKButton");
-    EXPECT_EQ(Messages.Shown, QStringList({"no room"}));
+    EXPECT_EQ(Messages.Shown, QStringList({QString::fromUtf8(GetParam().Shown)}));
     EXPECT_FALSE(Closed());
+    EXPECT_FALSE(Cube->Active());
     EXPECT_EQ(CubeItem(3).ActiveFlag(), diActive) << "the map is the one the cube had";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, OldMapFailureTest,
+    ::testing::Values(
+        TOldMapFailure{"SameFailure", "no room",
+                       "no room\n\nThe cube is closed: the map it had cannot be built either."},
+        TOldMapFailure{"AnotherFailure", "gone",
+                       "no room\n\nThe cube is closed: the map it had cannot be built either: "
+                       "gone"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Enter, Escape, the title bar, help
 
@@ -510,6 +537,25 @@ TEST_F(DesignEditorTest, GetCellCountsFetchesTheCountsAndWritesTheLimits) {
     EXPECT_EQ(Cube->DesignDataLevel(), dlTotals) << "the level the fetch borrowed is back";
     EXPECT_EQ(ActiveFlags(*Editor->EditMap()),
               QStringList({"diActive", "diAsNeeded", "diActive", "diActive"}));
+}
+
+// Cancel after a fetch, when the map the cube had cannot be built again, says that the cube is
+// closed instead of showing the build's failure alone.
+TEST_F(DesignEditorTest, CancelAfterAFetchWhoseOldMapFailsSaysTheCubeIsClosed) {
+    AppendOrders();
+    Data->Open();
+    Load();
+    ShowMemoryPage();
+    Click("GetCellCounts");
+    ASSERT_TRUE(Editor->CountsFetched());
+    Cube->BeforeOpen = [](TCustomDataStore*) { throw ECacheError("gone"); };
+    Click("CancelButton");
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Messages.Shown,
+              QStringList({"The cube is closed: the map it had cannot be built either: gone"}));
+    EXPECT_FALSE(Cube->Active());
+    EXPECT_EQ(ActiveFlags(*Cube->DimensionMap()),
+              QStringList({"diActive", "diActive", "diActive", "diActive"}));
 }
 
 // Cancel after a fetch gives the cube back the map it had; the limits stay written.
