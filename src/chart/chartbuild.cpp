@@ -8,10 +8,8 @@
 #include "platform/numberformat.h"
 #include "ui/blankmember.h"
 
-#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QHash>
-#include <QPointer>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -143,37 +141,6 @@ void LabelValueTicks(QCategoryAxis& Axis, const QString& Format) {
     labels = UniqueCategories(labels);
     for (int i = 0; i < ticks; ++i)
         Axis.append(labels[i], low + (high - low) * i / (ticks - 1));
-}
-
-// The width a label takes; the placeholder's markup takes none.
-qreal LabelWidth(const QFontMetricsF& Metrics, const QString& Label) {
-    return Metrics.horizontalAdvance(
-        Label == DisplayedCategories({BlankMemberText()})[0] ? BlankMemberText() : Label);
-}
-
-// Category labels that do not fit side by side are turned upright; when even upright they are
-// closer than a line, only every n-th is written. Decided whenever the plot area changes size.
-void FitCategoryLabels(QChart& Chart, QBarCategoryAxis& Axis) {
-    const QStringList all = Axis.categories();
-    if (all.isEmpty()) return;
-    QPointer<QBarCategoryAxis> axis(&Axis);
-    QObject::connect(&Chart, &QChart::plotAreaChanged, &Axis, [axis, all](const QRectF& Area) {
-        if (!axis || Area.width() <= 0) return;
-        const QFontMetricsF metrics(axis->labelsFont());
-        qreal widest = 0;
-        for (const QString& label : all)
-            widest = std::max(widest, LabelWidth(metrics, label));
-        const qreal room = Area.width() / all.size();
-        const int angle = widest + 8 > room ? -90 : 0;
-        if (axis->labelsAngle() != angle) axis->setLabelsAngle(angle);
-        const int step = angle == 0 ? 1 : int(std::ceil((metrics.height() + 2) / room));
-        QStringList shown = all;
-        if (step > 1) {
-            for (qsizetype i = 0; i < shown.size(); ++i)
-                if (i % step != 0) shown[i] = QString(i + 1, QChar(0x200B)); // unique, no text
-        }
-        if (axis->categories() != shown) axis->setCategories(shown);
-    });
 }
 
 class TChartBuilder {
@@ -570,7 +537,7 @@ void TChartBuilder::AddAxes() {
         series->attachAxis(categories);
         series->attachAxis(values);
     }
-    if (!FHorizontal) FitCategoryLabels(FChart, *categories);
+    FOverlay.SetCategoryLabels(categories, FAxisSeries.front(), FCategories, FHorizontal);
     // Zooming and scrolling change the ranges without moving the plot area.
     QObject::connect(values, &QValueAxis::rangeChanged, &FOverlay, &TChartOverlay::Layout);
     QObject::connect(categories, &QBarCategoryAxis::rangeChanged, &FOverlay,

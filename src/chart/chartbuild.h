@@ -22,7 +22,9 @@
 //   index, else the index), the values on a QValueAxis that includes 0. The category axis shows
 //   the bottom axis' title and settings, the value axis the left axis', also when horizontal
 //   bars put the categories on the left. The orientation is the first axis series': in a chart
-//   of horizontal bars the other axis series are not drawn, and the other way round.
+//   of horizontal bars the other axis series are not drawn, and the other way round. Category
+//   labels too crowded to stand side by side are written whole by the overlay, upright below
+//   the plot (level beside it) and thinned where even so they would touch.
 // - Marks: texts over bar and line points (chartoverlay.h); slice labels on pies, the legend
 //   keeping the points' labels.
 // - Tooltips: hovering a bar, slice or point shows its series, category and value

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
+#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QPieSeries>
 #include <algorithm>
@@ -39,6 +40,7 @@ void TChartOverlay::AddMark(QAbstractSeries* Series, QPointF Value, const QStrin
 }
 
 void TChartOverlay::Layout() {
+    if (FCategories.Axis) LayoutCategoryLabels();
     if (!FPies.isEmpty()) LayoutPies();
     for (const TMark& mark : FMarks)
         LayoutMark(mark);

@@ -5,6 +5,11 @@
 #include "chart/charttesting.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTest>
+#include <QTextDocument>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
@@ -593,6 +598,112 @@ TEST(ChartAxes, CrowdedCategoryLabelsAreTurnedAndThinned) {
             EXPECT_LT(written, c.Categories / 2);
         else
             EXPECT_EQ(written, c.Categories);
+    }
+}
+
+// A category label as it is drawn on the screen: its text and where it stands in the scene.
+struct TDrawnLabel {
+    QString Text;
+    QRectF Rect;
+};
+
+// The texts a shown chart draws beside the plot on the categories' side (below it, or left of it
+// for horizontal bars): Qt's own texts that are visible in a colour that shows, the category
+// axis' title among them, and the overlay's category labels; without the zero-width spaces that
+// keep places.
+QList<TDrawnLabel> DrawnCategoryTexts(QChart& Chart, bool Vertical) {
+    const QRectF plot = Chart.plotArea();
+    QList<TDrawnLabel> drawn;
+    for (QGraphicsItem* item : Chart.scene()->items()) {
+        if (!item->isVisible()) continue;
+        QString text;
+        if (auto* qtText = dynamic_cast<QGraphicsTextItem*>(item)) {
+            if (qtText->defaultTextColor().alpha() == 0) continue;
+            text = qtText->toPlainText();
+        } else if (item->data(OverlayItemKey).toString() == QLatin1String(OverlayCategoryLabel)) {
+            text = static_cast<QGraphicsSimpleTextItem*>(item)->text();
+        } else {
+            continue;
+        }
+        text.remove(QChar(0x200B));
+        QRectF rect = item->sceneBoundingRect();
+        if (auto* qtText = dynamic_cast<QGraphicsTextItem*>(item)) {
+            const qreal margin = qtText->document()->documentMargin(); // around the text
+            rect.adjust(margin, margin, -margin, -margin);
+        }
+        const QPointF at = rect.center();
+        const bool beside =
+            Vertical
+                ? at.x() < plot.left() && at.y() >= plot.top() - 1 && at.y() <= plot.bottom() + 1
+                : at.y() > plot.bottom() && at.x() >= plot.left() - 1 && at.x() <= plot.right() + 1;
+        if (beside && !text.isEmpty()) drawn.append({text, rect});
+    }
+    return drawn;
+}
+
+// Regression: at the demo's 688 pixels with 60 customers the upright labels still read "…": Qt
+// Charts cuts every label to its category's share of the axis, turned or not. In a shown window,
+// without a grab: every label drawn is a whole category text, none touches another or the axis'
+// title, and the labels written are as many as the axis has room for (every category, or about
+// one per line of text upright, fewer where they must stand level).
+TEST(ChartAxes, CategoryLabelsAreDrawnWholeAndApartHoweverCrowded) {
+    const struct {
+        const char* Name;
+        TChartSeriesClass Class;
+        int Categories;
+        int Height;
+        bool Quarters; // the labels are quarters ("Q1, 2003"), else customer numbers
+        bool Vertical; // horizontal bars: the categories stand on the left
+        int Room;      // the labels written at least: the length over this many lines
+    } cases[] = {
+        {"3 bars", &TBarSeries::staticMetaObject, 3, 300, false, false, 2},
+        {"60 customers", &TBarSeries::staticMetaObject, 60, 300, false, false, 2},
+        {"60 customers, a low chart", &TBarSeries::staticMetaObject, 60, 200, false, false, 2},
+        {"20 quarters, a low chart", &TBarSeries::staticMetaObject, 20, 200, true, false, 6},
+        {"20 quarters", &TBarSeries::staticMetaObject, 20, 400, true, false, 2},
+        {"400 bars", &TBarSeries::staticMetaObject, 400, 300, false, false, 2},
+        {"60 line points", &TLineSeries::staticMetaObject, 60, 300, false, false, 2},
+        {"8 horizontal bars", &THorizBarSeries::staticMetaObject, 8, 300, false, true, 2},
+        {"60 horizontal bars", &THorizBarSeries::staticMetaObject, 60, 300, false, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TChartFixture f;
+        f.Owner()->resize(688, c.Height);
+        f.Chart()->resize(688, c.Height);
+        f.Chart()->BottomAxis()->Title()->SetCaption("Customer");
+        QList<double> values;
+        QStringList labels;
+        for (int i = 0; i < c.Categories; ++i) {
+            values << (i % 7 + 1) * 1000.0;
+            labels << (c.Quarters ? QStringLiteral("Q%1, %2").arg(i % 4 + 1).arg(2003 + i / 4)
+                                  : QString::number(1000 + i * 11));
+        }
+        f.AddSeries(c.Class, "s", values, labels);
+        f.Chart()->Refresh();
+        f.Owner()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Owner()));
+        QCoreApplication::processEvents();
+        QChart& chart = *f.Chart()->chart();
+        ASSERT_EQ(&chart, f.Built());
+
+        const QList<TDrawnLabel> drawn = DrawnCategoryTexts(chart, c.Vertical);
+        QStringList cut, touching;
+        int written = 0;
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            const bool title = drawn[i].Text == QLatin1String("Customer");
+            if (!title && !labels.contains(drawn[i].Text)) cut << drawn[i].Text;
+            if (!title) ++written;
+            for (qsizetype j = i + 1; j < drawn.size(); ++j)
+                if (drawn[i].Rect.intersects(drawn[j].Rect))
+                    touching << drawn[i].Text + " & " + drawn[j].Text;
+        }
+        EXPECT_EQ(cut.join(" | ").toStdString(), "") << "labels drawn cut, or not a category's";
+        EXPECT_EQ(touching.join(" | ").toStdString(), "") << "texts drawn over each other";
+        const qreal length = c.Vertical ? chart.plotArea().height() : chart.plotArea().width();
+        const qreal line = QFontMetricsF(CategoryAxis(&chart)->labelsFont()).height();
+        EXPECT_GE(written, std::min<int>(c.Categories, int(length / (c.Room * line))))
+            << "too few labels written";
     }
 }
 
