@@ -22,12 +22,12 @@ const QString TRecordsWindow::kExportCaption = QStringLiteral("Export CSV...");
 
 namespace {
 
-// The current summary's field (an average: its base field) among the records' columns; -1.
-int SummaryColumn(const TPivraSource& Source, const QStringList& Columns) {
+// The current summary's field (an average: its base field); empty without a summary.
+QString SummaryField(const TPivraSource& Source) {
     TPivraCube* cube = Source.PivraCube();
-    if (!cube || cube->SummaryCount() == 0) return -1;
+    if (!cube || cube->SummaryCount() == 0) return {};
     const TSummary* summary = cube->DataCache().Summaries(cube->CurrentSummary());
-    return summary ? int(Columns.indexOf(summary->Name)) : -1;
+    return summary ? summary->Name : QString();
 }
 
 } // namespace
@@ -54,7 +54,7 @@ TRecordsWindow::TRecordsWindow(TPivraSource& Source, int32_t Row, int32_t Col, Q
 
     QString problem;
     try {
-        FRecords = ReadCellRecords(Source, Row, Col, kRecordLimit);
+        FRecords = ReadCellRecords(Source, Row, Col, kRecordLimit, SummaryField(Source));
     } catch (const Exception& e) {
         problem = e.Message();
     }
@@ -71,13 +71,12 @@ TRecordsWindow::TRecordsWindow(TPivraSource& Source, int32_t Row, int32_t Col, Q
     Source.GetRawValue(Row, Col, raw, totals);
     const QString cell = ValueText(raw, false);
     QString text = QStringLiteral("%1 of %2 records").arg(FRecords.Rows.size()).arg(FRecords.Count);
-    const int column = SummaryColumn(Source, FRecords.Columns);
-    if (column >= 0) {
-        double sum = 0;
-        for (const auto& record : FRecords.Rows)
-            if (!record[size_t(column)].IsNull()) sum += record[size_t(column)].AsDouble();
+    // The sum over every record behind the cell, also those past the first shown.
+    const QString field = SummaryField(Source);
+    if (FRecords.Columns.contains(field)) {
+        const double sum = FRecords.Sum.IsNull() ? 0 : FRecords.Sum.AsDouble();
         text += QStringLiteral(" · sum of %1: %2 · cell: %3")
-                    .arg(FRecords.Columns[column], QString::number(sum, 'g', 15), cell);
+                    .arg(field, QString::number(sum, 'g', 15), cell);
     }
     FSummary->setText(text);
 }

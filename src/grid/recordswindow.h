@@ -1,7 +1,7 @@
 #pragma once
 // The records behind one cell of a source's view in a window: the dataset's fields as sortable
 // columns, the first 10,000 records, how many there are in all, the sum of the current summary's
-// field over the records shown beside the cell's value, and Export CSV.
+// field over all of them (not only those shown) beside the cell's value, and Export CSV.
 
 #include "source/drillthrough.h"
 

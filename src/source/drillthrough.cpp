@@ -276,8 +276,14 @@ QString WhereSql(const std::vector<TFieldTest>& Tests, std::vector<Variant>& Par
     return conditions.isEmpty() ? QString() : "\nWHERE " + conditions.join("\n  AND ");
 }
 
+// Adds Value to Sum (a null Sum while nothing was added).
+void AddToSum(Variant& Sum, const Variant& Value) {
+    if (Value.IsNull() || Value.IsEmpty()) return;
+    Sum = Variant((Sum.IsNull() ? 0.0 : Sum.AsDouble()) + Value.AsDouble());
+}
+
 TCellRecords SelectFromEngine(TDBDataSet& DataSet, const std::vector<TFieldTest>& Tests,
-                              int64_t Limit) {
+                              int64_t Limit, const QString& SumOf) {
     TEngineConnection* connection = DataSet.DBHandle();
     if (!connection)
         throw Exception(QStringLiteral("The records cannot be selected: the dataset is closed"));
@@ -297,13 +303,22 @@ TCellRecords SelectFromEngine(TDBDataSet& DataSet, const std::vector<TFieldTest>
     records.Columns = rows.Columns;
     records.Rows = std::move(rows.Rows);
     records.Count = int64_t(records.Rows.size());
+    const qsizetype sumColumn = SumOf.isEmpty() ? -1 : records.Columns.indexOf(SumOf);
+    if (sumColumn >= 0)
+        for (const auto& row : records.Rows)
+            AddToSum(records.Sum, row[size_t(sumColumn)]);
     // Fewer rows than the limit are all of them; only a full page needs them counted.
     if (Limit >= 0 && records.Count >= Limit) {
+        const QString sum = sumColumn >= 0 ? ", sum(" + QuoteIdentifier(SumOf) + ")" : QString();
         records.CountStatement =
-            "SELECT count(*) FROM (SELECT * FROM " + from + where + ") AS pivra_records";
+            "SELECT count(*)" + sum + " FROM (SELECT * FROM " + from + where + ") AS pivra_records";
         const TStatementRows count =
             connection->SelectRows(records.CountStatement, records.Parameters, 1);
         records.Count = count.Rows.empty() ? 0 : count.Rows[0][0].AsInt64();
+        if (sumColumn >= 0 && !count.Rows.empty()) {
+            records.Sum = Variant::Null();
+            AddToSum(records.Sum, count.Rows[0][1]);
+        }
     }
     return records;
 }
@@ -329,14 +344,15 @@ bool Passes(const Variant& Value, const TMemberTest& Test) {
     return false;
 }
 
-TCellRecords FilterInMemory(TDataSet& DataSet, const std::vector<TFieldTest>& Tests,
-                            int64_t Limit) {
+TCellRecords FilterInMemory(TDataSet& DataSet, const std::vector<TFieldTest>& Tests, int64_t Limit,
+                            const QString& SumOf) {
     TCellRecords records;
     std::vector<TField*> fields;
     for (int f = 0; f < DataSet.FieldCount(); ++f) {
         fields.push_back(DataSet.Fields(f));
         records.Columns << fields.back()->FieldName();
     }
+    TField* summed = SumOf.isEmpty() ? nullptr : DataSet.FindField(SumOf);
     std::vector<TField*> tested;
     for (const TFieldTest& test : Tests)
         tested.push_back(DataSet.FieldByName(test.Field));
@@ -350,6 +366,7 @@ TCellRecords FilterInMemory(TDataSet& DataSet, const std::vector<TFieldTest>& Te
         }
         if (!passes) continue;
         ++records.Count;
+        if (summed) AddToSum(records.Sum, summed->AsVariant());
         if (Limit >= 0 && int64_t(records.Rows.size()) >= Limit) continue;
         std::vector<Variant> row;
         for (TField* field : fields)
@@ -362,20 +379,21 @@ TCellRecords FilterInMemory(TDataSet& DataSet, const std::vector<TFieldTest>& Te
 } // namespace
 
 TCellRecords ReadRecordsOf(TPivraSource& Source, const std::vector<std::vector<int32_t>>& Members,
-                           int64_t Limit) {
+                           int64_t Limit, const QString& SumOf) {
     const std::vector<TFieldTest> tests = CellTests(Source, Members);
     TDataSet* dataSet = Source.PivraCube()->DataSet();
     if (!dataSet || !dataSet->Active())
         throw Exception(QStringLiteral("The records cannot be selected: the dataset is closed"));
     if (auto* engine = qobject_cast<TDBDataSet*>(dataSet))
-        return SelectFromEngine(*engine, tests, Limit);
-    return FilterInMemory(*dataSet, tests, Limit);
+        return SelectFromEngine(*engine, tests, Limit, SumOf);
+    return FilterInMemory(*dataSet, tests, Limit, SumOf);
 }
 
-TCellRecords ReadCellRecords(TPivraSource& Source, int32_t Row, int32_t Col, int64_t Limit) {
+TCellRecords ReadCellRecords(TPivraSource& Source, int32_t Row, int32_t Col, int64_t Limit,
+                             const QString& SumOf) {
     std::vector<std::vector<int32_t>> members;
     Source.GetCellMembers(Row, Col, members);
-    return ReadRecordsOf(Source, members, Limit);
+    return ReadRecordsOf(Source, members, Limit, SumOf);
 }
 
 } // namespace pivra

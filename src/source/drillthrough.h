@@ -27,21 +27,26 @@ struct PIVRA_CORE_EXPORT TCellRecords {
     std::vector<std::vector<Variant>> Rows; // the first Limit records
     int64_t Count = 0;                      // every record behind the cell
     QString Statement;                      // the statement that selected them; empty in memory
-    QString CountStatement; // the one that counted them (with the same parameters); empty where
-                            // fewer than the limit came, which are every record
-    std::vector<Variant> Parameters; // its parameters $1, $2 ...
+    std::vector<Variant> Parameters;        // its parameters $1, $2 ...
+    // The statement that counted them (with the same parameters); empty where fewer records than
+    // the limit came, which are then all of them.
+    QString CountStatement;
+    // The sum of the field SumOf over every record behind the cell (not only the first Limit);
+    // null where none has a value or no field was asked for.
+    Variant Sum = Variant::Null();
 };
 
 // The records behind view row Row, column Col of an active Source, at most Limit of them (every
 // one when Limit < 0), and their count. A binning this cannot express (an application's own bin
 // function, set bins holding values of another type than their field) raises Exception naming
-// the dimension; so does a source that is not active.
+// the dimension; so does a source that is not active. With SumOf, Sum adds that field over every
+// record.
 PIVRA_CORE_EXPORT TCellRecords ReadCellRecords(TPivraSource& Source, int32_t Row, int32_t Col,
-                                               int64_t Limit);
+                                               int64_t Limit, const QString& SumOf = QString());
 
 // The same for a cell named by members: per dimension, the members (empty: all).
 PIVRA_CORE_EXPORT TCellRecords ReadRecordsOf(TPivraSource& Source,
                                              const std::vector<std::vector<int32_t>>& Members,
-                                             int64_t Limit);
+                                             int64_t Limit, const QString& SumOf = QString());
 
 } // namespace pivra

@@ -180,9 +180,20 @@ TEST_P(DrillThroughTest, AQueryIsSelectedFromAsASubqueryAndTheLimitCapsTheRows) 
     ExpectRecordsOfEveryCell(source, Sales(GetParam()));
 
     const TCellRecords two =
-        ReadCellRecords(source, source.RowCount() - 1, source.ColCount() - 1, 2);
+        ReadCellRecords(source, source.RowCount() - 1, source.ColCount() - 1, 2, "Amount");
     EXPECT_EQ(two.Rows.size(), 2u);
     EXPECT_EQ(two.Count, int64_t(Sales(GetParam()).size()));
+    // The sum is of every record, not of the two read.
+    double all = 0;
+    for (const TSale& sale : Sales(GetParam()))
+        all += sale.Amount;
+    EXPECT_EQ(two.Sum.AsDouble(), all);
+    EXPECT_FALSE(two.CountStatement.isEmpty()) << "the limit was reached: the records are counted";
+    const TCellRecords every =
+        ReadCellRecords(source, source.RowCount() - 1, source.ColCount() - 1, 10000, "Amount");
+    EXPECT_EQ(every.Sum.AsDouble(), all);
+    EXPECT_TRUE(every.CountStatement.isEmpty()) << "fewer than the limit are every record";
+    EXPECT_TRUE(ReadCellRecords(source, 0, 0, 1).Sum.IsNull()) << "no field asked for";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DrillThroughTest,
@@ -204,9 +215,10 @@ TEST_F(MemoryDrillThroughTest, AMemoryDatasetIsFilteredInMemory) {
     ASSERT_EQ(pears.Count, 1) << "East's one Pear";
     EXPECT_EQ(pears.Rows[0][2].AsString(), "Pear");
     const TCellRecords all =
-        ReadCellRecords(Source, Source.RowCount() - 1, Source.ColCount() - 1, 1);
+        ReadCellRecords(Source, Source.RowCount() - 1, Source.ColCount() - 1, 1, "Amount");
     EXPECT_EQ(all.Count, 3) << "the three Pears";
     EXPECT_EQ(all.Rows.size(), 1u);
+    EXPECT_EQ(all.Sum.AsDouble(), 20 + 50 + 60) << "the sum of all three, not of the one read";
 }
 
 TEST_F(MemoryDrillThroughTest, AClosedCubeHasNoRecordsToShow) {
