@@ -59,15 +59,15 @@ void BM_SqliteGroupBy(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3* db = OpenReadOnly();
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db,
-                           gShape == u"months"
-                               ? "SELECT CustNo, strftime('%Y', SaleDate), SaleMonth, "
-                                 "SUM(ItemsTotal) FROM orders GROUP BY 1, 2, 3"
-                           : gShape == u"days"
-                               ? "SELECT CustNo, SaleDate, SUM(ItemsTotal) FROM orders GROUP BY 1, 2"
-                               : "SELECT CustNo, strftime('%Y', SaleDate), SUM(ItemsTotal) FROM "
-                                 "orders GROUP BY 1, 2",
-                           -1, &stmt, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            gShape == u"months" ? "SELECT CustNo, strftime('%Y', SaleDate), SaleMonth, "
+                                  "SUM(ItemsTotal) FROM orders GROUP BY 1, 2, 3"
+            : gShape == u"days"
+                ? "SELECT CustNo, SaleDate, SUM(ItemsTotal) FROM orders GROUP BY 1, 2"
+                : "SELECT CustNo, strftime('%Y', SaleDate), SUM(ItemsTotal) FROM "
+                  "orders GROUP BY 1, 2",
+            -1, &stmt, nullptr);
         double sum = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW)
             sum += sqlite3_column_double(stmt, 2);
@@ -117,8 +117,8 @@ std::vector<const char*> DimensionOptions(const QString& Shape) {
 // peak memory.
 int RunCommand(const QString& Database, const QString& Shape) {
     const QByteArray database = Database.toUtf8();
-    std::vector<const char*> argv = {PIVRA_COMMAND, "cube", "--database", database.constData(),
-                                     "--table", "orders"};
+    std::vector<const char*> argv = {PIVRA_COMMAND,        "cube",    "--database",
+                                     database.constData(), "--table", "orders"};
     for (const char* option : DimensionOptions(Shape))
         argv.push_back(option);
     for (const char* option : {"--sum", "ItemsTotal", "--format", "json"})
@@ -160,12 +160,11 @@ QString EnsureDerived(const QString& Path, const QString& Source, const char* Cr
     QFile::remove(partial);
     sqlite3* db = nullptr;
     sqlite3_open(partial.toUtf8().constData(), &db);
-    const QByteArray sql =
-        QStringLiteral("PRAGMA journal_mode = OFF; ATTACH '%1' AS source; %2; "
-                       "INSERT INTO orders %3 FROM source.orders ORDER BY rowid")
-            .arg(QString(Source).replace(QChar('\''), QStringLiteral("''")),
-                 QLatin1String(Create), QLatin1String(Select))
-            .toUtf8();
+    const QByteArray sql = QStringLiteral("PRAGMA journal_mode = OFF; ATTACH '%1' AS source; %2; "
+                                          "INSERT INTO orders %3 FROM source.orders ORDER BY rowid")
+                               .arg(QString(Source).replace(QChar('\''), QStringLiteral("''")),
+                                    QLatin1String(Create), QLatin1String(Select))
+                               .toUtf8();
     char* error = nullptr;
     const bool done = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK;
     sqlite3_close(db);
@@ -229,11 +228,17 @@ void RegisterBenchmarks() {
     }
 }
 
-// The median of the rounds' ratios command / bare loop; 0 without rounds.
-double MedianRoundRatio(const std::vector<double>& Bare, const std::vector<double>& Cube) {
+// Each round's ratio command / bare loop, in the order of the rounds.
+std::vector<double> RoundRatios(const std::vector<double>& Bare, const std::vector<double>& Cube) {
     std::vector<double> ratios;
     for (size_t i = 0; i < std::min(Bare.size(), Cube.size()); ++i)
         if (Bare[i] > 0) ratios.push_back(Cube[i] / Bare[i]);
+    return ratios;
+}
+
+// The median of the rounds' ratios command / bare loop; 0 without rounds.
+double MedianRoundRatio(const std::vector<double>& Bare, const std::vector<double>& Cube) {
+    std::vector<double> ratios = RoundRatios(Bare, Cube);
     if (ratios.empty()) return 0;
     std::sort(ratios.begin(), ratios.end());
     const size_t middle = ratios.size() / 2;
@@ -269,9 +274,14 @@ int main(int argc, char** argv) {
                     cube, bare, orders, gShape.toUtf8().constData(), kRounds, cube / bare);
         std::printf("pivra cube per order: %.1f ns (bare loop: %.1f ns)\n", cube * 1e9 / orders,
                     bare * 1e9 / orders);
+        const std::vector<double> bareRounds = reporter.EverySecond("BM_BareScanLoop"),
+                                  cubeRounds = reporter.EverySecond("BM_PivraCubeCommand");
         std::printf("median of the %d rounds' ratios: %.3f\n", kRounds,
-                    MedianRoundRatio(reporter.EverySecond("BM_BareScanLoop"),
-                                     reporter.EverySecond("BM_PivraCubeCommand")));
+                    MedianRoundRatio(bareRounds, cubeRounds));
+        std::printf("rounds' ratios:");
+        for (const double ratio : RoundRatios(bareRounds, cubeRounds))
+            std::printf(" %.3f", ratio);
+        std::printf("\n");
     }
     if (groupBy > 0 && cube > 0)
         std::printf("pivra cube (%.3f s) / SQLite GROUP BY (%.3f s): %.3f (for comparison)\n", cube,
@@ -280,8 +290,7 @@ int main(int argc, char** argv) {
     if (two > 0 && cube > 0)
         std::printf("3-dimension cube (%.3f s) / 2-dimension cube (%.3f s): %.3f\n", cube, two,
                     cube / two);
-    if (cube > 0)
-        std::printf("pivra cube peak memory: %.1f MB\n", double(gPeakKilobytes) / 1024.0);
+    if (cube > 0) std::printf("pivra cube peak memory: %.1f MB\n", double(gPeakKilobytes) / 1024.0);
     if (gCommandFailed) std::printf("pivra cube FAILED (exit status not 0)\n");
     return gCommandFailed ? 1 : 0;
 }

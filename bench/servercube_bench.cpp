@@ -5,8 +5,10 @@
 // (scripts/test-postgres.sh run ... starts a throwaway one); without it the benchmark says so
 // and does nothing.
 //
-//   servercube_bench [--orders=N] [--table=NAME] [benchmark options]
-//   (default 10,000,000 orders of 1000 customers over ten years, loaded once into the table)
+//   servercube_bench [--orders=N] [--table=NAME] [--loaded-table=NAME] [benchmark options]
+//   (default 10,000,000 orders of 1000 customers over ten years, loaded once into the table
+//   NAME_N; --loaded-table names a table of the orders loaded already, such as the sharded
+//   set-up's orders, which is read as it is)
 
 #include "benchreport.h"
 #include "engine/postgresengine.h"
@@ -27,6 +29,7 @@ QString gServer;                                 // the server's connection stri
 int64_t gOrders = 10000000;                      // orders in the table
 QString gTable = QStringLiteral("orders_bench"); // the table (its name gets the order count)
 bool gCommandFailed = false;
+bool gLoadedTable = false; // --loaded-table: the table holds the orders already
 
 // Loads the orders when the table does not hold them yet.
 void EnsureTable() {
@@ -111,14 +114,20 @@ constexpr int kRounds = 5;
 int main(int argc, char** argv) {
     InitializeBenchmarks(argc, argv,
                          {{"--orders=", [](const char* V) { gOrders = std::atoll(V); }},
-                          {"--table=", [](const char* V) { gTable = QString::fromLocal8Bit(V); }}});
+                          {"--table=", [](const char* V) { gTable = QString::fromLocal8Bit(V); }},
+                          {"--loaded-table=", [](const char* V) {
+                               gTable = QString::fromLocal8Bit(V);
+                               gLoadedTable = true;
+                           }}});
     gServer = qEnvironmentVariable("PIVRA_PG_CONNINFO");
     if (gServer.isEmpty()) {
         std::printf("PIVRA_PG_CONNINFO is not set: no server (scripts/test-postgres.sh run ...)\n");
         return 0;
     }
-    gTable += QStringLiteral("_%1").arg(gOrders);
-    EnsureTable();
+    if (!gLoadedTable) {
+        gTable += QStringLiteral("_%1").arg(gOrders);
+        EnsureTable();
+    }
     // The reference and the command in turns, so that other load falls on both alike; the
     // streamed build is slow and only a comparison: one run.
     for (int round = 0; round < kRounds; ++round) {

@@ -66,25 +66,36 @@ cmake --build build-bench -j "${BENCH_JOBS:-$(nproc)}" --target "${targets[@]}"
 # The cube command over the orders file on the first N processors, for each N, and alone on
 # one thread. Aims: at most 0.5 of the bare loop with 4 processors, 0.25 with 8 or more, 1.15 on
 # one thread; peak memory below 150 MB.
+# The processors this process may run on, one number a line.
+usable_cpus() {
+    local list range
+    list=$(taskset -pc $$ | sed 's/.*: //')
+    for range in ${list//,/ }; do
+        if [[ $range == *-* ]]; then seq "${range%-*}" "${range#*-}"; else echo "$range"; fi
+    done
+}
+
 run_scaling() {
-    local all cpus
-    all=$(nproc)
-    echo "processors of this machine: $all; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+    local all cpus usable
+    mapfile -t usable < <(usable_cpus)
+    all=${#usable[@]}
+    echo "processors of this machine: $(grep -c ^processor /proc/cpuinfo), usable here: $all;" \
+        "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
     for n in 1 2 4 8 "$all"; do
         [[ $n -le $all ]] || continue
-        cpus="0-$((n - 1))"
+        cpus=$(IFS=,; echo "${usable[*]:0:$n}")
         echo "-- $n processor(s) (taskset -c $cpus)"
-        taskset -c "$cpus" build-bench/bench/cubecli_bench "${extra[@]}" | grep -E "^pivra cube|^median"
+        taskset -c "$cpus" build-bench/bench/cubecli_bench "${extra[@]}" | grep -E "^pivra cube|^median|^rounds"
     done
     echo "-- PIVRA_THREADS=1, all processors"
-    PIVRA_THREADS=1 build-bench/bench/cubecli_bench "${extra[@]}" | grep -E "^pivra cube|^median"
+    PIVRA_THREADS=1 build-bench/bench/cubecli_bench "${extra[@]}" | grep -E "^pivra cube|^median|^rounds"
 }
 
 # The cost per order at three sizes (aim: the same within 20%).
 run_rows() {
     for n in 1000000 10000000 30000000; do
         echo "-- $n orders"
-        build-bench/bench/cubecli_bench --orders=$n "${extra[@]}" | grep -E "^pivra cube|^median"
+        build-bench/bench/cubecli_bench --orders=$n "${extra[@]}" | grep -E "^pivra cube|^median|^rounds"
     done
 }
 
@@ -100,7 +111,7 @@ for name in "${which[@]}"; do
     sharded) # aim: at most 1.5 times the coordinator's own GROUP BY
         orders=${SHARDED_ORDERS:-10000000}
         scripts/sharded-postgres.sh --orders "$orders" run \
-            build-bench/bench/servercube_bench --table=orders --orders="$orders" "${extra[@]}"
+            build-bench/bench/servercube_bench --loaded-table=orders --orders="$orders" "${extra[@]}"
         ;;
     servercube)
         if [[ -n "${PIVRA_PG_CONNINFO:-}" ]]; then
