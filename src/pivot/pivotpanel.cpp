@@ -2,6 +2,7 @@
 // pivotpanel_layout.cpp.
 
 #include "pivot/pivotpanel.h"
+#include "pivot/pivotpanel_p.h"
 
 #include "cube/pivracube.h"
 #include "dimmap/cubedim.h"
@@ -40,7 +41,8 @@ void TPivotDataLink::Notify(TPivraNotifyKind Kind) {
 // ---- Life
 
 TPivraPivot::TPivraPivot(QWidget* Owner)
-    : TCustomPanel(Owner), FLink(std::make_unique<TPivotDataLink>(this)) {
+    : TCustomPanel(Owner), d(std::make_unique<TPrivate>(*this)),
+      FLink(std::make_unique<TPivotDataLink>(this)) {
     // An empty panel shows its name, also one given after creation.
     connect(this, &QObject::objectNameChanged, this, [this] {
         if (!FPivraSource || !FPivraSource->Active()) SetCaption(Name());
@@ -53,7 +55,7 @@ TPivraPivot::~TPivraPivot() {
     // The link must not call back into a panel that is going.
     FLink->SetPanel(nullptr);
     FLink->SetPivraSource(nullptr);
-    for (QPointer<TPivotButton>& button : FButtons)
+    for (QPointer<TPivotButton>& button : d->Buttons)
         delete button.data();
 }
 
@@ -73,7 +75,7 @@ void TPivraPivot::SetPivraSource(TPivraSource* Value) {
         FLink->SetPivraSource(Value);
     }
     // Buttons pivoting the previous source would act on the wrong one.
-    HandSourceToButtons();
+    d->HandSourceToButtons();
     if (Value || changed) UpdateButtons();
 }
 
@@ -129,7 +131,7 @@ void TPivraPivot::Resize() {
 
 void TPivraPivot::Loaded() {
     TCustomPanel::Loaded();
-    HandSourceToButtons();
+    d->HandSourceToButtons();
     UpdateButtons();
 }
 
@@ -153,19 +155,40 @@ void TPivraPivot::AdjustClientRect(QRect& Rect) const {
 // ---- Buttons
 
 TPivotButton* TPivraPivot::DimensionButton(int Dim) const {
-    if (Dim < 0 || Dim >= int(FButtons.size())) return nullptr;
-    return FButtons[size_t(Dim)];
+    if (Dim < 0 || Dim >= int(d->Buttons.size())) return nullptr;
+    return d->Buttons[size_t(Dim)];
 }
 
-void TPivraPivot::HandSourceToButtons() {
-    for (QObject* child : children())
-        if (auto* button = qobject_cast<TPivotButton*>(child)) button->SetPivraSource(FPivraSource);
+int TPivraPivot::ButtonCount() const {
+    return int(d->Buttons.size());
 }
 
-TPivotButton* TPivraPivot::NewButton(TPivotButtonKind Kind, TDimGroup Group) {
-    auto* button = new TPivotButton(this);
+TPivotButton* TPivraPivot::RowsCaption() const {
+    return d->RowsCaption;
+}
+
+TPivotButton* TPivraPivot::ColsCaption() const {
+    return d->ColsCaption;
+}
+
+TPivotButton* TPivraPivot::SummaryButton() const {
+    return d->SummaryButton;
+}
+
+TPivotButton* TPivraPivot::InactiveButton() const {
+    return d->InactiveButton;
+}
+
+void TPivraPivot::TPrivate::HandSourceToButtons() {
+    for (QObject* child : q.children())
+        if (auto* button = qobject_cast<TPivotButton*>(child))
+            button->SetPivraSource(q.FPivraSource);
+}
+
+TPivotButton* TPivraPivot::TPrivate::NewButton(TPivotButtonKind Kind, TDimGroup Group) {
+    auto* button = new TPivotButton(&q);
     button->SetSubComponent(true); // made by the panel, not by a form
-    button->SetPivraSource(FPivraSource);
+    button->SetPivraSource(q.FPivraSource);
     button->SetKind(Kind);
     button->SetGroup(Group);
     button->SetiDim(-1);
@@ -175,7 +198,7 @@ TPivotButton* TPivraPivot::NewButton(TPivotButtonKind Kind, TDimGroup Group) {
 
 // A button may be running the very command that made the source rebuild: it leaves the panel at
 // once and is freed when its event handling is over.
-void TPivraPivot::DestroyButton(QPointer<TPivotButton>& Button) {
+void TPivraPivot::TPrivate::DestroyButton(QPointer<TPivotButton>& Button) {
     TPivotButton* button = Button;
     Button = nullptr;
     if (!button) return;
@@ -184,85 +207,85 @@ void TPivraPivot::DestroyButton(QPointer<TPivotButton>& Button) {
     button->deleteLater();
 }
 
-void TPivraPivot::DestroyDimensionButtons() {
-    for (QPointer<TPivotButton>& button : FButtons)
+void TPivraPivot::TPrivate::DestroyDimensionButtons() {
+    for (QPointer<TPivotButton>& button : Buttons)
         DestroyButton(button);
 }
 
-void TPivraPivot::DestroyAll() {
+void TPivraPivot::TPrivate::DestroyAll() {
     DestroyDimensionButtons();
-    FButtons.clear();
-    FHasButtonList = false;
-    DestroyButton(FRowsCaption);
-    DestroyButton(FColsCaption);
-    DestroyButton(FSummaryButton);
-    DestroyButton(FInactiveButton);
-    FRowButtonCount = FColButtonCount = FFixedButtonCount = 0;
+    Buttons.clear();
+    HasButtonList = false;
+    DestroyButton(RowsCaption);
+    DestroyButton(ColsCaption);
+    DestroyButton(SummaryButton);
+    DestroyButton(InactiveButton);
+    RowButtonCount = ColButtonCount = FixedButtonCount = 0;
 }
 
-bool TPivraPivot::HasOnDemandItems() const {
-    TPivraCube* cube = SourceCube(FPivraSource);
+bool TPivraPivot::TPrivate::HasOnDemandItems() const {
+    TPivraCube* cube = SourceCube(q.FPivraSource);
     return cube && cube->DimensionMap() && !OnDemandItems(*cube->DimensionMap()).empty();
 }
 
 void TPivraPivot::UpdateButtons() {
-    if (FInSummaryArea) return;
+    if (d->InSummaryArea) return;
     TPivraSource* source = FPivraSource;
     if (!source || !source->Active()) {
         SetCaption(Name());
         DisableAlign();
-        DestroyDimensionButtons();
+        d->DestroyDimensionButtons();
         EnableAlign();
-        if (!FDestroyingAll) {
-            FDestroyingAll = true;
-            DestroyAll();
-            FDestroyingAll = false;
+        if (!d->DestroyingAll) {
+            d->DestroyingAll = true;
+            d->DestroyAll();
+            d->DestroyingAll = false;
         }
         return;
     }
     ShowingErrors([&] {
         SetCaption(QString());
-        FRowButtonCount = source->GetGroupDimCount(dgRows, false);
-        FColButtonCount = source->GetGroupDimCount(dgColumns, false);
-        FFixedButtonCount = source->GetGroupDimCount(dgFixed, false);
+        d->RowButtonCount = source->GetGroupDimCount(dgRows, false);
+        d->ColButtonCount = source->GetGroupDimCount(dgColumns, false);
+        d->FixedButtonCount = source->GetGroupDimCount(dgFixed, false);
         // Indexed by dimension: sized by the dimension count, so that dimensions of other groups
         // and stored places with gaps stay inside it.
         const size_t count = size_t(std::max(0, source->DimensionCount()));
-        if (FHasButtonList && FButtons.size() != count) {
-            DestroyDimensionButtons();
-            FButtons.clear();
+        if (d->HasButtonList && d->Buttons.size() != count) {
+            d->DestroyDimensionButtons();
+            d->Buttons.clear();
         }
-        FButtons.resize(count);
-        FHasButtonList = true;
-        if (!FRowsCaption) {
-            FRowsCaption = NewButton(pbCaption, dgRows);
-            FCaptionSize = FButtonHeight;
+        d->Buttons.resize(count);
+        d->HasButtonList = true;
+        if (!d->RowsCaption) {
+            d->RowsCaption = d->NewButton(pbCaption, dgRows);
+            d->CaptionSize = FButtonHeight;
         }
-        if (!FColsCaption) FColsCaption = NewButton(pbCaption, dgColumns);
-        FInSummaryArea = true;
+        if (!d->ColsCaption) d->ColsCaption = d->NewButton(pbCaption, dgColumns);
+        d->InSummaryArea = true;
         if (FGroups.testFlag(xtSummaries)) {
-            if (!FSummaryButton) FSummaryButton = NewButton(pbSummary, dgRows);
-            FSummaryAreaButtons = HasOnDemandItems() ? 2 : 1;
-            if (FSummaryAreaButtons == 2 && !FInactiveButton)
-                FInactiveButton = NewButton(pbInactive, dgRows);
-            if (FSummaryAreaButtons == 1) DestroyButton(FInactiveButton);
+            if (!d->SummaryButton) d->SummaryButton = d->NewButton(pbSummary, dgRows);
+            d->SummaryAreaButtons = d->HasOnDemandItems() ? 2 : 1;
+            if (d->SummaryAreaButtons == 2 && !d->InactiveButton)
+                d->InactiveButton = d->NewButton(pbInactive, dgRows);
+            if (d->SummaryAreaButtons == 1) d->DestroyButton(d->InactiveButton);
         } else {
-            DestroyButton(FSummaryButton);
-            DestroyButton(FInactiveButton);
+            d->DestroyButton(d->SummaryButton);
+            d->DestroyButton(d->InactiveButton);
         }
-        FInSummaryArea = false;
+        d->InSummaryArea = false;
         LayoutButtons();
     });
-    FInSummaryArea = false;
+    d->InSummaryArea = false;
     updateGeometry(); // the natural width follows the buttons (sizeHint)
 }
 
 void TPivraPivot::EnsureButton(int Dim) {
     if (!FPivraSource || !FPivraSource->Active() || Dim < 0) return;
-    if (Dim >= int(FButtons.size())) FButtons.resize(size_t(Dim) + 1);
-    QPointer<TPivotButton>& entry = FButtons[size_t(Dim)];
+    if (Dim >= int(d->Buttons.size())) d->Buttons.resize(size_t(Dim) + 1);
+    QPointer<TPivotButton>& entry = d->Buttons[size_t(Dim)];
     if (!entry) {
-        TPivotButton* button = NewButton(pbDimension, dgRows);
+        TPivotButton* button = d->NewButton(pbDimension, dgRows);
         button->SetAllowAllUp(true);
         // Every dimension button can be down on its own.
         button->SetGroupIndex(Dim + 100);
@@ -271,11 +294,12 @@ void TPivraPivot::EnsureButton(int Dim) {
     entry->SetiDim(Dim);
 }
 
-std::vector<int> TPivraPivot::GroupDimensions(TDimGroup Group) const {
+std::vector<int> TPivraPivot::TPrivate::GroupDimensions(TDimGroup Group) const {
+    const TPivraSource& source = *q.FPivraSource;
     std::vector<std::pair<int, int>> placed; // (position, dimension)
-    for (int d = 0; d < FPivraSource->DimensionCount(); ++d)
-        if (FPivraSource->GetDimGroup(d) == Group)
-            placed.emplace_back(FPivraSource->GetDimPosition(d, false), d);
+    for (int dim = 0; dim < source.DimensionCount(); ++dim)
+        if (source.GetDimGroup(dim) == Group)
+            placed.emplace_back(source.GetDimPosition(dim, false), dim);
     std::stable_sort(placed.begin(), placed.end(),
                      [](const auto& A, const auto& B) { return A.first < B.first; });
     std::vector<int> dims;

@@ -18,7 +18,6 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
-#include <vector>
 
 namespace pivra {
 
@@ -121,16 +120,11 @@ public:
 
     // What the last rebuild made (nullptr: none).
     TPivotButton* DimensionButton(int Dim) const;
-    int ButtonCount() const { return int(FButtons.size()); }
-    TPivotButton* RowsCaption() const { return FRowsCaption; }
-    TPivotButton* ColsCaption() const { return FColsCaption; }
-    TPivotButton* SummaryButton() const { return FSummaryButton; }
-    TPivotButton* InactiveButton() const { return FInactiveButton; }
-    int RowButtonCount() const { return FRowButtonCount; }
-    int ColButtonCount() const { return FColButtonCount; }
-    int FixedButtonCount() const { return FFixedButtonCount; }
-    int SummaryAreaButtons() const { return FSummaryAreaButtons; }
-    int CaptionSize() const { return FCaptionSize; }
+    int ButtonCount() const;
+    TPivotButton* RowsCaption() const;
+    TPivotButton* ColsCaption() const;
+    TPivotButton* SummaryButton() const;
+    TPivotButton* InactiveButton() const;
 
     TPivotDataLink* Link() const { return FLink.get(); }
 
@@ -142,15 +136,12 @@ protected:
     void Loaded() override;
 
 private:
-    TPivotButton* NewButton(TPivotButtonKind Kind, TDimGroup Group);
-    void DestroyButton(QPointer<TPivotButton>& Button);
-    void DestroyDimensionButtons();
-    void DestroyAll();
-    void HandSourceToButtons();
-    // The on-demand button is wanted: the cube's map has items that may still be loaded.
-    bool HasOnDemandItems() const;
-    // The dimensions of Group in position order.
-    std::vector<int> GroupDimensions(TDimGroup Group) const;
+    friend class TPivraPivotTestPeer; // the tests' view of the machinery
+
+    // The panel's machinery (pivotpanel_p.h): the buttons it made, the counts that placed them,
+    // the re-entry guards.
+    struct TPrivate;
+    std::unique_ptr<TPrivate> d;
 
     std::unique_ptr<TPivotDataLink> FLink;
     QPointer<TPivraSource> FPivraSource; // not owned
@@ -161,16 +152,6 @@ private:
     int FButtonWidth = 64;
     int FButtonHeight = 24;
     int FGroupSpacing = 10;
-
-    std::vector<QPointer<TPivotButton>> FButtons; // by dimension index; null where none
-    bool FHasButtonList = false;                  // FButtons was made by a rebuild
-    QPointer<TPivotButton> FRowsCaption, FColsCaption, FSummaryButton, FInactiveButton;
-    int FRowButtonCount = 0, FColButtonCount = 0, FFixedButtonCount = 0;
-    int FSummaryAreaButtons = 1; // the summary button, and the on-demand button when it exists
-    int FCaptionSize = 0;        // a caption's length along its group; ButtonHeight when made
-    // Re-entry guards: summary-area buttons being made or freed; every button being freed.
-    bool FInSummaryArea = false;
-    bool FDestroyingAll = false;
 };
 
 // Registers TPivraPivot and TPivotButton with the class registry.

@@ -5,6 +5,7 @@
 // the column dimensions). Buttons of a group that is not shown stay, out of sight at left 10000.
 
 #include "pivot/pivotpanel.h"
+#include "pivot/pivotpanel_p.h"
 
 #include <algorithm>
 
@@ -20,30 +21,31 @@ struct TCursor {
     void Advance() { At += Step; }
 };
 
-// Which groups are shown, their button counts (0 for a group not shown) and the spacings.
-struct TShown {
-    bool Rows, Cols, Sums;
-    int R, C, S;   // row, column and summary-area buttons
-    int B, BS, GS; // border width, button spacing, group spacing
-
-    explicit TShown(const TPivraPivot& Panel)
-        : Rows(Panel.Groups().testFlag(xtRows)), Cols(Panel.Groups().testFlag(xtColumns)),
-          Sums(Panel.Groups().testFlag(xtSummaries)), R(Rows ? Panel.RowButtonCount() : 0),
-          C(Cols ? Panel.ColButtonCount() : 0),
-          S(Sums ? Panel.FixedButtonCount() + Panel.SummaryAreaButtons() : 0),
-          B(Panel.BorderWidth()), BS(Panel.ButtonSpacing()), GS(Panel.GroupSpacing()) {}
-};
-
 } // namespace
+
+TPivraPivot::TPrivate::TShown TPivraPivot::TPrivate::Shown() const {
+    const TPivraPivotOptions groups = q.Groups();
+    TShown shown;
+    shown.Rows = groups.testFlag(xtRows);
+    shown.Cols = groups.testFlag(xtColumns);
+    shown.Sums = groups.testFlag(xtSummaries);
+    shown.R = shown.Rows ? RowButtonCount : 0;
+    shown.C = shown.Cols ? ColButtonCount : 0;
+    shown.S = shown.Sums ? FixedButtonCount + SummaryAreaButtons : 0;
+    shown.B = q.BorderWidth();
+    shown.BS = q.ButtonSpacing();
+    shown.GS = q.GroupSpacing();
+    return shown;
+}
 
 void TPivraPivot::GetButtonSize(int& Width, int& Height) const {
     Width = FButtonWidth;
     Height = FButtonHeight;
     if (!FButtonAutoSize || FGroupLayout == xtLeftTop) return;
-    const TShown shown(*this);
+    const TPrivate::TShown shown = d->Shown();
     const bool rows = shown.Rows, cols = shown.Cols, sums = shown.Sums;
     const int r = shown.R, c = shown.C, s = shown.S;
-    const int b = shown.B, bs = shown.BS, gs = shown.GS, cs = FCaptionSize;
+    const int b = shown.B, bs = shown.BS, gs = shown.GS, cs = d->CaptionSize;
     const bool horizontal = FGroupLayout == xtHorizontal;
     int length = (horizontal ? width() : height()) - 2 * b;
     if (sums && r + c > 0) length -= gs;
@@ -65,8 +67,8 @@ void TPivraPivot::GetButtonSize(int& Width, int& Height) const {
 }
 
 QSize TPivraPivot::sizeHint() const {
-    const TShown shown(*this);
-    const int b = shown.B, bs = shown.BS, gs = shown.GS, cs = FCaptionSize;
+    const TPrivate::TShown shown = d->Shown();
+    const int b = shown.B, bs = shown.BS, gs = shown.GS, cs = d->CaptionSize;
     const int w = FButtonWidth, h = FButtonHeight;
     // The length of places buttons of Size in a line, with Captions captions before them.
     auto line = [&](int places, int captions, int Size) {
@@ -101,10 +103,10 @@ void TPivraPivot::LayoutButtons() {
     if (!FPivraSource || !FPivraSource->Active()) return;
     int w = 0, h = 0;
     GetButtonSize(w, h);
-    const TShown shown(*this);
+    const TPrivate::TShown shown = d->Shown();
     const bool rows = shown.Rows, cols = shown.Cols, sums = shown.Sums;
     const int r = shown.R, c = shown.C, s = shown.S;
-    const int b = shown.B, bs = shown.BS, gs = shown.GS, cs = FCaptionSize;
+    const int b = shown.B, bs = shown.BS, gs = shown.GS, cs = d->CaptionSize;
 
     TCursor summary{QPoint(b, b), QPoint(w + bs, 0)};
     TCursor rowCursor, colCursor;
@@ -149,8 +151,8 @@ void TPivraPivot::LayoutButtons() {
         if (Button)
             Button->setGeometry(Shown ? At.x() : kOutOfSight, At.y(), Size.width(), Size.height());
     };
-    place(FRowsCaption, rowCursor.At, rowsCaption, rows);
-    place(FColsCaption, colCursor.At, colsCaption, cols);
+    place(d->RowsCaption, rowCursor.At, rowsCaption, rows);
+    place(d->ColsCaption, colCursor.At, colsCaption, cols);
     if (FGroupLayout == xtHorizontal)
         rowCursor.At.rx() += cs + bs;
     else
@@ -160,13 +162,13 @@ void TPivraPivot::LayoutButtons() {
     else
         colCursor.At.rx() += cs + bs;
 
-    for (TPivotButton* button : {FSummaryButton.data(), FInactiveButton.data()}) {
+    for (TPivotButton* button : {d->SummaryButton.data(), d->InactiveButton.data()}) {
         if (!button) continue;
         place(button, summary.At, QSize(w, h), true);
         summary.Advance();
     }
     auto placeGroup = [&](TDimGroup Group, TCursor& Cursor, bool Shown) {
-        for (int dim : GroupDimensions(Group)) {
+        for (int dim : d->GroupDimensions(Group)) {
             EnsureButton(dim);
             place(DimensionButton(dim), Cursor.At, QSize(w, h), Shown);
             Cursor.Advance();
@@ -176,11 +178,11 @@ void TPivraPivot::LayoutButtons() {
     placeGroup(dgRows, rowCursor, rows);
     placeGroup(dgColumns, colCursor, cols);
     // A dimension that left the three groups has no place on the panel any more.
-    for (int dim = 0; dim < int(FButtons.size()); ++dim) {
+    for (int dim = 0; dim < int(d->Buttons.size()); ++dim) {
         const TDimGroup group =
             dim < FPivraSource->DimensionCount() ? FPivraSource->GetDimGroup(dim) : dgNone;
         if (group != dgRows && group != dgColumns && group != dgFixed)
-            DestroyButton(FButtons[size_t(dim)]);
+            d->DestroyButton(d->Buttons[size_t(dim)]);
     }
 
     for (QObject* child : children())

@@ -160,7 +160,7 @@ TEST_F(PivotLayoutTest, TheClientAreaLeavesRoomForTheButtonRow) {
 
 TEST_F(FixedPanelTest, WithoutTheSummaryGroupItsButtonsGoAndFixedOnesMoveOutOfSight) {
     ASSERT_EQ(PlaceText(Source, 2), "fixed fixed 0");
-    EXPECT_EQ(Panel->FixedButtonCount(), 1);
+    EXPECT_EQ(Peer(Panel).FixedButtonCount(), 1);
     ASSERT_NE(Button(2), nullptr);
     EXPECT_EQ(Button(2)->x(), Panel->SummaryButton()->x() + Panel->SummaryButton()->width());
     QPointer<TPivotButton> fixed = Button(2);
@@ -174,7 +174,7 @@ TEST_F(FixedPanelTest, WithoutTheSummaryGroupItsButtonsGoAndFixedOnesMoveOutOfSi
 
 TEST_F(OnDemandPanelTest, LeftTopColumnsNeverStartLeftOfTheSummaryRowsEnd) {
     ASSERT_NE(Panel->InactiveButton(), nullptr) << "Product and Qty wait to be loaded";
-    EXPECT_EQ(Panel->SummaryAreaButtons(), 2);
+    EXPECT_EQ(Peer(Panel).SummaryAreaButtons(), 2);
     Panel->SetGroupLayout(xtLeftTop);
     Panel->SetBounds(0, 0, 200, 200);
     // Centring would put the columns at x 88, inside the on-demand button (64 .. 128).
@@ -275,10 +275,10 @@ TEST_F(PivotLayoutTest, ADesignerReachesAButtonInTheMiddleHalfOnly) {
 }
 
 TEST_F(PivotLayoutTest, ButtonsAreSizedAndOwnedByThePanel) {
-    EXPECT_EQ(Panel->RowButtonCount(), 2);
-    EXPECT_EQ(Panel->ColButtonCount(), 1);
-    EXPECT_EQ(Panel->FixedButtonCount(), 0);
-    EXPECT_EQ(Panel->CaptionSize(), 24);
+    EXPECT_EQ(Peer(Panel).RowButtonCount(), 2);
+    EXPECT_EQ(Peer(Panel).ColButtonCount(), 1);
+    EXPECT_EQ(Peer(Panel).FixedButtonCount(), 0);
+    EXPECT_EQ(Peer(Panel).CaptionSize(), 24);
     for (int d = 0; d < 3; ++d) {
         SCOPED_TRACE(d);
         ASSERT_NE(Button(d), nullptr);

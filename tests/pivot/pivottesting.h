@@ -10,6 +10,7 @@
 #include "cube/cubetesting.h"
 #include "pivot/pivotbutton_p.h"
 #include "pivot/pivotpanel.h"
+#include "pivot/pivotpanel_p.h"
 #include "platform/uiservices.h"
 #include "source/pivrasource.h"
 #include "support/qstringprinter.h"
@@ -43,6 +44,26 @@ private:
 // The peer of Button.
 inline TPivotButtonTestPeer Peer(const TPivotButton* Button) {
     return TPivotButtonTestPeer(Button);
+}
+
+// The tests' view of a pivot panel's machinery (pivot/pivotpanel_p.h): the counts its last
+// rebuild placed the buttons by.
+class TPivraPivotTestPeer {
+public:
+    explicit TPivraPivotTestPeer(const TPivraPivot* Panel) : FPanel(*Panel) {}
+    int RowButtonCount() const { return FPanel.d->RowButtonCount; }
+    int ColButtonCount() const { return FPanel.d->ColButtonCount; }
+    int FixedButtonCount() const { return FPanel.d->FixedButtonCount; }
+    int SummaryAreaButtons() const { return FPanel.d->SummaryAreaButtons; }
+    int CaptionSize() const { return FPanel.d->CaptionSize; }
+
+private:
+    const TPivraPivot& FPanel;
+};
+
+// The peer of Panel.
+inline TPivraPivotTestPeer Peer(const TPivraPivot* Panel) {
+    return TPivraPivotTestPeer(Panel);
 }
 
 // Records every message instead of showing it.
@@ -172,14 +193,14 @@ class AverageOnDemandTest : public PivotPanelTest {
 protected:
     void PrepareMap(TCubeDims& Map) override {
         Map.Clear();
-        TSalesCube::AddItem(Map, "Amount", dimSum);
-        TCubeDim& count = TSalesCube::AddItem(Map, "Qty", dimCount);
+        AddItem(Map, "Amount", dimSum);
+        TCubeDim& count = AddItem(Map, "Qty", dimCount);
         count.SetBaseName(QStringLiteral("Amount"));
         count.SetName(QStringLiteral("AmountCount"));
         count.SetActiveFlag(diAsNeeded);
         for (const char* name : {"Region", "Year", "Product"})
-            TSalesCube::AddItem(Map, name, dimDimension);
-        TCubeDim& average = TSalesCube::AddItem(Map, "Amount的平均值", dimAverage);
+            AddItem(Map, name, dimDimension);
+        TCubeDim& average = AddItem(Map, "Amount的平均值", dimAverage);
         average.SetBaseName(QStringLiteral("Amount"));
         average.SetFieldType(ftFloat);
         average.SetDerivedFrom(0);
