@@ -17,7 +17,7 @@
 namespace pivra {
 
 TPivotButton::TPivotButton(QWidget* Owner)
-    : TControlWidget<QToolButton>(Owner), d(std::make_unique<TPrivate>()) {
+    : TControlWidget<QToolButton>(Owner), d(std::make_unique<TPrivate>(*this)) {
     // The button decides itself when a release is a click (not at the end of a drag).
     SetClickOnRelease(false);
     // Reachable by Tab and by a click, so that Space, the menu key and Alt+arrows work.
@@ -69,45 +69,45 @@ void TPivotButton::UpdateFromSource() {
         FPosition = -1;
         FLevel = -1;
     }
-    UpdateHint();
+    d->UpdateHint();
     const bool flat = FState == psDrilled || FState == psFixed || FKind != pbDimension;
     setAutoRaise(flat);
     const bool down = FKind == pbDimension && FState == psOpen && FGroupIndex != 0;
     setCheckable(FGroupIndex != 0);
     setChecked(down);
-    if (d->DragState == 2) EndDrag();
+    if (d->DragState == 2) d->EndDrag();
     d->DragState = 0;
     update();
 }
 
 // The full name and state, for a tooltip and for assistive tools: the face may show only part.
-void TPivotButton::UpdateHint() {
+void TPivotButton::TPrivate::UpdateHint() {
     QString text;
-    TPivraSource* source = FPivraSource;
+    TPivraSource* source = q.FPivraSource;
     ShowingErrors([&] {
         if (!source) return;
-        if (FKind == pbSummary) {
+        if (q.FKind == pbSummary) {
             source->GetSummaryName(source->CurrentSummary(), text);
-        } else if (FKind == pbDimension && FDim >= 0 && FDim < source->DimensionCount()) {
-            source->GetDimensionName(FDim, text);
-            if (FState == psFixed) {
-                text += QStringLiteral("=") + FixedValueText(*source, FDim);
-            } else if (FState == psDrilled) {
+        } else if (q.FKind == pbDimension && q.FDim >= 0 && q.FDim < source->DimensionCount()) {
+            source->GetDimensionName(q.FDim, text);
+            if (q.FState == psFixed) {
+                text += QStringLiteral("=") + FixedValueText(*source, q.FDim);
+            } else if (q.FState == psDrilled) {
                 QString member;
-                if (FMember >= 0) source->GetMemberName(FDim, FMember, member);
-                text += QStringLiteral("=") + (FMember < 0 ? QStringLiteral("所有值") : member);
+                if (q.FMember >= 0) source->GetMemberName(q.FDim, q.FMember, member);
+                text += QStringLiteral("=") + (q.FMember < 0 ? QStringLiteral("所有值") : member);
             }
-            const int32_t members = source->GetMemberCount(FDim);
-            const int32_t kept = source->GetKeptCount(FDim);
+            const int32_t members = source->GetMemberCount(q.FDim);
+            const int32_t kept = source->GetKeptCount(q.FDim);
             if (kept < members)
                 text += QStringLiteral(" (filter: %1 of %2 kept)").arg(kept).arg(members);
-        } else if (FKind == pbInactive) {
+        } else if (q.FKind == pbInactive) {
             text = QStringLiteral("未啟用之統計軸");
         }
     });
-    SetHint(text);
-    SetShowHint(!text.isEmpty());
-    setAccessibleName(text);
+    q.SetHint(text);
+    q.SetShowHint(!text.isEmpty());
+    q.setAccessibleName(text);
 }
 
 bool TPivotButton::DesignHitTest(int X, int Y) const {
@@ -154,9 +154,9 @@ void TPivotButton::MouseMove(TShiftState Shift, int X, int Y) {
     if (d->DragState == 1 && FKind == pbDimension) {
         const bool far = std::abs(X - d->DownX) > 5 || std::abs(Y - d->DownY) > 5;
         const bool onEdge = X == 0 || X == width() || Y == 0 || Y == height();
-        if (far || onEdge) StartDrag();
+        if (far || onEdge) d->StartDrag();
     }
-    if (d->DragState == 2) TrackDrag(mapToGlobal(QPoint(X, Y)));
+    if (d->DragState == 2) d->TrackDrag(mapToGlobal(QPoint(X, Y)));
 }
 
 void TPivotButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -164,7 +164,7 @@ void TPivotButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     const int dragState = d->DragState;
     d->DragState = 0;
     if (dragState == 2 && Button == mbLeft) {
-        Drop(mapToGlobal(QPoint(X, Y)));
+        d->Drop(mapToGlobal(QPoint(X, Y)));
     } else if (Button == mbRight && FKind == pbDimension) {
         ShowQuickMenu();
     } else if (Button == mbLeft && FKind != pbCaption && dragState == 1) {
@@ -194,16 +194,16 @@ void TPivotButton::KeyDown(int& Key, TShiftState Shift) {
         else
             ShowListMenu();
     } else if (Shift.testFlag(ssAlt) && FKind == pbDimension) {
-        if (KeyboardMove(key)) Key = 0;
+        if (d->KeyboardMove(key)) Key = 0;
     }
 }
 
-bool TPivotButton::KeyboardMove(int Key) {
-    TPivraSource* source = FPivraSource;
-    if (!source || (FGroup != dgRows && FGroup != dgColumns)) return false;
-    const TDimGroup group = FGroup;
+bool TPivotButton::TPrivate::KeyboardMove(int Key) {
+    TPivraSource* source = q.FPivraSource;
+    if (!source || (q.FGroup != dgRows && q.FGroup != dgColumns)) return false;
+    const TDimGroup group = q.FGroup;
     const TDimGroup other = group == dgRows ? dgColumns : dgRows;
-    const int32_t position = FPosition;
+    const int32_t position = q.FPosition;
     const int32_t last = source->GetGroupDimCount(group, false) - 1;
     // Left and right: one place along the group (in front of the previous dimension, behind
     // the next one); up and down: the first place of the other axis.

@@ -117,7 +117,7 @@ public:
 
     // ---- Menus
     // The button's menu, made on first use; nullptr before.
-    TQuickMenu* Menu() const { return FMenu; }
+    TQuickMenu* Menu() const;
     // The right-button menu of a row or column dimension.
     void ShowQuickMenu();
     // The list of summaries, on-demand items, fixed values or members, by kind.
@@ -144,29 +144,14 @@ protected:
 private:
     friend class TPivotButtonTestPeer; // the tests' view of the machinery
 
-    // The button's machinery (pivotbutton_p.h): press and drag state, the drop marker shown.
+    // The button's machinery (pivotbutton_p.h): press and drag state, the drop marker shown, the
+    // menu, and the helpers of the drag, the menus and the tooltip.
     struct TPrivate;
     std::unique_ptr<TPrivate> d;
-
-    // Sets the marker this button shows while another one is dragged over it; repaints.
-    void SetDropMarker(TPivotDropZone Value);
-    void StartDrag();
-    void EndDrag();
-    void TrackDrag(const QPoint& Global);
-    void Drop(const QPoint& Global);
-    // The pivot button under the screen point Global, or nullptr.
-    TPivotButton* ButtonAt(const QPoint& Global) const;
-    // Alt+Left / Alt+Right move one place along the group, Alt+Up / Alt+Down to the other axis.
-    bool KeyboardMove(int Key);
-    void UpdateHint();
-    void QuickCommand(int Command);
-    void ListCommand(int Command);
-    TQuickMenu* ClearedMenu();
 
     QPointer<TPivraSource> FPivraSource; // not owned
     int FDim = -1;                       // the dimension shown, or -1
     TPivotButtonKind FKind = pbDimension;
-    TQuickMenu* FMenu = nullptr; // owned (a QObject child); made on first use
     TDimGroup FGroup = dgRows;
     TDimState FState = psClosed;
     int32_t FMember = 0;

@@ -107,32 +107,32 @@ void TPivotButton::DropButton(TPivotButton* Dragged, int X) {
     });
 }
 
-void TPivotButton::SetDropMarker(TPivotDropZone Value) {
-    if (d->DropMarker == Value) return;
-    d->DropMarker = Value;
-    update();
+void TPivotButton::TPrivate::SetDropMarker(TPivotDropZone Value) {
+    if (DropMarker == Value) return;
+    DropMarker = Value;
+    q.update();
 }
 
 // ---- The drag
 
-void TPivotButton::StartDrag() {
-    d->DragState = 2;
-    d->DragTarget = nullptr;
-    d->DragCursor = crNoDrop;
+void TPivotButton::TPrivate::StartDrag() {
+    DragState = 2;
+    DragTarget = nullptr;
+    DragCursor = crNoDrop;
     // Esc must reach the dragged button wherever the keyboard focus is.
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(&q);
 }
 
-void TPivotButton::EndDrag() {
-    qApp->removeEventFilter(this);
-    unsetCursor();
-    if (d->DragTarget) d->DragTarget->SetDropMarker(dzRefused);
-    d->DragTarget = nullptr;
-    d->DragCursor = 0;
+void TPivotButton::TPrivate::EndDrag() {
+    qApp->removeEventFilter(&q);
+    q.unsetCursor();
+    if (DragTarget) DragTarget->d->SetDropMarker(dzRefused);
+    DragTarget = nullptr;
+    DragCursor = 0;
 }
 
 void TPivotButton::CancelDrag() {
-    if (d->DragState == 2) EndDrag();
+    if (d->DragState == 2) d->EndDrag();
     d->DragState = 0;
 }
 
@@ -145,10 +145,10 @@ bool TPivotButton::eventFilter(QObject* Watched, QEvent* Event) {
     return QToolButton::eventFilter(Watched, Event);
 }
 
-TPivotButton* TPivotButton::ButtonAt(const QPoint& Global) const {
-    QList<QWidget*> windows{window()};
+TPivotButton* TPivotButton::TPrivate::ButtonAt(const QPoint& Global) const {
+    QList<QWidget*> windows{q.window()};
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != window() && top->isVisible()) windows << top;
+        if (top != q.window() && top->isVisible()) windows << top;
     for (QWidget* top : windows) {
         const QPoint local = top->mapFromGlobal(Global);
         if (!top->rect().contains(local)) continue;
@@ -159,32 +159,31 @@ TPivotButton* TPivotButton::ButtonAt(const QPoint& Global) const {
     return nullptr;
 }
 
-void TPivotButton::TrackDrag(const QPoint& Global) {
+void TPivotButton::TPrivate::TrackDrag(const QPoint& Global) {
     TPivotButton* target = ButtonAt(Global);
-    if (d->DragTarget && d->DragTarget != target) d->DragTarget->SetDropMarker(dzRefused);
-    d->DragTarget = target;
+    if (DragTarget && DragTarget != target) DragTarget->d->SetDropMarker(dzRefused);
+    DragTarget = target;
     const TPivotDropZone zone =
-        target ? target->DropZone(this, target->mapFromGlobal(Global).x()) : dzRefused;
-    if (target) target->SetDropMarker(zone);
-    d->DragCursor =
-        target ? target->DragOverCursor(this, target->mapFromGlobal(Global).x()) : crNoDrop;
-    switch (d->DragCursor) {
+        target ? target->DropZone(&q, target->mapFromGlobal(Global).x()) : dzRefused;
+    if (target) target->d->SetDropMarker(zone);
+    DragCursor = target ? target->DragOverCursor(&q, target->mapFromGlobal(Global).x()) : crNoDrop;
+    switch (DragCursor) {
     case crDimMove:
-        setCursor(DimMoveCursor());
+        q.setCursor(DimMoveCursor());
         break;
     case crDimIns:
-        setCursor(DimInsCursor());
+        q.setCursor(DimInsCursor());
         break;
     default:
-        setCursor(Qt::ForbiddenCursor);
+        q.setCursor(Qt::ForbiddenCursor);
         break;
     }
 }
 
-void TPivotButton::Drop(const QPoint& Global) {
+void TPivotButton::TPrivate::Drop(const QPoint& Global) {
     TPivotButton* target = ButtonAt(Global);
     EndDrag();
-    if (target) target->DropButton(this, target->mapFromGlobal(Global).x());
+    if (target) target->DropButton(&q, target->mapFromGlobal(Global).x());
 }
 
 } // namespace pivra

@@ -7,6 +7,7 @@
 // the operation last and touches nothing of the button after it.
 
 #include "pivot/pivotbutton.h"
+#include "pivot/pivotbutton_p.h"
 
 #include "cube/pivracube.h"
 #include "dimmap/binning.h"
@@ -51,10 +52,14 @@ TCubeDim* DimensionItem(const TPivraSource* Source, int Dim) {
 
 } // namespace
 
-TQuickMenu* TPivotButton::ClearedMenu() {
-    if (!FMenu) FMenu = new TQuickMenu(this);
-    FMenu->Clear();
-    return FMenu;
+TQuickMenu* TPivotButton::Menu() const {
+    return d->Menu;
+}
+
+TQuickMenu* TPivotButton::TPrivate::ClearedMenu() {
+    if (!Menu) Menu = new TQuickMenu(&q);
+    Menu->Clear();
+    return Menu;
 }
 
 // Lets go of the menu that runs the current command: it is freed once its handling is done, and
@@ -73,7 +78,7 @@ static void ReleaseMenu(TQuickMenu*& Menu) {
 void TPivotButton::ShowQuickMenu() {
     if (FKind != pbDimension || !FPivraSource) return;
     if (FGroup != dgRows && FGroup != dgColumns) return;
-    TQuickMenu* menu = ClearedMenu();
+    TQuickMenu* menu = d->ClearedMenu();
     menu->AddItem(FGroup == dgRows ? QStringLiteral("移到'列'群組")
                                    : QStringLiteral("移到'行'群組"),
                   TQuickMenu::ckPlain, 0);
@@ -82,18 +87,18 @@ void TPivotButton::ShowQuickMenu() {
                       FState == psDrilled ? TQuickMenu::ckChecked : TQuickMenu::ckPlain, 1);
     AddAnalysisItems(*menu, *FPivraSource, FDim);
     menu->OnCommand = [this](QObject* Sender) {
-        QuickCommand(static_cast<TQuickMenu*>(Sender)->SelectedCommand());
+        d->QuickCommand(static_cast<TQuickMenu*>(Sender)->SelectedCommand());
     };
     menu->PopupAt(this, 0, height());
 }
 
-void TPivotButton::QuickCommand(int Command) {
-    ReleaseMenu(FMenu);
-    TPivraSource* source = FPivraSource;
-    if (FKind != pbDimension || !source) return;
-    const TDimGroup group = FGroup;
-    const int32_t position = FPosition;
-    const TDimState state = FState;
+void TPivotButton::TPrivate::QuickCommand(int Command) {
+    ReleaseMenu(Menu);
+    TPivraSource* source = q.FPivraSource;
+    if (q.FKind != pbDimension || !source) return;
+    const TDimGroup group = q.FGroup;
+    const int32_t position = q.FPosition;
+    const TDimState state = q.FState;
     ShowingErrors([&] {
         if (Command == 0) {
             const TDimGroup other = group == dgRows ? dgColumns : dgRows;
@@ -112,7 +117,7 @@ void TPivotButton::QuickCommand(int Command) {
 void TPivotButton::ShowListMenu() {
     TPivraSource* source = FPivraSource;
     if (!source) return;
-    TQuickMenu* menu = ClearedMenu();
+    TQuickMenu* menu = d->ClearedMenu();
     ShowingErrors([&] {
         if (FKind == pbSummary) {
             for (int32_t i = 0; i < source->SummaryCount(); ++i) {
@@ -144,21 +149,21 @@ void TPivotButton::ShowListMenu() {
         }
     });
     menu->OnCommand = [this](QObject* Sender) {
-        ListCommand(static_cast<TQuickMenu*>(Sender)->SelectedCommand());
+        d->ListCommand(static_cast<TQuickMenu*>(Sender)->SelectedCommand());
     };
     menu->PopupAt(this, 0, height());
 }
 
-void TPivotButton::ListCommand(int Command) {
-    ReleaseMenu(FMenu);
-    TPivraSource* source = FPivraSource;
+void TPivotButton::TPrivate::ListCommand(int Command) {
+    ReleaseMenu(Menu);
+    TPivraSource* source = q.FPivraSource;
     if (!source) return;
     // Everything the command needs, copied before it runs: the button may not outlive it.
-    const TPivotButtonKind kind = FKind;
-    const TDimGroup group = FGroup;
-    const int32_t position = FPosition;
-    const TDimState state = FState;
-    const int dim = FDim;
+    const TPivotButtonKind kind = q.FKind;
+    const TDimGroup group = q.FGroup;
+    const int32_t position = q.FPosition;
+    const TDimState state = q.FState;
+    const int dim = q.FDim;
     std::function<void()> action;
     if (kind == pbSummary) {
         action = [=] { source->SetCurrentSummary(Command); };
