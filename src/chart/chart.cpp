@@ -1,4 +1,5 @@
 #include "chart/chart.h"
+#include "chart/chart_p.h"
 
 #include "chart/chartbuild.h"
 #include "chart/chartpalette.h"
@@ -16,11 +17,12 @@
 namespace pivra {
 
 TCustomChart::TCustomChart(QWidget* Parent)
-    : QChartView(Parent), TControl(this), FTitle(new TChartTitle(this)),
-      FBottomAxis(new TChartAxis(this)), FTopAxis(new TChartAxis(this)),
-      FLeftAxis(new TChartAxis(this)), FRightAxis(new TChartAxis(this)),
-      FLegend(new TChartLegend(this)), FBackWall(new TChartWall(this)),
-      FLeftWall(new TChartWall(this)), FBottomWall(new TChartWall(this)) {
+    : QChartView(Parent), TControl(this), d(std::make_unique<TPrivate>(*this)),
+      FTitle(new TChartTitle(this)), FBottomAxis(new TChartAxis(this)),
+      FTopAxis(new TChartAxis(this)), FLeftAxis(new TChartAxis(this)),
+      FRightAxis(new TChartAxis(this)), FLegend(new TChartLegend(this)),
+      FBackWall(new TChartWall(this)), FLeftWall(new TChartWall(this)),
+      FBottomWall(new TChartWall(this)) {
     resize(400, 250);
     setRubberBand(QChartView::RectangleRubberBand);
     EnsureWidgetServices();
@@ -31,7 +33,7 @@ TCustomChart::~TCustomChart() {
     for (TChartSeries* series : FSeriesList)
         series->FParentChart = nullptr;
     FSeriesList.clear();
-    delete FBuilt;
+    delete d->Built;
 }
 
 // ---- Series
@@ -71,23 +73,23 @@ void TCustomChart::FreeAllSeries() {
         delete s;
 }
 
-void TCustomChart::InsertSeries(TChartSeries* Series) {
+void TCustomChart::TPrivate::InsertSeries(TChartSeries* Series) {
     if (Series->SeriesColor() == clDefault)
         Series->FSeriesColor = GetDefaultColor(FreePaletteIndex());
-    FSeriesList.append(Series);
-    Invalidate();
+    q.FSeriesList.append(Series);
+    q.Invalidate();
 }
 
-void TCustomChart::DetachSeries(TChartSeries* Series) {
-    FSeriesList.removeOne(Series);
-    Invalidate();
+void TCustomChart::TPrivate::DetachSeries(TChartSeries* Series) {
+    q.FSeriesList.removeOne(Series);
+    q.Invalidate();
 }
 
-int TCustomChart::FreePaletteIndex() const {
+int TCustomChart::TPrivate::FreePaletteIndex() const {
     for (int i = 0; i < DefaultColorCount; ++i) {
         const TColor color = GetDefaultColor(i);
         const bool taken =
-            std::any_of(FSeriesList.begin(), FSeriesList.end(),
+            std::any_of(q.FSeriesList.begin(), q.FSeriesList.end(),
                         [color](const TChartSeries* s) { return s->SeriesColor() == color; });
         if (!taken) return i;
     }
@@ -127,7 +129,7 @@ void TCustomChart::SetAllowZoom(bool Value) {
 
 void TCustomChart::SetAllowPanning(bool Value) {
     FAllowPanning = Value;
-    if (!Value) FPanning = false;
+    if (!Value) d->Panning = false;
 }
 
 void TCustomChart::SetView3D(bool Value) {
@@ -150,12 +152,12 @@ void TCustomChart::ZoomPercent(int Percent) {
         return;
     }
     Refresh();
-    ShowBuiltChart();
+    d->ShowBuiltChart();
     chart()->zoom(Percent / 100.0);
 }
 
 void TCustomChart::UndoZoom() {
-    ShowBuiltChart();
+    d->ShowBuiltChart();
     chart()->zoomReset();
 }
 
@@ -168,8 +170,8 @@ bool TCustomChart::Zoomed() const {
 void TCustomChart::mousePressEvent(QMouseEvent* Event) {
     DispatchMousePress(Event);
     if (FAllowPanning && Event->button() == Qt::MiddleButton) {
-        FPanning = true;
-        FPanFrom = Event->position().toPoint();
+        d->Panning = true;
+        d->PanFrom = Event->position().toPoint();
         Event->accept();
         return;
     }
@@ -178,10 +180,10 @@ void TCustomChart::mousePressEvent(QMouseEvent* Event) {
 
 void TCustomChart::mouseMoveEvent(QMouseEvent* Event) {
     DispatchMouseMove(Event);
-    if (FPanning) {
+    if (d->Panning) {
         const QPoint at = Event->position().toPoint();
-        const QPoint moved = at - FPanFrom;
-        FPanFrom = at;
+        const QPoint moved = at - d->PanFrom;
+        d->PanFrom = at;
         chart()->scroll(-moved.x(), moved.y());
         Event->accept();
         return;
@@ -191,8 +193,8 @@ void TCustomChart::mouseMoveEvent(QMouseEvent* Event) {
 
 void TCustomChart::mouseReleaseEvent(QMouseEvent* Event) {
     DispatchMouseRelease(Event);
-    if (FPanning && Event->button() == Qt::MiddleButton) {
-        FPanning = false;
+    if (d->Panning && Event->button() == Qt::MiddleButton) {
+        d->Panning = false;
         Event->accept();
         return;
     }
@@ -222,14 +224,14 @@ bool TCustomChart::event(QEvent* Event) {
 // ---- Refresh
 
 void TCustomChart::Invalidate() {
-    FDirty = true;
-    if (FUpdateCount > 0 || FRefreshPosted) return;
+    d->Dirty = true;
+    if (d->UpdateCount > 0 || d->RefreshPosted) return;
     if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
-    FRefreshPosted = true;
+    d->RefreshPosted = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            FRefreshPosted = false;
+            d->RefreshPosted = false;
             Refresh();
         },
         Qt::QueuedConnection);
@@ -238,12 +240,12 @@ void TCustomChart::Invalidate() {
 // The chart is built outside the view and without a size: Qt Charts then only takes in the
 // values, and lays them out once when the view gives the chart its size (ShowBuiltChart).
 void TCustomChart::Refresh() {
-    if (!FDirty || FUpdateCount > 0) return;
-    FDirty = false;
+    if (!d->Dirty || d->UpdateCount > 0) return;
+    d->Dirty = false;
     auto* built = new QChart;
     BuildChart(*this, *built);
-    Discard(FBuilt);
-    FBuilt = built;
+    d->Discard(d->Built);
+    d->Built = built;
     // Bars are upright rectangles that smoothing only blurs (and painting many of them smoothly
     // costs much more); pies, lines and markers need it.
     const bool curves = std::any_of(FSeriesList.begin(), FSeriesList.end(), [](auto* s) {
@@ -282,34 +284,38 @@ QSize TCustomChart::minimumSizeHint() const {
     return QSize(10 * line + 2 * frameWidth(), 6 * line + 2 * frameWidth());
 }
 
-QChart* TCustomChart::BuiltChart() const {
-    return FBuilt ? FBuilt : chart();
+bool TCustomChart::IsUpdating() const {
+    return d->UpdateCount > 0;
 }
 
-void TCustomChart::ShowBuiltChart() {
-    if (!FBuilt) return;
-    QChart* shown = chart();
-    setChart(FBuilt);
-    FBuilt = nullptr;
+QChart* TCustomChart::BuiltChart() const {
+    return d->Built ? d->Built : chart();
+}
+
+void TCustomChart::TPrivate::ShowBuiltChart() {
+    if (!Built) return;
+    QChart* shown = q.chart();
+    q.setChart(Built);
+    Built = nullptr;
     Discard(shown);
 }
 
-void TCustomChart::Discard(QChart* Chart) {
+void TCustomChart::TPrivate::Discard(QChart* Chart) {
     if (!Chart) return;
-    Chart->setParent(this); // goes with the view if the event loop does not run again
+    Chart->setParent(&q); // goes with the view if the event loop does not run again
     Chart->deleteLater();
 }
 
 void TCustomChart::BeginUpdate() {
-    ++FUpdateCount;
+    ++d->UpdateCount;
 }
 
 void TCustomChart::EndUpdate() {
-    if (FUpdateCount == 0) {
+    if (d->UpdateCount == 0) {
         qWarning("TCustomChart::EndUpdate without BeginUpdate");
         return;
     }
-    if (--FUpdateCount == 0) Refresh();
+    if (--d->UpdateCount == 0) Refresh();
 }
 
 void TCustomChart::Loaded() {
@@ -326,14 +332,14 @@ void TCustomChart::ColorChanged() {
 // through the event loop; a paint that comes first (grab() and SaveImage() run no events) lays
 // it out now, so that the axes and the legend it paints are up to date.
 void TCustomChart::paintEvent(QPaintEvent* Event) {
-    PrepareToPaint();
+    d->PrepareToPaint();
     QChartView::paintEvent(Event);
 }
 
-void TCustomChart::PrepareToPaint() {
+void TCustomChart::TPrivate::PrepareToPaint() {
     ShowBuiltChart();
-    if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
-    if (QGraphicsLayout* layout = chart()->legend()->layout()) layout->activate();
+    if (QGraphicsLayout* layout = q.chart()->layout()) layout->activate();
+    if (QGraphicsLayout* layout = q.chart()->legend()->layout()) layout->activate();
 }
 
 void TCustomChart::showEvent(QShowEvent* Event) {

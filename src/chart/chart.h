@@ -32,6 +32,7 @@
 #include <QMargins>
 #include <QString>
 #include <QtCharts/QChartView>
+#include <memory>
 
 namespace pivra {
 
@@ -171,7 +172,7 @@ public:
     QChart* BuiltChart() const;
     void BeginUpdate();
     void EndUpdate();
-    bool IsUpdating() const { return FUpdateCount > 0; }
+    bool IsUpdating() const;
 
     // Writes the chart as it is drawn, at the control's size: as SVG when Path ends in ".svg"
     // (any case), otherwise as PNG. False, with a warning, when the file cannot be written.
@@ -198,17 +199,13 @@ protected:
     void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
-    friend class TChartSeries; // joins and leaves FSeriesList through SetParentChart
-    // Puts the chart of the last refresh into the view.
-    void ShowBuiltChart();
-    // Shows the built chart and lays it out, for a paint.
-    void PrepareToPaint();
-    // Deletes a chart the view no longer shows, from the event loop (it may hold many items).
-    void Discard(QChart* Chart);
-    void InsertSeries(TChartSeries* Series);
-    void DetachSeries(TChartSeries* Series);
-    // The first palette index whose colour no series of the chart has (0 when all are taken).
-    int FreePaletteIndex() const;
+    friend class TChartSeries;         // joins and leaves the series list through SetParentChart
+    friend class TCustomChartTestPeer; // the tests' view of the machinery
+
+    // The chart's machinery (chart_p.h): the chart built and not yet shown, the update bracket,
+    // the pending refresh, the pan under way, and the helpers that show and discard charts.
+    struct TPrivate;
+    std::unique_ptr<TPrivate> d;
 
     QList<TChartSeries*> FSeriesList; // not owned: series belong to their owner
     TChartTitle* FTitle;              // the parts are owned QObject children
@@ -225,13 +222,6 @@ private:
     bool FAllowPanning = true;
     bool FView3D = false;
     int FChart3DPercent = 15;
-
-    QChart* FBuilt = nullptr;    // built by the last refresh and not yet shown; owned
-    int FUpdateCount = 0;        // BeginUpdate nesting
-    bool FDirty = true;          // the QChart does not show the model
-    bool FRefreshPosted = false; // a refresh from the event loop is pending
-    bool FPanning = false;       // the middle button is down, dragging the plot
-    QPoint FPanFrom;             // the mouse position the pan last moved from
 };
 
 } // namespace pivra

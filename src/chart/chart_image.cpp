@@ -1,6 +1,7 @@
 // TCustomChart::SaveImage: the chart as a PNG or an SVG file.
 
 #include "chart/chart.h"
+#include "chart/chart_p.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ bool IsSvgPath(const QString& Path) {
 
 bool TCustomChart::SaveImage(const QString& Path) {
     Refresh();
-    PrepareToPaint();
+    d->PrepareToPaint();
     if (!IsSvgPath(Path)) {
         if (grab().save(Path, "PNG")) return true;
         qWarning("TCustomChart::SaveImage: cannot write '%s'", qUtf8Printable(Path));

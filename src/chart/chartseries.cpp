@@ -1,6 +1,7 @@
 #include "chart/chartseries.h"
 
 #include "chart/chart.h"
+#include "chart/chart_p.h"
 #include "chart/chartpalette.h"
 #include "chart/setifchanged.h"
 #include "platform/classname.h"
@@ -75,9 +76,9 @@ void TChartSeries::SetPercentFormat(const QString& Value) {
 
 void TChartSeries::SetParentChart(TCustomChart* Value) {
     if (Value == FParentChart) return;
-    if (FParentChart) FParentChart->DetachSeries(this);
+    if (FParentChart) FParentChart->d->DetachSeries(this);
     FParentChart = Value;
-    if (FParentChart) FParentChart->InsertSeries(this);
+    if (FParentChart) FParentChart->d->InsertSeries(this);
 }
 
 void TChartSeries::DefineProperties(TFiler* Filer) {
