@@ -2,6 +2,7 @@
 // dimension, and how the values are shown. Each is one publication (nkLayoutChange), taken only
 // when the setting really changes; a refused setting changes nothing and publishes nothing.
 #include "source/pivrasource.h"
+#include "source/pivrasource_p.h"
 
 #include "platform/exceptions.h"
 
@@ -24,22 +25,22 @@ QString TopCountBelowOne(int32_t Count) {
 
 TDimAnalysis TPivraSource::GetDimAnalysis(int32_t Dim) const {
     FState.DimInfo->Items(Dim); // a Dim outside the state raises
-    return FState.Analysis.Of(DimFieldName(Dim));
+    return FState.Analysis.Of(d->DimFieldName(Dim));
 }
 
-void TPivraSource::ChangeDimAnalysis(int32_t Dim, const TDimAnalysis& Value) {
-    FState.DimInfo->Items(Dim);
+void TPivraSource::TPrivate::ChangeDimAnalysis(int32_t Dim, const TDimAnalysis& Value) {
+    q.FState.DimInfo->Items(Dim);
     const QString field = DimFieldName(Dim);
-    if (FState.Analysis.Of(field) == Value) return;
-    BeginUpdate();
-    FState.Analysis.Set(field, Value);
-    EndUpdate(nkLayoutChange);
+    if (q.FState.Analysis.Of(field) == Value) return;
+    q.BeginUpdate();
+    q.FState.Analysis.Set(field, Value);
+    q.EndUpdate(nkLayoutChange);
 }
 
 void TPivraSource::SetDimSort(int32_t Dim, TMemberSort Sort) {
     TDimAnalysis value = GetDimAnalysis(Dim);
     value.Sort = Sort;
-    ChangeDimAnalysis(Dim, value);
+    d->ChangeDimAnalysis(Dim, value);
 }
 
 void TPivraSource::SetDimTop(int32_t Dim, int32_t Count, bool Bottom) {
@@ -47,7 +48,7 @@ void TPivraSource::SetDimTop(int32_t Dim, int32_t Count, bool Bottom) {
     if (Count < 0) throw Exception(TopCountBelowOne(Count));
     value.TopCount = Count;
     value.Bottom = Count > 0 && Bottom;
-    ChangeDimAnalysis(Dim, value);
+    d->ChangeDimAnalysis(Dim, value);
 }
 
 void TPivraSource::SetDimFilter(int32_t Dim, const QStringList& Kept) {
@@ -69,20 +70,20 @@ void TPivraSource::SetDimFilter(int32_t Dim, const QStringList& Kept) {
     if (kept.isEmpty()) {
         QString name;
         GetDimensionName(Dim, name);
-        throw Exception(FilterKeepsNothing(name.isEmpty() ? DimFieldName(Dim) : name));
+        throw Exception(FilterKeepsNothing(name.isEmpty() ? d->DimFieldName(Dim) : name));
     }
     // Keeping every member is no filter: members that a rebuild brings are then shown too.
     if (members > 0 && taken.size() == all.size())
         value.Kept.reset();
     else
         value.Kept = kept;
-    ChangeDimAnalysis(Dim, value);
+    d->ChangeDimAnalysis(Dim, value);
 }
 
 void TPivraSource::ClearDimFilter(int32_t Dim) {
     TDimAnalysis value = GetDimAnalysis(Dim);
     value.Kept.reset();
-    ChangeDimAnalysis(Dim, value);
+    d->ChangeDimAnalysis(Dim, value);
 }
 
 void TPivraSource::SetShowValuesAs(TShowValuesAs Mode) {

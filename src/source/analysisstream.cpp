@@ -7,6 +7,7 @@
 //   MemberFilters = ('Region' 2 'East' 'West')               field name, count, member texts
 //   ShowValuesAs = 'total'
 #include "source/pivrasource.h"
+#include "source/pivrasource_p.h"
 
 #include "platform/exceptions.h"
 #include "platform/reader.h"
@@ -92,13 +93,13 @@ void ReadFilters(TReader& Reader, TPivotAnalysis& Analysis) {
 
 } // namespace
 
-void TPivraSource::DefineAnalysisProperties(TFiler* Filer) {
-    const TPivotAnalysis& current = FState.Analysis;
+void TPivraSource::TPrivate::DefineAnalysisProperties(TFiler* Filer) {
+    const TPivotAnalysis& current = q.FState.Analysis;
     Filer->DefineProperty(
-        QStringLiteral("MemberSorts"), [this](TReader& r) { ReadSorts(r, FLoadingState.Analysis); },
+        QStringLiteral("MemberSorts"), [this](TReader& r) { ReadSorts(r, LoadingState.Analysis); },
         [this](TWriter& w) {
             w.WriteListBegin();
-            for (const auto& [field, setting] : FState.Analysis.Dims)
+            for (const auto& [field, setting] : q.FState.Analysis.Dims)
                 if (UsesSort(setting)) {
                     w.WriteString(field);
                     w.WriteString(MemberSortWord(setting.Sort));
@@ -107,10 +108,10 @@ void TPivraSource::DefineAnalysisProperties(TFiler* Filer) {
         },
         AnyDimension(current, UsesSort));
     Filer->DefineProperty(
-        QStringLiteral("MemberTops"), [this](TReader& r) { ReadTops(r, FLoadingState.Analysis); },
+        QStringLiteral("MemberTops"), [this](TReader& r) { ReadTops(r, LoadingState.Analysis); },
         [this](TWriter& w) {
             w.WriteListBegin();
-            for (const auto& [field, setting] : FState.Analysis.Dims)
+            for (const auto& [field, setting] : q.FState.Analysis.Dims)
                 if (UsesTop(setting)) {
                     w.WriteString(field);
                     w.WriteInteger(setting.Bottom ? -int64_t(setting.TopCount) : setting.TopCount);
@@ -120,10 +121,10 @@ void TPivraSource::DefineAnalysisProperties(TFiler* Filer) {
         AnyDimension(current, UsesTop));
     Filer->DefineProperty(
         QStringLiteral("MemberFilters"),
-        [this](TReader& r) { ReadFilters(r, FLoadingState.Analysis); },
+        [this](TReader& r) { ReadFilters(r, LoadingState.Analysis); },
         [this](TWriter& w) {
             w.WriteListBegin();
-            for (const auto& [field, setting] : FState.Analysis.Dims)
+            for (const auto& [field, setting] : q.FState.Analysis.Dims)
                 if (UsesFilter(setting)) {
                     w.WriteString(field);
                     w.WriteInteger(setting.Kept->size());
@@ -137,11 +138,11 @@ void TPivraSource::DefineAnalysisProperties(TFiler* Filer) {
         QStringLiteral("ShowValuesAs"),
         [this](TReader& r) {
             const QString word = r.ReadString();
-            if (!ParseShowValuesAs(word, FLoadingState.Analysis.ShowAs))
+            if (!ParseShowValuesAs(word, LoadingState.Analysis.ShowAs))
                 r.Error(FormatMessage(
                     QStringLiteral("ShowValuesAs: '%s' is not a way to show values"), {word}));
         },
-        [this](TWriter& w) { w.WriteString(ShowValuesAsWord(FState.Analysis.ShowAs)); },
+        [this](TWriter& w) { w.WriteString(ShowValuesAsWord(q.FState.Analysis.ShowAs)); },
         current.ShowAs != svValue);
 }
 

@@ -4,6 +4,7 @@
 // in the cube's own form (a subtotal after each run, the total last).
 #include "source/analysisview_p.h"
 #include "source/pivrasource.h"
+#include "source/pivrasource_p.h"
 
 #include "cube/summary.h"
 
@@ -106,31 +107,31 @@ bool ValueBefore(const TCombinedValue& A, const TCombinedValue& B, bool Descendi
 
 // ---- Resolving the settings
 
-bool TPivraSource::AnalysisInUse() const {
-    return !FState.Analysis.IsDefault();
+bool TPivraSource::TPrivate::AnalysisInUse() const {
+    return !q.FState.Analysis.IsDefault();
 }
 
-QString TPivraSource::DimFieldName(int32_t Dim) const {
-    const QStringList& names = FState.DimInfo->FieldNames();
+QString TPivraSource::TPrivate::DimFieldName(int32_t Dim) const {
+    const QStringList& names = q.FState.DimInfo->FieldNames();
     return Dim >= 0 && Dim < names.size() ? names[Dim] : QString();
 }
 
-std::unique_ptr<TAnalysisView> TPivraSource::ResolveAnalysis() {
+std::unique_ptr<TAnalysisView> TPivraSource::TPrivate::ResolveAnalysis() {
     if (!AnalysisInUse()) return nullptr;
     auto view = std::make_unique<TAnalysisView>();
-    view->Dims.resize(size_t(FState.DimInfo->Count()));
-    for (int32_t dim = 0; dim < FState.DimInfo->Count(); ++dim) {
+    view->Dims.resize(size_t(q.FState.DimInfo->Count()));
+    for (int32_t dim = 0; dim < q.FState.DimInfo->Count(); ++dim) {
         TResolvedDim& resolved = view->Dims[size_t(dim)];
-        resolved.OthersCode = GetMemberCount(dim);
+        resolved.OthersCode = q.GetMemberCount(dim);
         const QString field = DimFieldName(dim);
-        TDimAnalysis setting = FState.Analysis.Of(field);
+        TDimAnalysis setting = q.FState.Analysis.Of(field);
         if (!setting.Kept) continue;
         const QSet<QString> wanted(setting.Kept->begin(), setting.Kept->end());
         QSet<QString> present;
         resolved.Keep.assign(size_t(resolved.OthersCode), 0);
         for (int32_t member = 0; member < resolved.OthersCode; ++member) {
             QString text;
-            GetMemberName(dim, member, text);
+            q.GetMemberName(dim, member, text);
             if (!wanted.contains(text)) continue;
             present.insert(text);
             resolved.Keep[size_t(member)] = 1;
@@ -142,7 +143,7 @@ std::unique_ptr<TAnalysisView> TPivraSource::ResolveAnalysis() {
             if (present.contains(text)) still << text;
         if (still.size() != setting.Kept->size()) {
             setting.Kept = still.isEmpty() ? std::nullopt : std::optional<QStringList>(still);
-            FState.Analysis.Set(field, setting);
+            q.FState.Analysis.Set(field, setting);
         }
         resolved.Filtered =
             !resolved.Kept.empty() && int32_t(resolved.Kept.size()) < resolved.OthersCode;
@@ -156,15 +157,16 @@ std::unique_ptr<TAnalysisView> TPivraSource::ResolveAnalysis() {
     return view;
 }
 
-std::vector<TMemberPart> TPivraSource::BaseParts(const TAnalysisView& View) const {
+std::vector<TMemberPart> TPivraSource::TPrivate::BaseParts(const TAnalysisView& View) const {
     std::vector<TMemberPart> parts;
     BaseParts(View, parts);
     return parts;
 }
 
-void TPivraSource::BaseParts(const TAnalysisView& View, std::vector<TMemberPart>& Parts) const {
+void TPivraSource::TPrivate::BaseParts(const TAnalysisView& View,
+                                       std::vector<TMemberPart>& Parts) const {
     Parts.clear();
-    const TDimInfoArray& infos = *FState.DimInfo;
+    const TDimInfoArray& infos = *q.FState.DimInfo;
     for (int32_t dim = 0; dim < infos.Count(); ++dim) {
         const TDimInfo& info = infos.Items(dim);
         const bool pinned = (info.State == psDrilled || info.State == psFixed) && info.Member >= 0;
@@ -305,8 +307,9 @@ void MarkOthers(std::vector<TRunNode>& Nodes, int32_t Level, const TAnalysisView
 
 } // namespace
 
-int32_t TPivraSource::ShapeAxis(TAnalysisView& View, TDimGroup Group, const TIntArray& LevelDims,
-                                int32_t Positions, TTwoDimArray& Table) {
+int32_t TPivraSource::TPrivate::ShapeAxis(TAnalysisView& View, TDimGroup Group,
+                                          const TIntArray& LevelDims, int32_t Positions,
+                                          TTwoDimArray& Table) {
     TAnalysisView& view = View;
     const bool rows = Group == dgRows;
     std::vector<int32_t>& levelDims = rows ? view.RowLevelDims : view.ColLevelDims;
@@ -322,30 +325,31 @@ int32_t TPivraSource::ShapeAxis(TAnalysisView& View, TDimGroup Group, const TInt
     shaper.LevelDims = levelDims;
     bool anything = false;
     for (const int32_t dim : levelDims) {
-        shaper.Settings.push_back(FState.Analysis.Of(DimFieldName(dim)));
+        shaper.Settings.push_back(q.FState.Analysis.Of(DimFieldName(dim)));
         anything = anything || !shaper.Settings.back().IsDefault();
     }
     for (int32_t dim = 0; dim < int32_t(view.Dims.size()); ++dim)
         if (view.Dims[size_t(dim)].Filtered &&
             std::find(levelDims.begin(), levelDims.end(), dim) == levelDims.end())
             shaper.OffAxisFilter = true;
-    shaper.Suppress = FDataLevel == dlTotals && !(rows ? FState.SparseRows : FState.SparseCols);
+    shaper.Suppress =
+        q.FDataLevel == dlTotals && !(rows ? q.FState.SparseRows : q.FState.SparseCols);
     if (!anything && !(shaper.Suppress && shaper.OffAxisFilter)) return Positions;
 
     shaper.Base = BaseParts(view);
     shaper.ReadValues = CanReadCells();
     shaper.OthersSets = &view.OthersSets;
-    TDataCache& cache = FCube->DataCache();
+    TDataCache& cache = q.FCube->DataCache();
     const TSummary* summary = cache.Summaries(cache.CurrentSummary());
     shaper.ValueOf = [&cache, summary](const std::vector<TMemberPart>& Parts) {
         return summary ? CombineParts(cache, *summary, Parts) : TCombinedValue();
     };
     shaper.TextOf = [this](int32_t Dim, int32_t Member) {
         QString text;
-        GetMemberName(Dim, Member, text);
+        q.GetMemberName(Dim, Member, text);
         return text;
     };
-    shaper.Compare = FCube->DataSet() ? FCube->DataSet()->EngineStringCompare() : nullptr;
+    shaper.Compare = q.FCube->DataSet() ? q.FCube->DataSet()->EngineStringCompare() : nullptr;
     if (!shaper.Compare)
         shaper.Compare = [](QStringView a, QStringView b) {
             return QString::localeAwareCompare(a, b);
@@ -355,7 +359,7 @@ int32_t TPivraSource::ShapeAxis(TAnalysisView& View, TDimGroup Group, const TInt
     std::vector<TMemberPart> parts = shaper.Base;
     shaper.Shape(roots, 0, parts);
     MarkOthers(roots, 0, view, levelDims);
-    const bool totals = rows ? FState.RowSubtotals : FState.ColSubtotals;
+    const bool totals = rows ? q.FState.RowSubtotals : q.FState.ColSubtotals;
     // Filtering and folding never add positions: the cube's table has room for every one.
     const int32_t written =
         TRunWriter(Table, int32_t(levelDims.size()), totals, others).Write(roots);

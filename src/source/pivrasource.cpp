@@ -1,7 +1,9 @@
 // TPivraSource as a component: its links, the update bracket and the publication, the cube it
-// reads and the state accessors. The state rules live in pivrasource_state.cpp, the pivot operations in
-// pivrasource_operations.cpp, the view in pivrasource_view.cpp and the stream form in pivrasource_stream.cpp.
+// reads and the state accessors. The state rules live in pivrasource_state.cpp, the pivot
+// operations in pivrasource_operations.cpp, the view in pivrasource_view.cpp and the stream form in
+// pivrasource_stream.cpp.
 #include "source/pivrasource.h"
+#include "source/pivrasource_p.h"
 
 #include "source/analysisview_p.h"
 
@@ -30,8 +32,8 @@ void TPivraDataLink::Notify(TPivraNotifyKind) {}
 
 // ---- Creation and destruction
 
-TPivraSource::TPivraSource(QObject* Owner) : QObject(Owner) {
-    BuildDimensionInfo();
+TPivraSource::TPivraSource(QObject* Owner) : QObject(Owner), d(std::make_unique<TPrivate>(*this)) {
+    d->BuildDimensionInfo();
 }
 
 TPivraSource::~TPivraSource() {
@@ -39,7 +41,7 @@ TPivraSource::~TPivraSource() {
     while (!FLinks.empty())
         FLinks.back()->SetPivraSource(nullptr);
     if (FCube) {
-        FAttaching = true; // the cube's SetCubeReference(nullptr) must not publish any more
+        d->Attaching = true; // the cube's SetCubeReference(nullptr) must not publish any more
         FCube->RemoveSource(this);
     }
     FCube = nullptr;
@@ -71,9 +73,9 @@ void TPivraSource::SaveState(TPivotState& State) const {
 void TPivraSource::RestoreState(const TPivotState& State) {
     BeginUpdate();
     try {
-        ApplyState(State);
+        d->ApplyState(State);
     } catch (...) {
-        CancelUpdate();
+        d->CancelUpdate();
         throw;
     }
     EndUpdate(nkNewDimensions);
@@ -84,7 +86,7 @@ void TPivraSource::BeginUpdate() {
 }
 
 void TPivraSource::EndUpdate(TPivraNotifyKind Kind) {
-    ComputeLevels();
+    d->ComputeLevels();
     if (FUpdateCount > 1) {
         --FUpdateCount;
         return;
@@ -94,9 +96,9 @@ void TPivraSource::EndUpdate(TPivraNotifyKind Kind) {
             isSignalConnected(QMetaMethod::fromSignal(&TPivraSource::beforePivot))) {
             if (OnBeforePivot) OnBeforePivot(this);
             Q_EMIT beforePivot();
-            ComputeLevels(); // the handler may have pivoted; its changes join this publication
+            d->ComputeLevels(); // the handler may have pivoted; its changes join this publication
         }
-        BuildHeaders();
+        d->BuildHeaders();
     } catch (...) {
         // A failed publication must not leave the bracket open: that would silence the source.
         FUpdateCount = 0;
@@ -108,8 +110,8 @@ void TPivraSource::EndUpdate(TPivraNotifyKind Kind) {
     Q_EMIT afterPivot();
 }
 
-void TPivraSource::CancelUpdate() {
-    if (FUpdateCount > 0) --FUpdateCount;
+void TPivraSource::TPrivate::CancelUpdate() {
+    if (q.FUpdateCount > 0) --q.FUpdateCount;
 }
 
 void TPivraSource::NotifyLinks(TPivraNotifyKind Kind) {
@@ -153,7 +155,7 @@ void TPivraSource::SetSparseRows(bool Value) {
     // While a form is read, the value belongs to the state the reader gathers: the published
     // property and the defined one share the name, and the reader hands both to this setter.
     if (ComponentState().Contains(csLoading)) {
-        FLoadingState.SparseRows = Value;
+        d->LoadingState.SparseRows = Value;
         return;
     }
     if (!FActive || Value == FState.SparseRows) return;
@@ -165,7 +167,7 @@ void TPivraSource::SetSparseRows(bool Value) {
 
 void TPivraSource::SetSparseCols(bool Value) {
     if (ComponentState().Contains(csLoading)) {
-        FLoadingState.SparseCols = Value;
+        d->LoadingState.SparseCols = Value;
         return;
     }
     if (!FActive || Value == FState.SparseCols) return;
@@ -179,15 +181,15 @@ void TPivraSource::SetSparseCols(bool Value) {
 
 void TPivraSource::SetPivraCube(TPivraCube* Value) {
     if (Value == FCube) return;
-    FAttaching = true;
+    d->Attaching = true;
     try {
         if (FCube) FCube->RemoveSource(this);
         if (Value) Value->AddSource(this);
     } catch (...) {
-        FAttaching = false;
+        d->Attaching = false;
         throw;
     }
-    FAttaching = false;
+    d->Attaching = false;
     FCube = Value;
     CubeStateChanged(nkStateChange);
 }
@@ -196,25 +198,25 @@ void TPivraSource::SetCubeReference(TPivraCube* Cube) {
     FCube = Cube;
     // The cube leaves on its own (it is being destroyed): the source becomes inactive and its
     // links see the empty view rather than tables of a cube that is gone.
-    if (!Cube && !FAttaching && !ComponentState().Contains(csDestroying))
+    if (!Cube && !d->Attaching && !ComponentState().Contains(csDestroying))
         CubeStateChanged(nkStateChange);
 }
 
 void TPivraSource::CubeStateChanged(int32_t Kind) {
-    if (FInCubeStateChanged) return;
-    FInCubeStateChanged = true;
+    if (d->InCubeStateChanged) return;
+    d->InCubeStateChanged = true;
     try {
         if (Kind == nkStateChange) {
             FDataLevel = FCube ? FCube->DataLevel() : dlNone;
             FActive = FCube && FDataLevel != dlNone;
-            BuildDimensionInfo();
+            d->BuildDimensionInfo();
         }
         NotifyLinks(TPivraNotifyKind(Kind));
     } catch (...) {
-        FInCubeStateChanged = false;
+        d->InCubeStateChanged = false;
         throw;
     }
-    FInCubeStateChanged = false;
+    d->InCubeStateChanged = false;
 }
 
 bool TPivraSource::UsesDimension(int32_t Index) const {

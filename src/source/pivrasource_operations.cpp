@@ -2,6 +2,7 @@
 // update bracket, opened only when something really changes, and publishes nkLayoutChange; the
 // normalisation at EndUpdate recomputes levels and flags.
 #include "source/pivrasource.h"
+#include "source/pivrasource_p.h"
 
 #include <vector>
 
@@ -111,7 +112,7 @@ void TPivraSource::MoveDimension(TDimGroup FromGroup, TDimGroup ToGroup, bool By
         moved.Group = ToGroup;
         moved.Position = place;
     } catch (...) {
-        CancelUpdate();
+        d->CancelUpdate();
         throw;
     }
     EndUpdate(nkLayoutChange);
@@ -133,7 +134,7 @@ void TPivraSource::SwapDimensions(TDimGroup FromGroup, TDimGroup ToGroup, bool B
         second.Group = FromGroup;
         second.Position = firstPosition;
     } catch (...) {
-        CancelUpdate();
+        d->CancelUpdate();
         throw;
     }
     EndUpdate(nkLayoutChange);

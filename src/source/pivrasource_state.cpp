@@ -1,6 +1,7 @@
 // The pivot state's own rules: normalisation (levels and outline flags), the state built for a
 // cube's dimensions (keeping what can be kept of the old one), and applying a saved state.
 #include "source/pivrasource.h"
+#include "source/pivrasource_p.h"
 
 #include "dimmap/bindata.h"
 
@@ -33,22 +34,23 @@ bool IsFixedByMap(const TCubeDim* Item) {
 
 // ---- Normalisation
 
-void TPivraSource::ComputeLevels() {
-    TDimInfoArray& infos = *FState.DimInfo;
-    if (!FActive || FState.DimensionCount == 0 || infos.Count() == 0 || FState.SummaryCount == 0) {
-        FOpenRowDims = FOpenColDims = FRowDims = FColDims = 0;
+void TPivraSource::TPrivate::ComputeLevels() {
+    TDimInfoArray& infos = *q.FState.DimInfo;
+    if (!q.FActive || q.FState.DimensionCount == 0 || infos.Count() == 0 ||
+        q.FState.SummaryCount == 0) {
+        q.FOpenRowDims = q.FOpenColDims = q.FRowDims = q.FColDims = 0;
         return;
     }
     // Only open dimensions of the rows and columns have a level; the group passes give those.
     for (int32_t dim = 0; dim < infos.Count(); ++dim)
         infos.Items(dim).Level = -1;
-    ComputeGroupLevels(dgRows, FOpenRowDims, FRowDims);
-    ComputeGroupLevels(dgColumns, FOpenColDims, FColDims);
-    if (FState.CurrentSummary >= FState.SummaryCount) FState.CurrentSummary = 0;
+    ComputeGroupLevels(dgRows, q.FOpenRowDims, q.FRowDims);
+    ComputeGroupLevels(dgColumns, q.FOpenColDims, q.FColDims);
+    if (q.FState.CurrentSummary >= q.FState.SummaryCount) q.FState.CurrentSummary = 0;
 }
 
-void TPivraSource::ComputeGroupLevels(TDimGroup Group, int32_t& OpenDims, int32_t& Dims) {
-    TDimInfoArray& infos = *FState.DimInfo;
+void TPivraSource::TPrivate::ComputeGroupLevels(TDimGroup Group, int32_t& OpenDims, int32_t& Dims) {
+    TDimInfoArray& infos = *q.FState.DimInfo;
     const TIArray& list = infos.GroupList(Group, false);
     std::vector<int32_t> order; // the group's dimensions in Position order; holes -1
     for (int32_t place = 0; place < list.Count(); ++place)
@@ -76,44 +78,44 @@ void TPivraSource::ComputeGroupLevels(TDimGroup Group, int32_t& OpenDims, int32_
 
 // ---- The state for the cube's dimensions
 
-void TPivraSource::BuildDimensionInfo() {
-    BeginUpdate();
+void TPivraSource::TPrivate::BuildDimensionInfo() {
+    q.BeginUpdate();
     try {
-        if (FActive && FCube && FCube->DimensionCount() > 0 && FCube->SummaryCount() > 0) {
-            const int32_t dimensions = FCube->DimensionCount();
-            const int32_t summaries = FCube->SummaryCount();
+        if (q.FActive && q.FCube && q.FCube->DimensionCount() > 0 && q.FCube->SummaryCount() > 0) {
+            const int32_t dimensions = q.FCube->DimensionCount();
+            const int32_t summaries = q.FCube->SummaryCount();
             // A state without names (read from a stream) is kept as it stands when it fits the
             // cube; one with names is matched dimension by dimension.
-            const bool retain = FState.DimInfo->FieldNames().isEmpty() &&
-                                dimensions == FState.DimensionCount &&
-                                summaries == FState.SummaryCount;
-            if (FState.CurrentSummary >= summaries) FState.CurrentSummary = 0;
-            FState.DimensionCount = dimensions;
-            FState.SummaryCount = summaries;
-            FOpenRowDims = FOpenColDims = FRowDims = FColDims = FOtherDims = 0;
+            const bool retain = q.FState.DimInfo->FieldNames().isEmpty() &&
+                                dimensions == q.FState.DimensionCount &&
+                                summaries == q.FState.SummaryCount;
+            if (q.FState.CurrentSummary >= summaries) q.FState.CurrentSummary = 0;
+            q.FState.DimensionCount = dimensions;
+            q.FState.SummaryCount = summaries;
+            q.FOpenRowDims = q.FOpenColDims = q.FRowDims = q.FColDims = OtherDims = 0;
 
             const std::vector<const TCubeDim*> items =
-                FCube->DimensionMap() ? LoadedDimensionItems(*FCube->DimensionMap())
-                                      : std::vector<const TCubeDim*>();
-            std::unique_ptr<TDimInfoArray> old = std::move(FState.DimInfo);
-            FState.DimInfo = std::make_unique<TDimInfoArray>(dimensions);
+                q.FCube->DimensionMap() ? LoadedDimensionItems(*q.FCube->DimensionMap())
+                                        : std::vector<const TCubeDim*>();
+            std::unique_ptr<TDimInfoArray> old = std::move(q.FState.DimInfo);
+            q.FState.DimInfo = std::make_unique<TDimInfoArray>(dimensions);
             for (int32_t dim = 0; dim < dimensions; ++dim)
                 LayoutDimension(dim, size_t(dim) < items.size() ? items[size_t(dim)] : nullptr,
                                 *old, retain);
-            FState.RowSubtotals = FState.ColSubtotals = true;
+            q.FState.RowSubtotals = q.FState.ColSubtotals = true;
         }
     } catch (...) {
         CancelUpdate();
         throw;
     }
-    EndUpdate(nkNewDimensions);
+    q.EndUpdate(nkNewDimensions);
 }
 
-void TPivraSource::LayoutDimension(int32_t Dim, const TCubeDim* Item, const TDimInfoArray& Old,
-                                   bool Retain) {
-    TDimInfo& info = FState.DimInfo->Items(Dim);
+void TPivraSource::TPrivate::LayoutDimension(int32_t Dim, const TCubeDim* Item,
+                                             const TDimInfoArray& Old, bool Retain) {
+    TDimInfo& info = q.FState.DimInfo->Items(Dim);
     const QString fieldName = Item ? Item->Fieldname() : QString();
-    FState.DimInfo->FieldNames().append(fieldName);
+    q.FState.DimInfo->FieldNames().append(fieldName);
     info.Member = 0;
     int32_t oldDim = -1;
     if (Retain && Dim < Old.Count()) {
@@ -130,10 +132,10 @@ void TPivraSource::LayoutDimension(int32_t Dim, const TCubeDim* Item, const TDim
         info.Member = was.Member;
     } else if (IsFixedByMap(Item)) {
         info.State = psFixed;
-    } else if (FOpenColDims > 0) {
+    } else if (q.FOpenColDims > 0) {
         info.Group = dgRows;
         info.Member = -1;
-        info.State = FOpenRowDims == 0 ? psOpen : psClosed;
+        info.State = q.FOpenRowDims == 0 ? psOpen : psClosed;
     } else {
         info.Group = dgColumns;
         info.State = psOpen;
@@ -152,26 +154,26 @@ void TPivraSource::LayoutDimension(int32_t Dim, const TCubeDim* Item, const TDim
     if (!Retain) PlaceDimension(info);
 }
 
-void TPivraSource::PlaceDimension(TDimInfo& Info) {
+void TPivraSource::TPrivate::PlaceDimension(TDimInfo& Info) {
     const bool open = Info.State == psOpen;
     if (Info.Group == dgRows) {
-        Info.Position = FRowDims++;
-        Info.Level = open ? FOpenRowDims++ : -1;
+        Info.Position = q.FRowDims++;
+        Info.Level = open ? q.FOpenRowDims++ : -1;
     } else if (Info.Group == dgColumns) {
-        Info.Position = FColDims++;
-        Info.Level = open ? FOpenColDims++ : -1;
+        Info.Position = q.FColDims++;
+        Info.Level = open ? q.FOpenColDims++ : -1;
     } else {
-        Info.Position = Info.Level = FOtherDims++;
+        Info.Position = Info.Level = OtherDims++;
     }
 }
 
-int32_t TPivraSource::FirstFixedMember(int32_t Dim, const TCubeDim& Item) const {
+int32_t TPivraSource::TPrivate::FirstFixedMember(int32_t Dim, const TCubeDim& Item) const {
     const QString other =
         Item.BinData() ? Item.BinData()->OtherBinName() : TBinData().OtherBinName();
-    const int32_t members = GetMemberCount(Dim);
+    const int32_t members = q.GetMemberCount(Dim);
     for (int32_t member = 0; member < members; ++member) {
         QString name;
-        GetMemberName(Dim, member, name);
+        q.GetMemberName(Dim, member, name);
         if (name != other) return member;
     }
     return 0;
@@ -179,29 +181,29 @@ int32_t TPivraSource::FirstFixedMember(int32_t Dim, const TCubeDim& Item) const 
 
 // ---- Applying a saved state
 
-void TPivraSource::ApplyState(const TPivotState& State) {
-    if (&State != &FState) {
-        FState.DimensionCount = State.DimensionCount;
-        if (!FState.DimInfo) FState.DimInfo = std::make_unique<TDimInfoArray>(0);
+void TPivraSource::TPrivate::ApplyState(const TPivotState& State) {
+    if (&State != &q.FState) {
+        q.FState.DimensionCount = State.DimensionCount;
+        if (!q.FState.DimInfo) q.FState.DimInfo = std::make_unique<TDimInfoArray>(0);
         if (State.DimInfo)
-            FState.DimInfo->Assign(*State.DimInfo);
+            q.FState.DimInfo->Assign(*State.DimInfo);
         else
-            FState.DimInfo = std::make_unique<TDimInfoArray>(0);
-        FState.CurrentSummary = State.CurrentSummary;
-        FState.SummaryCount = State.SummaryCount;
-        FState.SparseRows = State.SparseRows;
-        FState.SparseCols = State.SparseCols;
-        FState.Analysis = State.Analysis;
+            q.FState.DimInfo = std::make_unique<TDimInfoArray>(0);
+        q.FState.CurrentSummary = State.CurrentSummary;
+        q.FState.SummaryCount = State.SummaryCount;
+        q.FState.SparseRows = State.SparseRows;
+        q.FState.SparseCols = State.SparseCols;
+        q.FState.Analysis = State.Analysis;
     }
-    FState.RowSubtotals = FState.ColSubtotals = true;
-    const TDimInfoArray& infos = *FState.DimInfo;
-    FRowDims = infos.CountInGroup(dgRows, false);
-    FOpenRowDims = infos.CountInGroup(dgRows, true);
-    FColDims = infos.CountInGroup(dgColumns, false);
-    FOpenColDims = infos.CountInGroup(dgColumns, true);
+    q.FState.RowSubtotals = q.FState.ColSubtotals = true;
+    const TDimInfoArray& infos = *q.FState.DimInfo;
+    q.FRowDims = infos.CountInGroup(dgRows, false);
+    q.FOpenRowDims = infos.CountInGroup(dgRows, true);
+    q.FColDims = infos.CountInGroup(dgColumns, false);
+    q.FOpenColDims = infos.CountInGroup(dgColumns, true);
     // Every record counts, whatever its group: a fixed dimension (stored unplaced) or one of the
     // other group must not make a stored layout look as if it were for another cube.
-    FState.DimensionCount = infos.Count();
+    q.FState.DimensionCount = infos.Count();
     BuildDimensionInfo();
 }
 

@@ -6,6 +6,7 @@
 //
 // Five integers per dimension: group code, Level, state code, Position, Member.
 #include "source/pivrasource.h"
+#include "source/pivrasource_p.h"
 #include "source/sourceclasses.h"
 
 #include "platform/classregistry.h"
@@ -93,38 +94,38 @@ void TPivraSource::DefineProperties(TFiler* Filer) {
     Filer->DefineProperty(
         QStringLiteral("DimensionCount"),
         [this](TReader& r) {
-            FLoadingState.DimensionCount = StoredInt(r, r.ReadInteger(), "DimensionCount", 0);
+            d->LoadingState.DimensionCount = StoredInt(r, r.ReadInteger(), "DimensionCount", 0);
         },
         [this](TWriter& w) { w.WriteInteger(FState.DimInfo ? FState.DimInfo->Count() : 0); }, true);
     Filer->DefineProperty(
         QStringLiteral("SummaryCount"),
         [this](TReader& r) {
-            FLoadingState.SummaryCount = StoredInt(r, r.ReadInteger(), "SummaryCount");
+            d->LoadingState.SummaryCount = StoredInt(r, r.ReadInteger(), "SummaryCount");
         },
         [this](TWriter& w) { w.WriteInteger(FState.SummaryCount); }, true);
     Filer->DefineProperty(
         QStringLiteral("CurrentSummary"),
         [this](TReader& r) {
-            FLoadingState.CurrentSummary = StoredInt(r, r.ReadInteger(), "CurrentSummary");
+            d->LoadingState.CurrentSummary = StoredInt(r, r.ReadInteger(), "CurrentSummary");
         },
         [this](TWriter& w) { w.WriteInteger(FState.CurrentSummary); }, true);
     Filer->DefineProperty(
         QStringLiteral("SparseRows"),
-        [this](TReader& r) { FLoadingState.SparseRows = r.ReadBoolean(); },
+        [this](TReader& r) { d->LoadingState.SparseRows = r.ReadBoolean(); },
         [this](TWriter& w) { w.WriteBoolean(FState.SparseRows); }, true);
     Filer->DefineProperty(
         QStringLiteral("SparseCols"),
-        [this](TReader& r) { FLoadingState.SparseCols = r.ReadBoolean(); },
+        [this](TReader& r) { d->LoadingState.SparseCols = r.ReadBoolean(); },
         [this](TWriter& w) { w.WriteBoolean(FState.SparseCols); }, true);
-    DefineAnalysisProperties(Filer);
+    d->DefineAnalysisProperties(Filer);
     Filer->DefineProperty(
-        QStringLiteral("DimensionInfo"), [this](TReader& r) { ReadDimensionInfo(r); },
-        [this](TWriter& w) { WriteDimensionInfo(w); }, true);
+        QStringLiteral("DimensionInfo"), [this](TReader& r) { d->ReadDimensionInfo(r); },
+        [this](TWriter& w) { d->WriteDimensionInfo(w); }, true);
 }
 
-void TPivraSource::WriteDimensionInfo(TWriter& Writer) const {
+void TPivraSource::TPrivate::WriteDimensionInfo(TWriter& Writer) const {
     Writer.WriteListBegin();
-    const TDimInfoArray& infos = *FState.DimInfo;
+    const TDimInfoArray& infos = *q.FState.DimInfo;
     for (int32_t dim = 0; dim < infos.Count(); ++dim) {
         const TDimInfo& info = infos.Items(dim);
         Writer.WriteInteger(GroupCode(info.Group));
@@ -136,12 +137,12 @@ void TPivraSource::WriteDimensionInfo(TWriter& Writer) const {
     Writer.WriteListEnd();
 }
 
-void TPivraSource::ReadDimensionInfo(TReader& Reader) {
+void TPivraSource::TPrivate::ReadDimensionInfo(TReader& Reader) {
     std::vector<int32_t> values;
     Reader.ReadListBegin();
     while (!Reader.EndOfList())
         values.push_back(StoredInt(Reader, Reader.ReadInteger(), "DimensionInfo"));
-    const int32_t count = FLoadingState.DimensionCount;
+    const int32_t count = LoadingState.DimensionCount;
     // The list must describe exactly the dimensions announced before it; anything else is a
     // damaged form, and guessing would silently misplace dimensions. Checked before the list's
     // end is consumed, so that the error names the list's line.
@@ -152,10 +153,10 @@ void TPivraSource::ReadDimensionInfo(TReader& Reader) {
              QString::number(int64_t(count) * kIntegersPerDimension)}));
     Reader.ReadListEnd();
 
-    FLoadingState.DimInfo = std::make_unique<TDimInfoArray>(count);
+    LoadingState.DimInfo = std::make_unique<TDimInfoArray>(count);
     for (int32_t dim = 0; dim < count; ++dim) {
         const int32_t* five = values.data() + size_t(dim) * kIntegersPerDimension;
-        TDimInfo& info = FLoadingState.DimInfo->Items(dim);
+        TDimInfo& info = LoadingState.DimInfo->Items(dim);
         info.Group = GroupOfCode(five[0]);
         info.Level = five[1];
         info.State = StateOfCode(five[2]);
@@ -166,10 +167,10 @@ void TPivraSource::ReadDimensionInfo(TReader& Reader) {
     // starts afresh afterwards, so that a later read does not inherit this one's values.
     const auto clearLoadingState = [this] {
         TPivotState fresh;
-        FLoadingState.Assign(fresh);
+        LoadingState.Assign(fresh);
     };
     try {
-        RestoreState(FLoadingState);
+        q.RestoreState(LoadingState);
     } catch (...) {
         clearLoadingState();
         throw;

@@ -2,6 +2,7 @@
 // computed for a design-time preview without member data), cell coordinates and values, and the
 // names and members passed through from the cube.
 #include "source/pivrasource.h"
+#include "source/pivrasource_p.h"
 
 #include "source/analysisview_p.h"
 
@@ -45,34 +46,34 @@ int32_t FilledPositions(int32_t Positions, int32_t Levels, TTwoDimArray& Table) 
 
 // ---- Building the headers
 
-void TPivraSource::BuildHeaders() {
+void TPivraSource::TPrivate::BuildHeaders() {
     const auto release = [this](int32_t Rows, int32_t Cols) {
-        FAnalysisView.reset();
-        FRowCount = Rows;
-        FColCount = Cols;
-        FRowTable.reset();
-        FColTable.reset();
+        AnalysisView.reset();
+        q.FRowCount = Rows;
+        q.FColCount = Cols;
+        RowTable.reset();
+        ColTable.reset();
     };
-    if (!FActive || !FCube || FState.DimensionCount == 0 || FState.DimInfo->Count() == 0 ||
-        FState.SummaryCount == 0) {
+    if (!q.FActive || !q.FCube || q.FState.DimensionCount == 0 || q.FState.DimInfo->Count() == 0 ||
+        q.FState.SummaryCount == 0) {
         release(1, 1);
         return;
     }
-    if (FState.CurrentSummary >= FState.SummaryCount) FState.CurrentSummary = 0;
-    FCube->SetCurrentSummary(FState.CurrentSummary);
+    if (q.FState.CurrentSummary >= q.FState.SummaryCount) q.FState.CurrentSummary = 0;
+    q.FCube->SetCurrentSummary(q.FState.CurrentSummary);
 
-    if (FDataLevel == dlValues || FDataLevel == dlTotals) {
+    if (q.FDataLevel == dlValues || q.FDataLevel == dlTotals) {
         TIntArray rowDims, colDims;
-        LevelList(dgRows, FOpenRowDims, rowDims);
-        LevelList(dgColumns, FOpenColDims, colDims);
+        LevelList(dgRows, q.FOpenRowDims, rowDims);
+        LevelList(dgColumns, q.FOpenColDims, colDims);
         // New tables replace the old ones only when both are built: a failure keeps the view.
         auto rowTable = std::make_unique<TTwoDimArray>();
         auto colTable = std::make_unique<TTwoDimArray>();
-        const bool totals = FDataLevel == dlTotals;
-        FCube->SetSuppressEmpty(totals && !FState.SparseRows);
-        int32_t rowTuples = FCube->GetDimensionTuples(rowDims, FState.RowSubtotals, *rowTable);
-        FCube->SetSuppressEmpty(totals && !FState.SparseCols);
-        int32_t colTuples = FCube->GetDimensionTuples(colDims, FState.ColSubtotals, *colTable);
+        const bool totals = q.FDataLevel == dlTotals;
+        q.FCube->SetSuppressEmpty(totals && !q.FState.SparseRows);
+        int32_t rowTuples = q.FCube->GetDimensionTuples(rowDims, q.FState.RowSubtotals, *rowTable);
+        q.FCube->SetSuppressEmpty(totals && !q.FState.SparseCols);
+        int32_t colTuples = q.FCube->GetDimensionTuples(colDims, q.FState.ColSubtotals, *colTable);
         // The analyst's settings reshape what the cube wrote (and only when there are any).
         std::unique_ptr<TAnalysisView> analysis = ResolveAnalysis();
         if (analysis) {
@@ -82,22 +83,22 @@ void TPivraSource::BuildHeaders() {
         // Suppression can leave an axis without a position; it still has its one total.
         const int32_t rows = std::max(FilledPositions(rowTuples, rowDims.Count(), *rowTable), 1);
         const int32_t cols = std::max(FilledPositions(colTuples, colDims.Count(), *colTable), 1);
-        FRowTable = std::move(rowTable);
-        FColTable = std::move(colTable);
-        FAnalysisView = std::move(analysis);
-        FRowCount = rows;
-        FColCount = cols;
-    } else if (FDataLevel == dlNames) {
-        release(1, FOpenColDims > 0 ? FOpenColDims : 1);
+        RowTable = std::move(rowTable);
+        ColTable = std::move(colTable);
+        AnalysisView = std::move(analysis);
+        q.FRowCount = rows;
+        q.FColCount = cols;
+    } else if (q.FDataLevel == dlNames) {
+        release(1, q.FOpenColDims > 0 ? q.FOpenColDims : 1);
     } else {
         release(1, 1);
     }
 }
 
-void TPivraSource::LevelList(TDimGroup Group, int32_t OpenDims, TIntArray& List) const {
+void TPivraSource::TPrivate::LevelList(TDimGroup Group, int32_t OpenDims, TIntArray& List) const {
     for (int32_t level = 0; level < OpenDims; ++level)
         List.SetItems(level, -1);
-    const TDimInfoArray& infos = *FState.DimInfo;
+    const TDimInfoArray& infos = *q.FState.DimInfo;
     for (int32_t dim = 0; dim < infos.Count(); ++dim) {
         const TDimInfo& info = infos.Items(dim);
         if (info.Group != Group || info.State != psOpen || info.Level < 0) continue;
@@ -110,19 +111,19 @@ void TPivraSource::LevelList(TDimGroup Group, int32_t OpenDims, TIntArray& List)
 
 // ---- Header lookups
 
-bool TPivraSource::HasMemberData() const {
-    return FDataLevel == dlValues || (FDataLevel == dlTotals && FActive);
+bool TPivraSource::TPrivate::HasMemberData() const {
+    return q.FDataLevel == dlValues || (q.FDataLevel == dlTotals && q.FActive);
 }
 
-const TTwoDimArray& TPivraSource::HeaderTable(TDimGroup Group) const {
-    const TTwoDimArray* table = Group == dgRows ? FRowTable.get() : FColTable.get();
+const TTwoDimArray& TPivraSource::TPrivate::HeaderTable(TDimGroup Group) const {
+    const TTwoDimArray* table = Group == dgRows ? RowTable.get() : ColTable.get();
     return table ? *table : EmptyTable();
 }
 
 int32_t TPivraSource::GetHeaderMember(TDimGroup Group, int32_t Level, int32_t Index, bool& IsTotal,
                                       bool& IsGroupStart) const {
-    if (!HasMemberData()) return PreviewMember(Group, Level, Index, IsTotal, IsGroupStart);
-    const TTwoDimArray& table = HeaderTable(Group);
+    if (!d->HasMemberData()) return d->PreviewMember(Group, Level, Index, IsTotal, IsGroupStart);
+    const TTwoDimArray& table = d->HeaderTable(Group);
     const int32_t member = table.GetValue(Level, Index);
     IsTotal = member < 0;
     IsGroupStart = Index == 0 || table.GetValue(Level, Index - 1) != member;
@@ -134,19 +135,19 @@ int32_t TPivraSource::GetHeaderMember(TDimGroup Group, int32_t Level, int32_t In
     return member;
 }
 
-int32_t TPivraSource::PreviewSpan(TDimGroup Group, int32_t Level) const {
+int32_t TPivraSource::TPrivate::PreviewSpan(TDimGroup Group, int32_t Level) const {
     const TDimGroup axis = Group == dgRows ? dgRows : dgColumns;
-    const int32_t openDims = axis == dgRows ? FOpenRowDims : FOpenColDims;
-    const bool subtotals = axis == dgRows ? FState.RowSubtotals : FState.ColSubtotals;
+    const int32_t openDims = axis == dgRows ? q.FOpenRowDims : q.FOpenColDims;
+    const bool subtotals = axis == dgRows ? q.FState.RowSubtotals : q.FState.ColSubtotals;
     if (Level >= openDims) return 1;
-    return PreviewMembers(FindDimension(axis, Level, true)) * PreviewSpan(Group, Level + 1) +
+    return PreviewMembers(q.FindDimension(axis, Level, true)) * PreviewSpan(Group, Level + 1) +
            (subtotals ? 1 : 0);
 }
 
-int32_t TPivraSource::PreviewMember(TDimGroup Group, int32_t Level, int32_t Index, bool& IsTotal,
-                                    bool& IsGroupStart) const {
+int32_t TPivraSource::TPrivate::PreviewMember(TDimGroup Group, int32_t Level, int32_t Index,
+                                              bool& IsTotal, bool& IsGroupStart) const {
     if (Level < 0 || Index < 0) EmptyTable().GetValue(Level, Index); // the table's range error
-    const bool subtotals = Group == dgRows ? FState.RowSubtotals : FState.ColSubtotals;
+    const bool subtotals = Group == dgRows ? q.FState.RowSubtotals : q.FState.ColSubtotals;
     int32_t rest = Index;
     for (int32_t level = 0; level <= Level; ++level) {
         const int32_t span = PreviewSpan(Group, level);
@@ -180,9 +181,9 @@ void TPivraSource::GetHeaderSpan(TDimGroup Group, int32_t Level, std::array<int3
 
 // ---- Cells
 
-void TPivraSource::CellCoordinate(int32_t Row, int32_t Col, int32_t& TotalCount) {
-    const TDimInfoArray& infos = *FState.DimInfo;
-    if (FCellCoord.Count() > infos.Count()) FCellCoord.Clear();
+void TPivraSource::TPrivate::CellCoordinate(int32_t Row, int32_t Col, int32_t& TotalCount) {
+    const TDimInfoArray& infos = *q.FState.DimInfo;
+    if (CellCoord.Count() > infos.Count()) CellCoord.Clear();
     TotalCount = 0;
     for (int32_t dim = 0; dim < infos.Count(); ++dim) {
         const TDimInfo& info = infos.Items(dim);
@@ -195,34 +196,34 @@ void TPivraSource::CellCoordinate(int32_t Row, int32_t Col, int32_t& TotalCount)
         } else if (info.State == psDrilled || info.State == psFixed) {
             member = info.Member;
         }
-        PutEntry(FCellCoord, dim, member);
+        PutEntry(CellCoord, dim, member);
     }
 }
 
 void TPivraSource::GetValueText(int32_t Row, int32_t Col, QString& Text, int32_t& TotalCount) {
-    if (!CanReadCells()) {
+    if (!d->CanReadCells()) {
         Text.clear();
         return;
     }
-    if (FAnalysisView) {
-        ShownText(ShownCell(Row, Col, TotalCount, false), Text);
+    if (d->AnalysisView) {
+        d->ShownText(d->ShownCell(Row, Col, TotalCount, false), Text);
         return;
     }
-    CellCoordinate(Row, Col, TotalCount);
-    FCube->GetSummaryAsString(FCellCoord, Text);
+    d->CellCoordinate(Row, Col, TotalCount);
+    FCube->GetSummaryAsString(d->CellCoord, Text);
 }
 
 void TPivraSource::GetValue(int32_t Row, int32_t Col, Variant& Value, int32_t& TotalCount) {
-    if (!CanReadCells()) {
+    if (!d->CanReadCells()) {
         Value = Variant(QString());
         return;
     }
-    if (FAnalysisView) {
-        ShownVariant(ShownCell(Row, Col, TotalCount, false), Value);
+    if (d->AnalysisView) {
+        d->ShownVariant(d->ShownCell(Row, Col, TotalCount, false), Value);
         return;
     }
-    CellCoordinate(Row, Col, TotalCount);
-    FCube->GetSummaryAsVariant(FCellCoord, Value);
+    d->CellCoordinate(Row, Col, TotalCount);
+    FCube->GetSummaryAsVariant(d->CellCoord, Value);
 }
 
 bool TPivraSource::GetCellCoordinates(int32_t Col, int32_t Row, TSmallIntArray& Values) const {
@@ -236,7 +237,7 @@ bool TPivraSource::GetCellCoordinates(int32_t Col, int32_t Row, TSmallIntArray& 
         } else if (info.State == psOpen && info.Level >= 0) {
             const bool onRows = info.Group == dgRows;
             const int32_t position = onRows ? Row : Col;
-            const TTwoDimArray* table = onRows ? FRowTable.get() : FColTable.get();
+            const TTwoDimArray* table = onRows ? d->RowTable.get() : d->ColTable.get();
             if (position >= 0 && table) member = table->GetValue(info.Level, position);
             if (IsOthersMember(dim, member)) member = -1; // "其他" stands for several members
         }
@@ -247,12 +248,12 @@ bool TPivraSource::GetCellCoordinates(int32_t Col, int32_t Row, TSmallIntArray& 
 
 void TPivraSource::GetGraphValue(int32_t DimA, int32_t MemberA, int32_t DimB, int32_t MemberB,
                                  Variant& Value) {
-    if (!CanReadCells()) {
+    if (!d->CanReadCells()) {
         Value = Variant(int32_t(0));
         return;
     }
     const TDimInfoArray& infos = *FState.DimInfo;
-    if (FCellCoord.Count() > infos.Count()) FCellCoord.Clear();
+    if (d->CellCoord.Count() > infos.Count()) d->CellCoord.Clear();
     for (int32_t dim = 0; dim < infos.Count(); ++dim) {
         const TDimInfo& info = infos.Items(dim);
         int32_t member = -1;
@@ -262,21 +263,22 @@ void TPivraSource::GetGraphValue(int32_t DimA, int32_t MemberA, int32_t DimB, in
             member = MemberB;
         else if (dim == DimA)
             member = MemberA;
-        PutEntry(FCellCoord, dim, member);
+        PutEntry(d->CellCoord, dim, member);
     }
-    if (FAnalysisView) {
+    if (d->AnalysisView) {
         // Totals over the kept members of every filtered dimension left at all members.
-        std::vector<TMemberPart> parts = BaseParts(*FAnalysisView);
+        std::vector<TMemberPart> parts = d->BaseParts(*d->AnalysisView);
         for (int32_t dim = 0; dim < infos.Count(); ++dim)
-            if (FCellCoord.Items(dim) >= 0) parts[size_t(dim)] = TMemberPart{FCellCoord.Items(dim)};
-        const TSummary* summary = ShownSummary();
+            if (d->CellCoord.Items(dim) >= 0)
+                parts[size_t(dim)] = TMemberPart{d->CellCoord.Items(dim)};
+        const TSummary* summary = d->ShownSummary();
         if (!summary) return;
         const TCombinedValue value = CombineParts(FCube->DataCache(), *summary, parts);
         Value =
             value.Found ? value.Value : Variant(int32_t(0)).AsType(uint16_t(summary->DataType()));
         return;
     }
-    FCube->GetSummaryAsVariant(FCellCoord, Value);
+    FCube->GetSummaryAsVariant(d->CellCoord, Value);
 }
 
 // ---- Names and members

@@ -107,14 +107,14 @@ public:
         Data.AddField("Hi", ftFloat);
         Data.AddField("N", ftInteger);
         TCubeDims map;
-        TSalesCube::AddItem(map, "Region", dimDimension);
-        TSalesCube::AddItem(map, "Product", dimDimension);
-        TSalesCube::AddItem(map, "Year", dimDimension);
-        TSalesCube::AddItem(map, "Amount", dimSum);
-        TSalesCube::AddItem(map, "Lo", dimMin);
-        TSalesCube::AddItem(map, "Hi", dimMax);
-        TSalesCube::AddItem(map, "N", dimCount).SetBaseName("Amount");
-        TCubeDim& average = TSalesCube::AddItem(map, "Amount的平均值", dimAverage);
+        AddItem(map, "Region", dimDimension);
+        AddItem(map, "Product", dimDimension);
+        AddItem(map, "Year", dimDimension);
+        AddItem(map, "Amount", dimSum);
+        AddItem(map, "Lo", dimMin);
+        AddItem(map, "Hi", dimMax);
+        AddItem(map, "N", dimCount).SetBaseName("Amount");
+        TCubeDim& average = AddItem(map, "Amount的平均值", dimAverage);
         average.SetBaseName("Amount");
         average.SetDerivedFrom(3);
         Cube.setObjectName("Cube");
@@ -442,6 +442,23 @@ TEST_F(AnalysisTest, AFilterOffTheAxisDropsRowsLeftWithoutRecords) {
     EXPECT_FALSE(AxisLabels(Source, dgRows).contains("South"));
     Source.SetSparseRows(true);
     EXPECT_TRUE(AxisLabels(Source, dgRows).contains("South")) << "sparse rows keep it";
+}
+
+// A view without settings reads the cube's cells directly: the resolved settings exist only
+// while some setting is in use, and go with the last one.
+TEST_F(AnalysisTest, TheSettingsAreResolvedOnlyWhileOneIsInUse) {
+    EXPECT_FALSE(Peer(Source).AnalysisResolved());
+    Source.SetDimFilter(kProduct, {"Fig"});
+    EXPECT_TRUE(Peer(Source).AnalysisResolved());
+    Source.SetDimSort(kRegion, msLabelDesc);
+    Source.ClearDimFilter(kProduct);
+    EXPECT_TRUE(Peer(Source).AnalysisResolved()) << "the sort is still in use";
+    Source.SetDimSort(kRegion, msMemberOrder);
+    EXPECT_FALSE(Peer(Source).AnalysisResolved());
+    Source.SetShowValuesAs(svColumnTotal);
+    EXPECT_TRUE(Peer(Source).AnalysisResolved());
+    Source.SetShowValuesAs(svValue);
+    EXPECT_FALSE(Peer(Source).AnalysisResolved());
 }
 
 TEST_F(AnalysisTest, AFilterThatKeepsNothingIsRefusedAndChangesNothing) {

@@ -91,6 +91,29 @@ TEST_F(AnalysisStreamTest, AFormWithoutSettingsReadsAndWritesAsBefore) {
     EXPECT_FALSE(WriteComponentToText(&Source).contains("MemberSorts"));
 }
 
+// The reader gathers a form's settings apart from the source's state until DimensionInfo applies
+// them; what it gathered must not reach the next form read into the source.
+TEST_F(AnalysisStreamTest, TheReaderKeepsNothingOfAFormOnceItIsApplied) {
+    Source.setObjectName("Source");
+    Source.SetDimSort(1, msValueDesc);
+    Source.SetDimFilter(2, {"Pear"});
+    Source.SetSparseRows(true);
+    Source.SetPivraCube(nullptr);
+    const QString text = WriteComponentToText(&Source);
+    TPivraSource copy;
+    ReadComponentFromText(text, &copy);
+    ASSERT_FALSE(copy.State().Analysis.IsDefault()) << "the settings were read";
+    const TPivotState& gathered = Peer(copy).LoadingState();
+    EXPECT_TRUE(gathered.Analysis.IsDefault());
+    EXPECT_EQ(gathered.DimInfo->Count(), 0);
+    EXPECT_EQ(gathered.DimensionCount, 0);
+    EXPECT_FALSE(gathered.SparseRows);
+    // A form without settings read next keeps none of the first one's.
+    ReadComponentFromText(SourceText(kExample), &copy);
+    EXPECT_TRUE(copy.State().Analysis.IsDefault());
+    EXPECT_FALSE(copy.SparseRows());
+}
+
 TEST_F(AnalysisStreamTest, ReadingAFormReplacesTheSettings) {
     Source.SetDimFilter(0, {"East"});
     ReadComponentFromText(SourceText(kExample), &Source);

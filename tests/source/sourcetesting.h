@@ -10,6 +10,7 @@
 
 #include "cube/pivracube.h"
 #include "source/pivrasource.h"
+#include "source/pivrasource_p.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -19,6 +20,22 @@
 #include <vector>
 
 namespace pivra {
+
+// The tests' view of the source's machinery (source/pivrasource_p.h): the state the stream
+// reader gathers and the analyst's settings as the last publication resolved them.
+class TPivraSourceTestPeer {
+public:
+    explicit TPivraSourceTestPeer(const TPivraSource& Source) : FSource(Source) {}
+    const TPivotState& LoadingState() const { return FSource.d->LoadingState; }
+    bool AnalysisResolved() const { return FSource.d->AnalysisView != nullptr; }
+
+private:
+    const TPivraSource& FSource;
+};
+
+inline TPivraSourceTestPeer Peer(const TPivraSource& Source) {
+    return TPivraSourceTestPeer(Source);
+}
 
 inline QString KindName(TPivraNotifyKind Kind) {
     switch (Kind) {
@@ -126,10 +143,10 @@ public:
         for (size_t d = 0; d < FCounts.size(); ++d) {
             const QString name = QStringLiteral("D%1").arg(d);
             Data.AddField(name, ftInteger);
-            TSalesCube::AddItem(map, name, dimDimension);
+            AddItem(map, name, dimDimension);
         }
         Data.AddField("Amount", ftFloat);
-        TSalesCube::AddItem(map, "Amount", dimSum);
+        AddItem(map, "Amount", dimSum);
         Cube.setObjectName("GridCube");
         Cube.SetShowProgressDialog(false);
         Cube.SetMaxDimensions(16);
