@@ -31,7 +31,7 @@ void TPivraGridDataLink::Notify(TPivraNotifyKind Kind) {
         FGrid->SyncDimensions();
         break;
     case nkSummaryChange:
-        FGrid->Repaint();
+        FGrid->d->Repaint();
         break;
     case nkLayoutChange:
         FGrid->Layout();
@@ -45,7 +45,7 @@ void TPivraGridDataLink::Notify(TPivraNotifyKind Kind) {
 // ---- Construction
 
 TCustomPivraGrid::TCustomPivraGrid(QWidget* Owner)
-    : TCustomGrid(Owner), d(std::make_unique<TPrivate>()) {
+    : TCustomGrid(Owner), d(std::make_unique<TPrivate>(*this)) {
     // The platform grid draws no lines of its own: the grid draws the lines that merge runs.
     SetBorderStyle(bsSingle);
     TCustomGrid::SetOptions(goRangeSelect | goDrawFocusSelected | goRowSizing | goColSizing |
@@ -54,14 +54,14 @@ TCustomPivraGrid::TCustomPivraGrid(QWidget* Owner)
     SetScrollBars(ssBoth);
     SetColor(clBtnFace);
     SetParentColor(false);
-    ResetLayout();
+    d->ResetLayout();
 
     FCaptionFont = new TFont(this);
     FCaptionFont->SetColor(clCaptionText);
     FDataFont = new TFont(this);
     FLabelFont = new TFont(this);
     for (TFont* font : {FCaptionFont, FDataFont, FLabelFont})
-        font->OnChange = [this](QObject*) { Repaint(); };
+        font->OnChange = [this](QObject*) { d->Repaint(); };
 
     TCustomGrid::SetDefaultColWidth(FDefaultColWidth);
     TCustomGrid::SetDefaultRowHeight(FDefaultRowHeight);
@@ -70,7 +70,7 @@ TCustomPivraGrid::TCustomPivraGrid(QWidget* Owner)
     FMenu = new TQuickMenu(this);
     InstallPivraGridAccessibility();
     FMenu->SetSubComponent(true); // the grid's own: not a component of the form
-    WatchForm();
+    d->WatchForm();
 }
 
 TCustomPivraGrid::~TCustomPivraGrid() {
@@ -79,15 +79,15 @@ TCustomPivraGrid::~TCustomPivraGrid() {
     FDimensions->Clear();
 }
 
-void TCustomPivraGrid::ResetLayout() {
-    SetFixedCols(0);
-    SetFixedRows(0);
-    SetRowCount(1);
-    SetColCount(1);
+void TCustomPivraGrid::TPrivate::ResetLayout() {
+    q.SetFixedCols(0);
+    q.SetFixedRows(0);
+    q.SetRowCount(1);
+    q.SetColCount(1);
 }
 
-void TCustomPivraGrid::Repaint() {
-    viewport()->update();
+void TCustomPivraGrid::TPrivate::Repaint() {
+    q.viewport()->update();
 }
 
 // ---- Settings
@@ -117,12 +117,12 @@ void TCustomPivraGrid::SetDefaultRowHeight(int Value) {
     // The new default replaced every row height; the rows hidden by the display items must stay
     // hidden, so the sizes are applied again.
     if (FLaidOut) ApplySizes();
-    Repaint();
+    d->Repaint();
 }
 
 void TCustomPivraGrid::SetCaptionColor(TColor Value) {
     FCaptionColor = Value;
-    Repaint();
+    d->Repaint();
 }
 
 void TCustomPivraGrid::SetCaptionFont(const TFont* Value) {
@@ -131,12 +131,12 @@ void TCustomPivraGrid::SetCaptionFont(const TFont* Value) {
 
 void TCustomPivraGrid::SetDataColor(TColor Value) {
     FDataColor = Value;
-    Repaint();
+    d->Repaint();
 }
 
 void TCustomPivraGrid::SetDataSumColor(TColor Value) {
     FDataSumColor = Value;
-    Repaint();
+    d->Repaint();
 }
 
 void TCustomPivraGrid::SetDataFont(const TFont* Value) {
@@ -149,22 +149,22 @@ void TCustomPivraGrid::SetLabelFont(const TFont* Value) {
 
 void TCustomPivraGrid::SetLabelColor(TColor Value) {
     FLabelColor = Value;
-    Repaint();
+    d->Repaint();
 }
 
 void TCustomPivraGrid::SetLabelSumColor(TColor Value) {
     FLabelSumColor = Value;
-    Repaint();
+    d->Repaint();
 }
 
 void TCustomPivraGrid::SetGridLineWidth(int Value) {
     FGridLineWidth = Value;
-    Repaint();
+    d->Repaint();
 }
 
 void TCustomPivraGrid::SetGridLineColor(TColor Value) {
     FGridLineColor = Value;
-    Repaint();
+    d->Repaint();
 }
 
 void TCustomPivraGrid::SetPivraSource(TPivraSource* Value) {
@@ -253,13 +253,13 @@ void TCustomPivraGrid::Layout() {
     } else {
         if (FLaidOut) {
             FLaidOut = false;
-            ResetLayout();
+            d->ResetLayout();
         }
         FOpenRowDims = FOpenColDims = FRowDims = FColDims = FOutlinerCols = FCaptionRows = 0;
     }
     for (TPivotButtonClient* button : ChildPivotButtons(this))
         button->UpdateFromSource();
-    Repaint();
+    d->Repaint();
 }
 
 void TCustomPivraGrid::ApplySizes() {
@@ -275,28 +275,28 @@ void TCustomPivraGrid::ApplySizes() {
     for (int row = 0; row < int(captionHeights.size()); ++row)
         SetRowHeights(row, captionHeights[size_t(row)]);
     if (FOutlinerCols > 0) SetColWidths(0, OutlinerButtonWidth);
-    SetHiddenRules(SubtotalRule(dgColumns), SubtotalRule(dgRows));
+    SetHiddenRules(d->SubtotalRule(dgColumns), d->SubtotalRule(dgRows));
 }
 
 // For each open level of Group whose display item hides its subtotals, the positions where that
 // level first turns into a subtotal are hidden. The totals of outer levels continue a run of -1 at
 // this level and so stay visible. The rule answers from the source's headers for each row (column)
 // the grid looks at; nothing is stored per position.
-TGridAxis::THiddenRule TCustomPivraGrid::SubtotalRule(TDimGroup Group) const {
+TGridAxis::THiddenRule TCustomPivraGrid::TPrivate::SubtotalRule(TDimGroup Group) const {
     std::vector<int> levels;
-    const int open = Group == dgRows ? FOpenRowDims : FOpenColDims;
+    const int open = Group == dgRows ? q.FOpenRowDims : q.FOpenColDims;
     for (int level = 0; level < open; ++level)
-        if (!LevelSettings(Group, level).Subtotals) levels.push_back(level);
+        if (!q.LevelSettings(Group, level).Subtotals) levels.push_back(level);
     if (levels.empty()) return {};
     return [this, Group, levels](int Index) { return IsHiddenSubtotal(Group, levels, Index); };
 }
 
-bool TCustomPivraGrid::IsHiddenSubtotal(TDimGroup Group, const std::vector<int>& Levels,
-                                        int Index) const {
-    TPivraSource* source = PivraSource();
+bool TCustomPivraGrid::TPrivate::IsHiddenSubtotal(TDimGroup Group, const std::vector<int>& Levels,
+                                                  int Index) const {
+    TPivraSource* source = q.PivraSource();
     if (!source || !source->Active()) return false;
     const bool rows = Group == dgRows;
-    const int position = rows ? ViewRowOf(Index) : ViewColOf(Index);
+    const int position = rows ? q.ViewRowOf(Index) : q.ViewColOf(Index);
     const int positions = rows ? source->RowCount() : source->ColCount();
     const int open = rows ? source->OpenRowDims() : source->OpenColDims();
     if (position < 0 || position >= positions) return false;
@@ -329,20 +329,20 @@ void TCustomPivraGrid::TopLeftChanged() {
 
 void TCustomPivraGrid::ColWidthsChanged() {
     TCustomGrid::ColWidthsChanged();
-    if (ComponentState().Contains(csDesigning) && !FSizing) SetDesignSizes(true);
+    if (ComponentState().Contains(csDesigning) && !FSizing) d->SetDesignSizes(true);
 }
 
 void TCustomPivraGrid::RowHeightsChanged() {
     TCustomGrid::RowHeightsChanged();
-    if (ComponentState().Contains(csDesigning) && !FSizing) SetDesignSizes(false);
+    if (ComponentState().Contains(csDesigning) && !FSizing) d->SetDesignSizes(false);
 }
 
 // At design time a size dragged in the designer becomes the default of every data column (every
 // row): the last size that differs from the default is taken.
-void TCustomPivraGrid::SetDesignSizes(bool Columns) {
-    const TGridAxis& axis = Columns ? ColAxis() : RowAxis();
-    const int first = Columns ? FOutlinerCols + FOpenRowDims : 0;
-    const int current = Columns ? FDefaultColWidth : FDefaultRowHeight;
+void TCustomPivraGrid::TPrivate::SetDesignSizes(bool Columns) {
+    const TGridAxis& axis = Columns ? q.ColAxis() : q.RowAxis();
+    const int first = Columns ? q.FOutlinerCols + q.FOpenRowDims : 0;
+    const int current = Columns ? q.FDefaultColWidth : q.FDefaultRowHeight;
     int size = current;
     for (int i = axis.Count() - 1; i >= first; --i)
         if (axis.Size(i) > 0 && axis.Size(i) != current) {
@@ -350,24 +350,24 @@ void TCustomPivraGrid::SetDesignSizes(bool Columns) {
             break;
         }
     {
-        TFlagScope sizing(FSizing);
+        TFlagScope sizing(q.FSizing);
         std::vector<int> all;
         for (int i = Columns ? first + 1 : 0; i < axis.Count(); ++i)
             all.push_back(i);
         if (Columns)
-            SetColWidthsOf(all, size);
+            q.SetColWidthsOf(all, size);
         else
-            SetRowHeightsOf(all, size);
+            q.SetRowHeightsOf(all, size);
     }
     if (Columns)
-        SetDefaultColWidth(size);
+        q.SetDefaultColWidth(size);
     else
-        SetDefaultRowHeight(size);
+        q.SetDefaultRowHeight(size);
 }
 
 void TCustomPivraGrid::Loaded() {
     TCustomGrid::Loaded();
-    WatchForm(); // the form read may have placed the grid in another owner
+    d->WatchForm(); // the form read may have placed the grid in another owner
     SyncDimensions();
 }
 
@@ -376,41 +376,41 @@ void TCustomPivraGrid::Loaded() {
 // A pivot button put on the grid, or into the grid's form (its owner), while the grid has a
 // source takes the grid's source. The button is looked at once its construction has ended
 // (ChildAdded comes from its base class).
-void TCustomPivraGrid::AdoptLater(QObject* Child, QObject* Owner) {
+void TCustomPivraGrid::TPrivate::AdoptLater(QObject* Child, QObject* Owner) {
     QPointer<QObject> child = Child;
     QPointer<QObject> owner = Owner;
     QMetaObject::invokeMethod(
-        this,
+        &q,
         [this, child, owner] {
-            if (!child || !owner || child->parent() != owner || !PivraSource()) return;
+            if (!child || !owner || child->parent() != owner || !q.PivraSource()) return;
             if (auto* button = dynamic_cast<TPivotButtonClient*>(child.data()))
-                button->SetPivraSource(PivraSource());
+                button->SetPivraSource(q.PivraSource());
         },
         Qt::QueuedConnection);
 }
 
 // The form is the grid's top-level owner; it is watched for the components inserted into it.
-void TCustomPivraGrid::WatchForm() {
-    QObject* form = parent();
+void TCustomPivraGrid::TPrivate::WatchForm() {
+    QObject* form = q.parent();
     while (form && form->parent())
         form = form->parent();
-    if (form == FWatchedForm) return;
-    if (FWatchedForm) FWatchedForm->removeEventFilter(this);
-    FWatchedForm = form;
-    if (form) form->installEventFilter(this);
+    if (form == WatchedForm) return;
+    if (WatchedForm) WatchedForm->removeEventFilter(&q);
+    WatchedForm = form;
+    if (form) form->installEventFilter(&q);
 }
 
 bool TCustomPivraGrid::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == FWatchedForm && Event->type() == QEvent::ChildAdded)
-        AdoptLater(static_cast<QChildEvent*>(Event)->child(), Watched);
+    if (Watched == d->WatchedForm && Event->type() == QEvent::ChildAdded)
+        d->AdoptLater(static_cast<QChildEvent*>(Event)->child(), Watched);
     return TCustomGrid::eventFilter(Watched, Event);
 }
 
 bool TCustomPivraGrid::event(QEvent* Event) {
     if (Event->type() == QEvent::ChildAdded)
-        AdoptLater(static_cast<QChildEvent*>(Event)->child(), this);
+        d->AdoptLater(static_cast<QChildEvent*>(Event)->child(), this);
     else if (Event->type() == QEvent::ParentChange)
-        WatchForm();
+        d->WatchForm();
     return TCustomGrid::event(Event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "dimmap/binning.h"
 #include "grid/pivragrid.h"
+#include "grid/pivragrid_p.h"
 #include "source/viewtable.h"
 
 #include <memory>
@@ -48,18 +49,18 @@ TPivraCellKind TCustomPivraGrid::CellKindAt(int ViewRow, int ViewCol) const {
     return gkBlank;
 }
 
-bool TCustomPivraGrid::IsHidden(TDimGroup Group, int GridIndex) const {
-    const TGridAxis& axis = Group == dgRows ? RowAxis() : ColAxis();
+bool TCustomPivraGrid::TPrivate::IsHidden(TDimGroup Group, int GridIndex) const {
+    const TGridAxis& axis = Group == dgRows ? q.RowAxis() : q.ColAxis();
     return GridIndex < 0 || GridIndex >= axis.Count() || axis.IsHidden(GridIndex);
 }
 
 // A label that continues its run still shows the run's text when every earlier row (column) of
 // the run is hidden. Only the hidden rows before it are walked: the walk stops at the first
 // shown one, or at the run's start.
-bool TCustomPivraGrid::RunStartsHere(TDimGroup Group, int Level, int Position) {
-    TPivraSource* source = PivraSource();
+bool TCustomPivraGrid::TPrivate::RunStartsHere(TDimGroup Group, int Level, int Position) {
+    TPivraSource* source = q.PivraSource();
     const bool rows = Group == dgRows;
-    const int toGrid = rows ? GridRowOf(0) : GridColOf(0);
+    const int toGrid = rows ? q.GridRowOf(0) : q.GridColOf(0);
     for (int p = Position - 1; p >= 0; --p) {
         if (!IsHidden(Group, toGrid + p)) return false;
         bool isTotal = false, isGroupStart = false;
@@ -100,8 +101,8 @@ void TCustomPivraGrid::GetCellInfo(int ViewRow, int ViewCol, TPivraCellKind& Kin
         DrawState = Base;
         if (isTotal) DrawState |= dsTotal;
         const int grid = Group == dgRows ? GridRowOf(Position) : GridColOf(Position);
-        if (!isGroupStart && grid > 0 && IsHidden(Group, grid - 1))
-            isGroupStart = RunStartsHere(Group, Level, Position);
+        if (!isGroupStart && grid > 0 && d->IsHidden(Group, grid - 1))
+            isGroupStart = d->RunStartsHere(Group, Level, Position);
         if (isGroupStart) DrawState |= dsGroupStart;
     };
     switch (Kind) {
@@ -137,19 +138,20 @@ void TCustomPivraGrid::GetCellInfo(int ViewRow, int ViewCol, TPivraCellKind& Kin
 
 // ---- Texts
 
-void TCustomPivraGrid::DimensionCaption(TDimGroup Group, int Level, QString& Text) {
-    TPivraSource* source = PivraSource();
+void TCustomPivraGrid::TPrivate::DimensionCaption(TDimGroup Group, int Level, QString& Text) {
+    TPivraSource* source = q.PivraSource();
     const int dim = source->FindDimension(Group, Level, true);
-    Text = DisplaySettings(dim).DisplayName;
+    Text = q.DisplaySettings(dim).DisplayName;
     if (Text.isEmpty() && dim >= 0) source->GetDimensionName(dim, Text);
 }
 
-void TCustomPivraGrid::MemberLabel(TDimGroup Group, int Level, int Member, QString& Text) {
+void TCustomPivraGrid::TPrivate::MemberLabel(TDimGroup Group, int Level, int Member,
+                                             QString& Text) {
     if (Member < 0) return;
-    TPivraSource* source = PivraSource();
+    TPivraSource* source = q.PivraSource();
     const int dim = source->FindDimension(Group, Level, true);
     if (dim < 0) return;
-    const QString& format = DisplaySettings(dim).Format;
+    const QString& format = q.DisplaySettings(dim).Format;
     if (format.isEmpty()) {
         source->GetMemberName(dim, Member, Text);
     } else {
@@ -159,9 +161,9 @@ void TCustomPivraGrid::MemberLabel(TDimGroup Group, int Level, int Member, QStri
     }
 }
 
-QString TCustomPivraGrid::DataText(int ViewRow, int ViewCol, int32_t& TotalCount) {
-    TPivraSource* source = PivraSource();
-    const QString& format = SummarySettings().Format;
+QString TCustomPivraGrid::TPrivate::DataText(int ViewRow, int ViewCol, int32_t& TotalCount) {
+    TPivraSource* source = q.PivraSource();
+    const QString& format = q.SummarySettings().Format;
     QString text;
     if (format.isEmpty()) {
         source->GetValueText(ViewRow, ViewCol, text, TotalCount);
@@ -184,10 +186,10 @@ void TCustomPivraGrid::GetCellText(int ViewRow, int ViewCol, QString& Text, TAli
     if (!source || !source->Active()) return;
     switch (kind) {
     case gkRowCaption:
-        DimensionCaption(dgRows, ViewCol + FOpenRowDims, Text);
+        d->DimensionCaption(dgRows, ViewCol + FOpenRowDims, Text);
         break;
     case gkColCaption:
-        DimensionCaption(dgColumns, ViewCol, Text);
+        d->DimensionCaption(dgColumns, ViewCol, Text);
         break;
     case gkRowLabel:
     case gkColLabel:
@@ -195,13 +197,13 @@ void TCustomPivraGrid::GetCellText(int ViewRow, int ViewCol, QString& Text, TAli
         if (DrawState & dsTotal)
             Text = kTotalLabel;
         else if (kind == gkRowLabel)
-            MemberLabel(dgRows, ViewCol + FOpenRowDims, member, Text);
+            d->MemberLabel(dgRows, ViewCol + FOpenRowDims, member, Text);
         else
-            MemberLabel(dgColumns, ViewRow + FOpenColDims, member, Text);
+            d->MemberLabel(dgColumns, ViewRow + FOpenColDims, member, Text);
         break;
     case gkData: {
         int32_t totalCount = 0;
-        Text = DataText(ViewRow, ViewCol, totalCount);
+        Text = d->DataText(ViewRow, ViewCol, totalCount);
         if (totalCount > 0) DrawState |= dsTotal;
         break;
     }
@@ -212,16 +214,16 @@ void TCustomPivraGrid::GetCellText(int ViewRow, int ViewCol, QString& Text, TAli
 
 // ---- Examining a cell
 
-void TCustomPivraGrid::ExamineCell(const TViewCell& Cell) {
-    TPivraSource* source = PivraSource();
+void TCustomPivraGrid::TPrivate::ExamineCell(const TViewCell& Cell) {
+    TPivraSource* source = q.PivraSource();
     if (!source || !source->Active()) return;
     // Freed on every path, also when the handler raises.
     auto values = std::make_unique<TValueArray>();
     values->SetSorted(false);
     source->GetCellCoordinates(Cell.X, Cell.Y, *values);
-    if (OnPivraExamineCell)
-        OnPivraExamineCell(this, Cell.X, Cell.Y, source->CurrentSummary(), *values);
-    Q_EMIT cellExamined(Cell.X, Cell.Y, source->CurrentSummary(), *values);
+    if (q.OnPivraExamineCell)
+        q.OnPivraExamineCell(&q, Cell.X, Cell.Y, source->CurrentSummary(), *values);
+    Q_EMIT q.cellExamined(Cell.X, Cell.Y, source->CurrentSummary(), *values);
 }
 
 } // namespace pivra

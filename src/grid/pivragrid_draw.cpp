@@ -68,16 +68,16 @@ void TCustomPivraGrid::Paint() {
         canvas.MoveTo(r.Left, r.Bottom);
         canvas.LineTo(r.Left, r.Top);
     }
-    DrawSelectionFrame();
+    d->DrawSelectionFrame();
 }
 
 // A range of more than one cell gets a frame in the highlight colour around its shown part.
-void TCustomPivraGrid::DrawSelectionFrame() {
-    const TGridRect s = Selection();
+void TCustomPivraGrid::TPrivate::DrawSelectionFrame() {
+    const TGridRect s = q.Selection();
     if (s.Left == s.Right && s.Top == s.Bottom) return;
-    const QRect box = BoxRect(s.Left, s.Top, s.Right, s.Bottom);
+    const QRect box = q.BoxRect(s.Left, s.Top, s.Right, s.Bottom);
     if (box.isEmpty()) return;
-    QPainter& painter = *Canvas()->Painter();
+    QPainter& painter = *q.Canvas()->Painter();
     const QColor color = ColorToQColor(clHighlight);
     painter.fillRect(QRect(box.left(), box.top(), box.width(), 2), color);
     painter.fillRect(QRect(box.left(), box.bottom() - 1, box.width(), 2), color);
@@ -99,7 +99,7 @@ void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDra
     }
     if (ARect.width() <= 0 || ARect.height() <= 0) return;
     try {
-        DrawViewCell({ViewColOf(ACol), ViewRowOf(ARow)}, ARect, AState);
+        d->DrawViewCell({ViewColOf(ACol), ViewRowOf(ARow)}, ARect, AState);
     } catch (...) {
         d->DrawCellRect = QRect();
         // One message per paint, shown once the paint is over.
@@ -112,29 +112,29 @@ void TCustomPivraGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDra
     }
 }
 
-void TCustomPivraGrid::DrawViewCell(const TViewCell& Cell, const QRect& ARect,
-                                    TGridDrawState AState) {
-    TCanvas& canvas = *Canvas();
+void TCustomPivraGrid::TPrivate::DrawViewCell(const TViewCell& Cell, const QRect& ARect,
+                                              TGridDrawState AState) {
+    TCanvas& canvas = *q.Canvas();
     QString text;
     TAlignment alignment = taCenter;
     TPivraDrawState drawState = 0;
-    GetCellText(Cell.Y, Cell.X, text, alignment, drawState);
-    const bool raised = AState.testFlag(gdFixed) && FOptions.testFlag(cgGridLines) &&
+    q.GetCellText(Cell.Y, Cell.X, text, alignment, drawState);
+    const bool raised = AState.testFlag(gdFixed) && q.FOptions.testFlag(cgGridLines) &&
                         (drawState & (dsRowCaption | dsColCaption | dsOutliner | dsRowOutliner |
                                       dsColOutliner | dsBlank));
     ChooseLook(Cell, AState, drawState, alignment);
     // A raised cell keeps its outer pixels for the frame.
     QRect rect = raised ? ARect.adjusted(1, 1, -1, -1) : ARect;
     const int offset = raised ? 1 : 2;
-    if (OnPivraDrawCell) {
+    if (q.OnPivraDrawCell) {
         TFont* font = canvas.Font();
         TColor color = canvas.Brush().Color;
-        d->DrawCellRect = ARect;
-        OnPivraDrawCell(this, Cell.X, Cell.Y, text, font, color, AState, drawState);
-        d->DrawCellRect = QRect();
+        DrawCellRect = ARect;
+        q.OnPivraDrawCell(&q, Cell.X, Cell.Y, text, font, color, AState, drawState);
+        DrawCellRect = QRect();
         if (font && font != canvas.Font()) canvas.Font()->Assign(font);
         canvas.Brush().Color = color;
-        if (!DefaultDrawing()) return; // the handler drew the cell
+        if (!q.DefaultDrawing()) return; // the handler drew the cell
     }
     const bool blankMember = text.isEmpty() && (drawState & dsGroupStart) &&
                              (drawState & (dsRowLabel | dsColLabel)) && !(drawState & dsTotal);
@@ -154,8 +154,8 @@ void TCustomPivraGrid::DrawViewCell(const TViewCell& Cell, const QRect& ARect,
         if (raised && rect.width() > OutlinerButtonWidth)
             DrawRaisedFrame(canvas, rect.adjusted(0, 0, -OutlinerButtonWidth, 0));
         rect.setLeft(rect.left() + rect.width() - OutlinerButtonWidth);
-        canvas.Font()->Assign(FCaptionFont);
-        canvas.Brush().Color = FCaptionColor;
+        canvas.Font()->Assign(q.FCaptionFont);
+        canvas.Brush().Color = q.FCaptionColor;
         canvas.FillRect(rect);
     }
     if (raised) DrawRaisedFrame(canvas, rect);
@@ -166,9 +166,9 @@ void TCustomPivraGrid::DrawViewCell(const TViewCell& Cell, const QRect& ARect,
 
 // The cell's background and text. A caption offering to open, or any cell offering to close,
 // keeps the image's room at its right; a text wider than its room starts at the left.
-void TCustomPivraGrid::DrawTextOf(const QRect& Rect, int Offset, TAlignment Alignment,
-                                  const QString& Text, TPivraDrawState DrawState) {
-    TCanvas& canvas = *Canvas();
+void TCustomPivraGrid::TPrivate::DrawTextOf(const QRect& Rect, int Offset, TAlignment Alignment,
+                                            const QString& Text, TPivraDrawState DrawState) {
+    TCanvas& canvas = *q.Canvas();
     if (Text.isEmpty()) {
         canvas.FillRect(Rect);
         return;
@@ -197,12 +197,12 @@ void TCustomPivraGrid::DrawTextOf(const QRect& Rect, int Offset, TAlignment Alig
 }
 
 // Font, brush and alignment of a cell, by the first matching case.
-void TCustomPivraGrid::ChooseLook(const TViewCell& Cell, TGridDrawState AState,
-                                  TPivraDrawState DrawState, TAlignment& Alignment) {
-    TCanvas& canvas = *Canvas();
+void TCustomPivraGrid::TPrivate::ChooseLook(const TViewCell& Cell, TGridDrawState AState,
+                                            TPivraDrawState DrawState, TAlignment& Alignment) {
+    TCanvas& canvas = *q.Canvas();
     if (AState.testFlag(gdFocused)) {
         Alignment = taCenter;
-        canvas.Font()->Assign(Font());
+        canvas.Font()->Assign(q.Font());
         canvas.Font()->SetColor(clHighlightText);
         canvas.Brush().Color = clHighlight;
         return;
@@ -213,64 +213,66 @@ void TCustomPivraGrid::ChooseLook(const TViewCell& Cell, TGridDrawState AState,
     Alignment = look.Alignment;
 }
 
-TCustomPivraGrid::TCellLook TCustomPivraGrid::CellLook(const TViewCell& Cell, bool Fixed,
-                                                       TPivraDrawState DrawState) const {
+TCustomPivraGrid::TPrivate::TCellLook
+TCustomPivraGrid::TPrivate::CellLook(const TViewCell& Cell, bool Fixed,
+                                     TPivraDrawState DrawState) const {
     if (!Fixed) {
-        const TDisplaySettings& summary = SummarySettings();
-        TCellLook look{FDataFont, FDataColor, summary.Alignment};
+        const TDisplaySettings& summary = q.SummarySettings();
+        TCellLook look{q.FDataFont, q.FDataColor, summary.Alignment};
         if (DrawState & dsTotal) {
-            if (FDataSumColor != clNone) look.Background = FDataSumColor;
+            if (q.FDataSumColor != clNone) look.Background = q.FDataSumColor;
         } else if (summary.Color != clNone) {
             look.Background = summary.Color;
         }
         return look;
     }
-    if (DrawState & (dsBlank | dsColOutliner | dsOutliner | 4096)) return {nullptr, Color()};
-    if (DrawState & (dsRowCaption | dsColCaption)) return {FCaptionFont, FCaptionColor};
+    if (DrawState & (dsBlank | dsColOutliner | dsOutliner | 4096)) return {nullptr, q.Color()};
+    if (DrawState & (dsRowCaption | dsColCaption)) return {q.FCaptionFont, q.FCaptionColor};
     if (DrawState & (dsRowLabel | dsColLabel)) {
         const TDisplaySettings& item = DrawState & dsRowLabel
-                                           ? LevelSettings(dgRows, Cell.X + FOpenRowDims)
-                                           : LevelSettings(dgColumns, Cell.Y + FOpenColDims);
-        TCellLook look{FLabelFont, FLabelColor, item.Alignment};
+                                           ? q.LevelSettings(dgRows, Cell.X + q.FOpenRowDims)
+                                           : q.LevelSettings(dgColumns, Cell.Y + q.FOpenColDims);
+        TCellLook look{q.FLabelFont, q.FLabelColor, item.Alignment};
         if (item.Color != clNone) look.Background = item.Color;
-        if ((DrawState & dsTotal) && FLabelSumColor != clNone) look.Background = FLabelSumColor;
+        if ((DrawState & dsTotal) && q.FLabelSumColor != clNone) look.Background = q.FLabelSumColor;
         return look;
     }
-    return {Font(), Color()};
+    return {q.Font(), q.Color()};
 }
 
 // Every cell draws its left and top edges; the last column and row close the table; totals and
 // run starts are framed on all sides; a label continuing a run leaves out the edge that would
 // separate it from the run (top for row labels, left for column labels).
-void TCustomPivraGrid::DrawGridLines(const QRect& R, const TViewCell& Cell,
-                                     TPivraDrawState DrawState) {
-    if (!(DrawState & (dsTotal | dsRowLabel | dsColLabel | dsData)) || FGridLineWidth <= 0 ||
-        !FOptions.testFlag(cgGridLines))
+void TCustomPivraGrid::TPrivate::DrawGridLines(const QRect& R, const TViewCell& Cell,
+                                               TPivraDrawState DrawState) {
+    if (!(DrawState & (dsTotal | dsRowLabel | dsColLabel | dsData)) || q.FGridLineWidth <= 0 ||
+        !q.FOptions.testFlag(cgGridLines))
         return;
-    TCanvas& canvas = *Canvas();
-    canvas.Pen() = {FGridLineColor, FGridLineWidth};
+    TCanvas& canvas = *q.Canvas();
+    canvas.Pen() = {q.FGridLineColor, q.FGridLineWidth};
     const TEdges e(R);
     const bool closed = DrawState & (dsGroupStart | dsTotal);
     const bool openColLabel = (DrawState & dsColLabel) && !closed;
     const bool openRowLabel = (DrawState & dsRowLabel) && !closed;
     canvas.MoveTo(e.Left, e.Bottom);
-    if (Cell.X != -FOpenRowDims && !openColLabel) canvas.LineTo(e.Left, e.Top - 1);
+    if (Cell.X != -q.FOpenRowDims && !openColLabel) canvas.LineTo(e.Left, e.Top - 1);
     canvas.MoveTo(e.Left, e.Top);
     if (openRowLabel)
         canvas.MoveTo(e.Right, e.Top);
     else
         canvas.LineTo(e.Right, e.Top);
-    if (Cell.X == ColCount() - FixedCols() - 1 || closed) {
+    if (Cell.X == q.ColCount() - q.FixedCols() - 1 || closed) {
         canvas.MoveTo(e.Right, e.Top - 1);
         canvas.LineTo(e.Right, e.Bottom);
     } else {
         canvas.MoveTo(e.Right, e.Bottom);
     }
-    if (Cell.Y == RowCount() - FixedRows() - 1 || closed) canvas.LineTo(e.Left, e.Bottom);
+    if (Cell.Y == q.RowCount() - q.FixedRows() - 1 || closed) canvas.LineTo(e.Left, e.Bottom);
 }
 
-void TCustomPivraGrid::DrawCellImages(const QRect& R, int Marker, TPivraDrawState DrawState) {
-    TCanvas& canvas = *Canvas();
+void TCustomPivraGrid::TPrivate::DrawCellImages(const QRect& R, int Marker,
+                                                TPivraDrawState DrawState) {
+    TCanvas& canvas = *q.Canvas();
     QPainter& painter = *canvas.Painter();
     const TEdges e(R);
     const int y = (e.Top + e.Bottom - ImageSize) / 2;

@@ -5,6 +5,7 @@
 // of a clipped caption, label or value shows its whole text.
 
 #include "grid/pivragrid.h"
+#include "grid/pivragrid_p.h"
 #include "platform/exceptions.h"
 #include "source/viewcopyhtml.h"
 #include "source/viewheading.h"
@@ -28,23 +29,23 @@
 namespace pivra {
 
 // The texts the grid shows: display names and formats of its display items, the summary's format.
-class TCustomPivraGrid::TShownTexts : public TViewTexts {
+class TCustomPivraGrid::TPrivate::TShownTexts : public TViewTexts {
 public:
     explicit TShownTexts(TCustomPivraGrid& Grid) : TViewTexts(*Grid.PivraSource()), FGrid(Grid) {}
 
     QString DimensionCaption(TDimGroup Group, int32_t Level) override {
         QString text;
-        FGrid.DimensionCaption(Group, Level, text);
+        FGrid.d->DimensionCaption(Group, Level, text);
         return text;
     }
     QString MemberLabel(TDimGroup Group, int32_t Level, int32_t Member) override {
         QString text;
-        FGrid.MemberLabel(Group, Level, Member, text);
+        FGrid.d->MemberLabel(Group, Level, Member, text);
         return text;
     }
     QString CellText(int32_t Row, int32_t Col) override {
         int32_t totalCount = 0;
-        return FGrid.DataText(Row, Col, totalCount);
+        return FGrid.d->DataText(Row, Col, totalCount);
     }
 
 private:
@@ -52,21 +53,23 @@ private:
 };
 
 // The view positions of the grid rows (columns) First .. Last of Group that are not hidden.
-std::vector<int32_t> TCustomPivraGrid::ShownPositions(TDimGroup Group, int First, int Last) const {
+std::vector<int32_t> TCustomPivraGrid::TPrivate::ShownPositions(TDimGroup Group, int First,
+                                                                int Last) const {
     std::vector<int32_t> positions;
     for (int index = First; index <= Last; ++index)
         if (!IsHidden(Group, index))
-            positions.push_back(Group == dgRows ? ViewRowOf(index) : ViewColOf(index));
+            positions.push_back(Group == dgRows ? q.ViewRowOf(index) : q.ViewColOf(index));
     return positions;
 }
 
-TViewTable TCustomPivraGrid::ShownTable(int FirstRow, int LastRow, int FirstCol, int LastCol) {
-    TShownTexts texts(*this);
+TViewTable TCustomPivraGrid::TPrivate::ShownTable(int FirstRow, int LastRow, int FirstCol,
+                                                  int LastCol) {
+    TShownTexts texts(q);
     TViewTable view = ReadViewTable(texts, ShownPositions(dgRows, FirstRow, LastRow),
                                     ShownPositions(dgColumns, FirstCol, LastCol));
-    view.Heading = Heading();
+    view.Heading = q.Heading();
     // The summary's display format, where its item has one, shows the values.
-    const QString format = SummarySettings().Format;
+    const QString format = q.SummarySettings().Format;
     if (!format.isEmpty()) {
         view.ValueFormat.Pattern = format;
         if (view.ValueFormat.Kind == TValueFormat::vkGeneral)
@@ -75,19 +78,19 @@ TViewTable TCustomPivraGrid::ShownTable(int FirstRow, int LastRow, int FirstCol,
     return view;
 }
 
-TViewTable TCustomPivraGrid::ShownTable() {
-    return ShownTable(FixedRows(), RowCount() - 1, FixedCols(), ColCount() - 1);
+TViewTable TCustomPivraGrid::TPrivate::ShownTable() {
+    return ShownTable(q.FixedRows(), q.RowCount() - 1, q.FixedCols(), q.ColCount() - 1);
 }
 
-bool TCustomPivraGrid::CanExport() const {
-    const TPivraSource* source = PivraSource();
-    return source && source->Active() && FLaidOut;
+bool TCustomPivraGrid::TPrivate::CanExport() const {
+    const TPivraSource* source = q.PivraSource();
+    return source && source->Active() && q.FLaidOut;
 }
 
 void TCustomPivraGrid::ExportCsv(QIODevice& Device) {
-    if (!CanExport()) return;
+    if (!d->CanExport()) return;
     QTextStream out(&Device);
-    WriteViewCsv(ShownTable(), out);
+    WriteViewCsv(d->ShownTable(), out);
 }
 
 namespace {
@@ -101,7 +104,7 @@ uint32_t SheetColor(TColor Color, uint32_t Otherwise) {
 } // namespace
 
 void TCustomPivraGrid::ExportXlsx(const QString& Path, const TXlsxOptions& Options) {
-    if (!CanExport()) throw Exception(QStringLiteral("The cube is not built"));
+    if (!d->CanExport()) throw Exception(QStringLiteral("The cube is not built"));
     TXlsxOptions options = Options;
     const TSheetColors defaults;
     options.Colors.Caption = SheetColor(FCaptionColor, defaults.Caption);
@@ -110,7 +113,7 @@ void TCustomPivraGrid::ExportXlsx(const QString& Path, const TXlsxOptions& Optio
     options.Colors.Data = SheetColor(FDataColor, TSheetColors::NoFill);
     // Totals are shaded in a workbook even where the grid leaves them in the data colour.
     options.Colors.DataSum = SheetColor(FDataSumColor, defaults.DataSum);
-    const TViewTable view = ShownTable();
+    const TViewTable view = d->ShownTable();
     WriteViewXlsx(TViewSheet(view), Path, options);
 }
 
@@ -122,24 +125,24 @@ QString TCustomPivraGrid::FullLabel(TDimGroup Group, int Level, int Position) {
     bool isTotal = false, isGroupStart = false;
     const int member =
         PivraSource()->GetHeaderMember(Group, Level, Position, isTotal, isGroupStart);
-    TShownTexts texts(*this);
+    TPrivate::TShownTexts texts(*this);
     return HeaderLabel(texts, Group, Level, member);
 }
 
-TViewTable TCustomPivraGrid::SelectionTable() {
-    const TGridRect s = Selection();
-    return ShownTable(std::max(s.Top, FixedRows()), std::min(s.Bottom, RowCount() - 1),
-                      std::max(s.Left, FixedCols()), std::min(s.Right, ColCount() - 1));
+TViewTable TCustomPivraGrid::TPrivate::SelectionTable() {
+    const TGridRect s = q.Selection();
+    return ShownTable(std::max(s.Top, q.FixedRows()), std::min(s.Bottom, q.RowCount() - 1),
+                      std::max(s.Left, q.FixedCols()), std::min(s.Right, q.ColCount() - 1));
 }
 
 QString TCustomPivraGrid::SelectionText() {
-    if (!CanExport()) return {};
-    return ViewCopyText(SelectionTable());
+    if (!d->CanExport()) return {};
+    return ViewCopyText(d->SelectionTable());
 }
 
 QString TCustomPivraGrid::SelectionHtml() {
-    if (!CanExport()) return {};
-    return ViewCopyHtml(SelectionTable());
+    if (!d->CanExport()) return {};
+    return ViewCopyHtml(d->SelectionTable());
 }
 
 namespace {
@@ -154,11 +157,11 @@ void CopyTable(const TViewTable& View) {
 } // namespace
 
 void TCustomPivraGrid::CopyToClipboard() {
-    if (CanExport()) CopyTable(SelectionTable());
+    if (d->CanExport()) CopyTable(d->SelectionTable());
 }
 
 void TCustomPivraGrid::CopyAllToClipboard() {
-    if (CanExport()) CopyTable(ShownTable());
+    if (d->CanExport()) CopyTable(d->ShownTable());
 }
 
 // The whole text of a cell whose text does not fit in it.
@@ -171,7 +174,7 @@ QString TCustomPivraGrid::ClippedTextAt(int X, int Y) {
     TPivraDrawState state = 0;
     GetCellText(view.Y, view.X, text, alignment, state);
     if (text.isEmpty()) return {};
-    const TFont* font = TextFontOf(state);
+    const TFont* font = d->TextFontOf(state);
     int room = CellRect(cell.X, cell.Y).width() - 2;
     if (state & (dsExpandable | dsCollapsible)) room -= ImageSize;
     return QFontMetrics(font->ToQFont()).horizontalAdvance(text) > room ? text : QString();

@@ -20,11 +20,11 @@ constexpr int MinFitWidth = 8;
 
 } // namespace
 
-const TFont* TCustomPivraGrid::TextFontOf(TPivraDrawState DrawState) const {
-    if (DrawState & dsData) return FDataFont;
-    if (DrawState & (dsRowCaption | dsColCaption)) return FCaptionFont;
-    if (DrawState & (dsRowLabel | dsColLabel)) return FLabelFont;
-    return Font();
+const TFont* TCustomPivraGrid::TPrivate::TextFontOf(TPivraDrawState DrawState) const {
+    if (DrawState & dsData) return q.FDataFont;
+    if (DrawState & (dsRowCaption | dsColCaption)) return q.FCaptionFont;
+    if (DrawState & (dsRowLabel | dsColLabel)) return q.FLabelFont;
+    return q.Font();
 }
 
 void TCustomPivraGrid::SetAutoFitColumns(bool Value) {
@@ -33,15 +33,15 @@ void TCustomPivraGrid::SetAutoFitColumns(bool Value) {
     if (Value && FLaidOut) FitColumns();
 }
 
-int TCustomPivraGrid::FitWidthOf(int ACol) {
+int TCustomPivraGrid::TPrivate::FitWidthOf(int ACol) {
     int widest = 0;
-    const int viewCol = ViewColOf(ACol);
-    for (int row = 0; row < RowCount(); ++row) {
-        if (IsHidden(dgRows, row) || RowHeights(row) == 0) continue;
+    const int viewCol = q.ViewColOf(ACol);
+    for (int row = 0; row < q.RowCount(); ++row) {
+        if (IsHidden(dgRows, row) || q.RowHeights(row) == 0) continue;
         QString text;
         TAlignment alignment;
         TPivraDrawState state = 0;
-        GetCellText(ViewRowOf(row), viewCol, text, alignment, state);
+        q.GetCellText(q.ViewRowOf(row), viewCol, text, alignment, state);
         if (text.isEmpty()) continue;
         int width = QFontMetrics(TextFontOf(state)->ToQFont()).horizontalAdvance(text);
         if (state & (dsExpandable | dsCollapsible)) width += ImageSize;
@@ -51,15 +51,15 @@ int TCustomPivraGrid::FitWidthOf(int ACol) {
 }
 
 void TCustomPivraGrid::FitColumn(int ACol) {
-    if (!CanExport() || ACol < FOutlinerCols || ACol >= ColCount()) return;
-    if (IsHidden(dgColumns, ACol) || ColWidths(ACol) == 0) return;
-    const int width = FitWidthOf(ACol);
+    if (!d->CanExport() || ACol < FOutlinerCols || ACol >= ColCount()) return;
+    if (d->IsHidden(dgColumns, ACol) || ColWidths(ACol) == 0) return;
+    const int width = d->FitWidthOf(ACol);
     TFlagScope sizing(FSizing);
     SetColWidths(ACol, width);
 }
 
 void TCustomPivraGrid::FitColumns() {
-    if (!CanExport()) return;
+    if (!d->CanExport()) return;
     for (int col = FOutlinerCols; col < ColCount(); ++col)
         FitColumn(col);
 }

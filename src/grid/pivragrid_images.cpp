@@ -3,6 +3,7 @@
 // of a bitmap image).
 
 #include "grid/pivragrid.h"
+#include "grid/pivragrid_p.h"
 
 #include <QPainter>
 #include <QPainterPath>

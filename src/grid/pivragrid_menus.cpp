@@ -49,76 +49,76 @@ const QString DrillItem = QStringLiteral("只看這個資料");
 
 // ---- Building the menus
 
-void TCustomPivraGrid::AddPivotItems() {
-    TPivraSource* source = PivraSource();
-    if (!source || !source->Active() || !FOptions.testFlag(cgPivotable)) return;
+void TCustomPivraGrid::TPrivate::AddPivotItems() {
+    TPivraSource* source = q.PivraSource();
+    if (!source || !source->Active() || !q.FOptions.testFlag(cgPivotable)) return;
     const int dims = source->DimensionCount();
     const int sums = source->SummaryCount();
-    if (dims + sums > 0) FMenu->AddItem(QStringLiteral("-"), MarkPlain, cmdSeparator);
+    if (dims + sums > 0) q.FMenu->AddItem(QStringLiteral("-"), MarkPlain, cmdSeparator);
     QString name;
     for (int d = 0; d < dims; ++d) {
         source->GetDimensionName(d, name);
-        FMenu->AddItem(name, source->GetDimState(d) == psOpen ? MarkChecked : MarkPlain,
-                       cmdDimension + d);
+        q.FMenu->AddItem(name, source->GetDimState(d) == psOpen ? MarkChecked : MarkPlain,
+                         cmdDimension + d);
     }
     for (int s = 0; s < sums; ++s) {
         source->GetSummaryName(s, name);
-        FMenu->AddItem(name, s == source->CurrentSummary() ? MarkChecked : MarkPlain,
-                       cmdSummary + s);
+        q.FMenu->AddItem(name, s == source->CurrentSummary() ? MarkChecked : MarkPlain,
+                         cmdSummary + s);
     }
 }
 
-void TCustomPivraGrid::ShowGridMenu(int X, int Y) {
-    FMenu->Clear();
-    FMenu->AddItem(SubtotalsItem, MarkPlain, cmdTotals);
-    if (FShowCubeEditor) FMenu->AddItem(CubeEditorItem, MarkPlain, cmdCubeEditor);
-    if (FShowCopyAll) FMenu->AddItem(CopyAllItem, MarkPlain, cmdCopyAll);
-    if (FShowFitColumns) FMenu->AddItem(FitColumnsItem, MarkPlain, cmdFitColumns);
+void TCustomPivraGrid::TPrivate::ShowGridMenu(int X, int Y) {
+    q.FMenu->Clear();
+    q.FMenu->AddItem(SubtotalsItem, MarkPlain, cmdTotals);
+    if (q.FShowCubeEditor) q.FMenu->AddItem(CubeEditorItem, MarkPlain, cmdCubeEditor);
+    if (q.FShowCopyAll) q.FMenu->AddItem(CopyAllItem, MarkPlain, cmdCopyAll);
+    if (q.FShowFitColumns) q.FMenu->AddItem(FitColumnsItem, MarkPlain, cmdFitColumns);
     AddPivotItems();
-    FMenu->OnCommand = [this](QObject* Sender) { GridMenuClick(Sender); };
-    FMenu->PopupAt(this, X, Y);
+    q.FMenu->OnCommand = [this](QObject* Sender) { q.GridMenuClick(Sender); };
+    q.FMenu->PopupAt(&q, X, Y);
 }
 
-void TCustomPivraGrid::ShowCaptionMenu(TPivraCellKind Kind, int, int) {
-    FMenu->Clear();
-    d->MenuGroup = Kind == gkRowCaption ? dgRows : dgColumns;
-    d->MenuLevel = Kind == gkRowCaption ? d->DownCell.X + FOpenRowDims : d->DownCell.X;
-    const bool subtotals = LevelSettings(d->MenuGroup, d->MenuLevel).Subtotals;
-    FMenu->AddItem(DetailAndSubtotalItem, subtotals ? MarkRadio : MarkPlain, 0);
-    FMenu->AddItem(DetailOnlyItem, subtotals ? MarkPlain : MarkRadio, 1);
+void TCustomPivraGrid::TPrivate::ShowCaptionMenu(TPivraCellKind Kind, int, int) {
+    q.FMenu->Clear();
+    MenuGroup = Kind == gkRowCaption ? dgRows : dgColumns;
+    MenuLevel = Kind == gkRowCaption ? DownCell.X + q.FOpenRowDims : DownCell.X;
+    const bool subtotals = q.LevelSettings(MenuGroup, MenuLevel).Subtotals;
+    q.FMenu->AddItem(DetailAndSubtotalItem, subtotals ? MarkRadio : MarkPlain, 0);
+    q.FMenu->AddItem(DetailOnlyItem, subtotals ? MarkPlain : MarkRadio, 1);
     AddPivotItems();
-    AddAnalysisItemsAt(d->MenuLevel);
-    FMenu->OnCommand = [this](QObject* Sender) { CaptionMenuClick(Sender); };
+    AddAnalysisItemsAt(MenuLevel);
+    q.FMenu->OnCommand = [this](QObject* Sender) { q.CaptionMenuClick(Sender); };
     PopupBelowDownCell();
 }
 
-void TCustomPivraGrid::ShowLabelMenu(TPivraCellKind Kind, int, int) {
+void TCustomPivraGrid::TPrivate::ShowLabelMenu(TPivraCellKind Kind, int, int) {
     const bool columns = Kind == gkColLabel;
-    d->MenuGroup = columns ? dgColumns : dgRows;
-    d->MenuLevel = columns ? d->DownCell.Y + FOpenColDims : d->DownCell.X + FOpenRowDims;
-    d->MenuPosition = columns ? d->DownCell.X : d->DownCell.Y;
-    FMenu->Clear();
-    const int openDims = columns ? FOpenColDims : FOpenRowDims;
-    if (d->MenuLevel < openDims - 1) {
-        const auto [first, last] = GridRunOf(d->MenuGroup, d->MenuLevel, d->MenuPosition);
+    MenuGroup = columns ? dgColumns : dgRows;
+    MenuLevel = columns ? DownCell.Y + q.FOpenColDims : DownCell.X + q.FOpenRowDims;
+    MenuPosition = columns ? DownCell.X : DownCell.Y;
+    q.FMenu->Clear();
+    const int openDims = columns ? q.FOpenColDims : q.FOpenRowDims;
+    if (MenuLevel < openDims - 1) {
+        const auto [first, last] = GridRunOf(MenuGroup, MenuLevel, MenuPosition);
         // The run's last position is its subtotal: 1 detail and subtotal shown, 2 the subtotal
         // hidden, 3 the detail hidden.
-        const int mode = IsHidden(d->MenuGroup, first) ? 3 : !IsHidden(d->MenuGroup, last) ? 1 : 2;
-        FMenu->AddItem(DetailAndSubtotalItem, mode == 1 ? MarkRadio : MarkPlain, 1);
-        FMenu->AddItem(DetailOnlyItem, mode == 2 ? MarkRadio : MarkPlain, 2);
-        FMenu->AddItem(SubtotalOnlyItem, mode == 3 ? MarkRadio : MarkPlain, 3);
-        FMenu->AddItem(QStringLiteral("-"), MarkPlain, cmdSeparator);
+        const int mode = IsHidden(MenuGroup, first) ? 3 : !IsHidden(MenuGroup, last) ? 1 : 2;
+        q.FMenu->AddItem(DetailAndSubtotalItem, mode == 1 ? MarkRadio : MarkPlain, 1);
+        q.FMenu->AddItem(DetailOnlyItem, mode == 2 ? MarkRadio : MarkPlain, 2);
+        q.FMenu->AddItem(SubtotalOnlyItem, mode == 3 ? MarkRadio : MarkPlain, 3);
+        q.FMenu->AddItem(QStringLiteral("-"), MarkPlain, cmdSeparator);
     }
-    FMenu->AddItem(DrillItem, MarkPlain, 0);
-    AddAnalysisItemsAt(d->MenuLevel);
+    q.FMenu->AddItem(DrillItem, MarkPlain, 0);
+    AddAnalysisItemsAt(MenuLevel);
     // The records of the label's position, across the other axis' total.
-    const int row = columns ? PivraSource()->RowCount() - 1 : d->MenuPosition;
-    const int col = columns ? d->MenuPosition : PivraSource()->ColCount() - 1;
-    QObject::connect(FMenu->addAction(TRecordsWindow::kCaption), &QAction::triggered, this,
+    const int row = columns ? q.PivraSource()->RowCount() - 1 : MenuPosition;
+    const int col = columns ? MenuPosition : q.PivraSource()->ColCount() - 1;
+    QObject::connect(q.FMenu->addAction(TRecordsWindow::kCaption), &QAction::triggered, &q,
                      [this, row, col] {
-                         QTimer::singleShot(0, this, [this, row, col] { ShowRecords(row, col); });
+                         QTimer::singleShot(0, &q, [this, row, col] { q.ShowRecords(row, col); });
                      });
-    FMenu->OnCommand = [this](QObject* Sender) { LabelMenuClick(Sender); };
+    q.FMenu->OnCommand = [this](QObject* Sender) { q.LabelMenuClick(Sender); };
     PopupBelowDownCell();
 }
 
@@ -140,30 +140,31 @@ void TCustomPivraGrid::DblClick() {
 }
 
 // The analyst's items for the dimension at Level of the menu's axis.
-void TCustomPivraGrid::AddAnalysisItemsAt(int Level) {
-    TPivraSource* source = PivraSource();
+void TCustomPivraGrid::TPrivate::AddAnalysisItemsAt(int Level) {
+    TPivraSource* source = q.PivraSource();
     if (!source || !source->Active() || Level < 0) return;
-    const int dim = source->FindDimension(d->MenuGroup, Level, true);
-    if (dim >= 0) AddAnalysisItems(*FMenu, *source, dim);
+    const int dim = source->FindDimension(MenuGroup, Level, true);
+    if (dim >= 0) AddAnalysisItems(*q.FMenu, *source, dim);
 }
 
 // At the top left corner of the cell below the pressed one.
-void TCustomPivraGrid::PopupBelowDownCell() {
-    const QRect rect = CellRect(GridColOf(d->DownCell.X), GridRowOf(d->DownCell.Y));
-    FMenu->PopupAt(this, rect.left(), rect.top() + rect.height() + RowAxis().LineWidth());
+void TCustomPivraGrid::TPrivate::PopupBelowDownCell() {
+    const QRect rect = q.CellRect(q.GridColOf(DownCell.X), q.GridRowOf(DownCell.Y));
+    q.FMenu->PopupAt(&q, rect.left(), rect.top() + rect.height() + q.RowAxis().LineWidth());
 }
 
-std::array<int, 2> TCustomPivraGrid::GridRunOf(TDimGroup Group, int Level, int Position) const {
+std::array<int, 2> TCustomPivraGrid::TPrivate::GridRunOf(TDimGroup Group, int Level,
+                                                         int Position) const {
     std::array<int32_t, 2> range{Position, Position};
-    PivraSource()->GetHeaderSpan(Group, Level, range, Position);
-    if (Group == dgRows) return {GridRowOf(range[0]), GridRowOf(range[1])};
-    return {GridColOf(range[0]), GridColOf(range[1])};
+    q.PivraSource()->GetHeaderSpan(Group, Level, range, Position);
+    if (Group == dgRows) return {q.GridRowOf(range[0]), q.GridRowOf(range[1])};
+    return {q.GridColOf(range[0]), q.GridColOf(range[1])};
 }
 
 // ---- Commands
 
-void TCustomPivraGrid::PivotItemClick(int Command) {
-    TPivraSource* source = PivraSource();
+void TCustomPivraGrid::TPrivate::PivotItemClick(int Command) {
+    TPivraSource* source = q.PivraSource();
     if (!source || !source->Active()) return;
     const int dim = Command - cmdDimension;
     const int sum = Command - cmdSummary;
@@ -187,7 +188,7 @@ void TCustomPivraGrid::GridMenuClick(QObject*) {
         } else if (command == cmdFitColumns) {
             FitColumns();
         } else {
-            PivotItemClick(command);
+            d->PivotItemClick(command);
         }
     });
 }
@@ -196,7 +197,7 @@ void TCustomPivraGrid::CaptionMenuClick(QObject*) {
     ShowingErrors([this] {
         const int command = FMenu->SelectedCommand();
         if (command >= cmdDimension) {
-            PivotItemClick(command);
+            d->PivotItemClick(command);
             return;
         }
         TPivraSource* source = PivraSource();
@@ -231,7 +232,7 @@ void TCustomPivraGrid::LabelMenuClick(QObject*) {
             return;
         }
         if (command < 1 || command > 3) return;
-        const auto [first, last] = GridRunOf(d->MenuGroup, d->MenuLevel, d->MenuPosition);
+        const auto [first, last] = d->GridRunOf(d->MenuGroup, d->MenuLevel, d->MenuPosition);
         if (first == last) return;
         const int shown = rows ? FDefaultRowHeight : FDefaultColWidth;
         std::vector<int> detail;

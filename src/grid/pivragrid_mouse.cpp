@@ -12,25 +12,25 @@ namespace pivra {
 
 // ---- Points and zones
 
-TViewCell TCustomPivraGrid::MouseToViewCell(int X, int Y) const {
-    const TGridCoord cell = MouseCoord(X, Y);
-    if (cell.X < 0 || cell.Y < 0) return {-1000, ViewRowOf(cell.Y)};
-    return {ViewColOf(cell.X), ViewRowOf(cell.Y)};
+TViewCell TCustomPivraGrid::TPrivate::MouseToViewCell(int X, int Y) const {
+    const TGridCoord cell = q.MouseCoord(X, Y);
+    if (cell.X < 0 || cell.Y < 0) return {-1000, q.ViewRowOf(cell.Y)};
+    return {q.ViewColOf(cell.X), q.ViewRowOf(cell.Y)};
 }
 
 // The grid column under a point; Outside when the point lies outside the cells.
-int TCustomPivraGrid::ColumnUnder(int X, int Y, int Outside) const {
-    const TGridCoord cell = MouseCoord(X, Y);
+int TCustomPivraGrid::TPrivate::ColumnUnder(int X, int Y, int Outside) const {
+    const TGridCoord cell = q.MouseCoord(X, Y);
     return cell.X < 0 || cell.Y < 0 ? Outside : cell.X;
 }
 
 // The outer quarters of a cell are its left and right zones. Outside the cells there is no
 // column to measure, so the quarter is 0.
-TCustomPivraGrid::TZone TCustomPivraGrid::HorizontalZone(int X, int Y) const {
-    const int c = ColumnUnder(X, Y, ColCount());
-    const int w = c < ColCount() ? ColAxis().Size(c) / 4 : 0;
+TCustomPivraGrid::TPrivate::TZone TCustomPivraGrid::TPrivate::HorizontalZone(int X, int Y) const {
+    const int c = ColumnUnder(X, Y, q.ColCount());
+    const int w = c < q.ColCount() ? q.ColAxis().Size(c) / 4 : 0;
     const int l = ColumnUnder(X - w, Y, -1);
-    const int r = ColumnUnder(X + w, Y, ColCount());
+    const int r = ColumnUnder(X + w, Y, q.ColCount());
     if (l < c || (c == 0 && X <= w)) return zLeft;
     if (c < r) return zRight;
     return zMiddle;
@@ -50,29 +50,29 @@ void TCustomPivraGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     TCustomGrid::MouseDown(Button, Shift, X, Y);
     if (GridState() != gsNormal) return;
     ShowingErrors([&] {
-        d->DownCell = MouseToViewCell(X, Y);
+        d->DownCell = d->MouseToViewCell(X, Y);
         TPivraCellKind kind;
         TPivraDrawState drawState = 0;
         int member = -1;
         GetCellInfo(d->DownCell.Y, d->DownCell.X, kind, drawState, member);
         if (Button == mbRight) {
-            RightPress(kind, X, Y);
+            d->RightPress(kind, X, Y);
             return;
         }
         if (kind == gkColOutliner) {
             const QRect rect = CellRect(GridColOf(d->DownCell.X), GridRowOf(d->DownCell.Y));
             if (X >= rect.left() + rect.width() - OutlinerButtonWidth)
-                PressOutliner(dgColumns, drawState);
+                d->PressOutliner(dgColumns, drawState);
         } else if (kind == gkRowOutliner) {
-            PressOutliner(dgRows, drawState);
+            d->PressOutliner(dgRows, drawState);
         } else if (kind == gkRowCaption || kind == gkColCaption) {
-            PressCaption(kind, X, Y);
+            d->PressCaption(kind, X, Y);
         }
     });
 }
 
-void TCustomPivraGrid::PressOutliner(TDimGroup Group, TPivraDrawState DrawState) {
-    TPivraSource* source = PivraSource();
+void TCustomPivraGrid::TPrivate::PressOutliner(TDimGroup Group, TPivraDrawState DrawState) {
+    TPivraSource* source = q.PivraSource();
     if (!source) return;
     if (DrawState & dsExpandable)
         source->OpenNextDimension(Group, -1, true);
@@ -82,21 +82,22 @@ void TCustomPivraGrid::PressOutliner(TDimGroup Group, TPivraDrawState DrawState)
 
 // The middle of a caption starts a drag; its right quarter opens the next dimension, or closes
 // the following ones when the next one is open; its left quarter does nothing.
-void TCustomPivraGrid::PressCaption(TPivraCellKind Kind, int X, int Y) {
+void TCustomPivraGrid::TPrivate::PressCaption(TPivraCellKind Kind, int X, int Y) {
     const TDimGroup group = Kind == gkRowCaption ? dgRows : dgColumns;
-    const int level = Kind == gkRowCaption ? d->DownCell.X + FOpenRowDims : d->DownCell.X;
+    const int level = Kind == gkRowCaption ? DownCell.X + q.FOpenRowDims : DownCell.X;
     switch (HorizontalZone(X, Y)) {
     case zMiddle:
-        if (!FOptions.testFlag(cgPivotable)) return;
-        d->DragState = 1;
-        d->DropCell = d->DownCell;
+        if (!q.FOptions.testFlag(cgPivotable)) return;
+        DragState = 1;
+        DropCell = DownCell;
         InvalidateDropCells();
         return;
     case zRight: {
-        TPivraSource* source = PivraSource();
+        TPivraSource* source = q.PivraSource();
         if (!source) return;
         const int dim = source->FindDimension(group, level, true);
-        if (FOptions.testFlag(cgOutliner) && dim >= 0 && (source->GetDimFlags(dim) & dfCollapsible))
+        if (q.FOptions.testFlag(cgOutliner) && dim >= 0 &&
+            (source->GetDimFlags(dim) & dfCollapsible))
             source->CollapseAfter(group, level, true);
         else
             source->OpenNextDimension(group, level, true);
@@ -107,10 +108,10 @@ void TCustomPivraGrid::PressCaption(TPivraCellKind Kind, int X, int Y) {
     }
 }
 
-void TCustomPivraGrid::RightPress(TPivraCellKind Kind, int X, int Y) {
+void TCustomPivraGrid::TPrivate::RightPress(TPivraCellKind Kind, int X, int Y) {
     switch (Kind) {
     case gkData:
-        ExamineCell(d->DownCell);
+        ExamineCell(DownCell);
         break;
     case gkRowCaption:
     case gkColCaption:
@@ -130,46 +131,46 @@ void TCustomPivraGrid::RightPress(TPivraCellKind Kind, int X, int Y) {
 
 void TCustomPivraGrid::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomGrid::MouseMove(Shift, X, Y);
-    if (d->DragState == 1) TrackDrop(X, Y);
+    if (d->DragState == 1) d->TrackDrop(X, Y);
 }
 
 void TCustomPivraGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomGrid::MouseUp(Button, Shift, X, Y);
     if (d->DragState != 1) return;
-    TrackDrop(X, Y);
-    InvalidateDropCells();
+    d->TrackDrop(X, Y);
+    d->InvalidateDropCells();
     d->DragState = 0;
-    ShowingErrors([this] { DropDimension(); });
+    ShowingErrors([this] { d->DropDimension(); });
 }
 
 void TCustomPivraGrid::CancelDrag() {
     if (d->DragState != 1) return;
-    InvalidateDropCells();
+    d->InvalidateDropCells();
     d->DragState = 0;
 }
 
-void TCustomPivraGrid::InvalidateDropCells() {
-    const int col = GridColOf(d->DropCell.X);
-    const int row = GridRowOf(d->DropCell.Y);
-    if (row < 0 || row >= RowCount()) return;
+void TCustomPivraGrid::TPrivate::InvalidateDropCells() {
+    const int col = q.GridColOf(DropCell.X);
+    const int row = q.GridRowOf(DropCell.Y);
+    if (row < 0 || row >= q.RowCount()) return;
     for (int c : {col, col - 1})
-        if (c >= 0 && c < ColCount()) InvalidateCell(c, row);
+        if (c >= 0 && c < q.ColCount()) q.InvalidateCell(c, row);
 }
 
 // The target a point offers, by the first matching case.
-void TCustomPivraGrid::CandidateTarget(const TViewCell& C, TZone Z, TViewCell& T,
-                                       bool& Swap) const {
-    const int captionRow = -FOpenColDims - 1;
+void TCustomPivraGrid::TPrivate::CandidateTarget(const TViewCell& C, TZone Z, TViewCell& T,
+                                                 bool& Swap) const {
+    const int captionRow = -q.FOpenColDims - 1;
     Swap = false;
-    if (FOpenColDims >= 1 && FOpenRowDims >= 1 && C.Y == captionRow && C.X == -FOpenRowDims &&
+    if (q.FOpenColDims >= 1 && q.FOpenRowDims >= 1 && C.Y == captionRow && C.X == -q.FOpenRowDims &&
         Z == zLeft) {
         T = C;
-    } else if (C.Y >= -1 && FOpenRowDims == 0) {
+    } else if (C.Y >= -1 && q.FOpenRowDims == 0) {
         T = {0, -1};
-    } else if (C.Y != -1 || C.X < 0 || FOpenColDims != 0 || (C.X == 0 && Z == zLeft)) {
+    } else if (C.Y != -1 || C.X < 0 || q.FOpenColDims != 0 || (C.X == 0 && Z == zLeft)) {
         Swap = Z == zMiddle;
         T.X = Z == zRight ? C.X + 1 : C.X;
-        const bool rowSide = (C.Y != captionRow && C.Y >= d->DownCell.Y) || FOpenColDims < 1;
+        const bool rowSide = (C.Y != captionRow && C.Y >= DownCell.Y) || q.FOpenColDims < 1;
         if (rowSide) {
             T.Y = -1;
             if (T.X >= 0) {
@@ -178,8 +179,8 @@ void TCustomPivraGrid::CandidateTarget(const TViewCell& C, TZone Z, TViewCell& T
             }
         } else {
             T.Y = captionRow;
-            if (T.X >= FOpenColDims) {
-                T.X = FOpenColDims;
+            if (T.X >= q.FOpenColDims) {
+                T.X = q.FOpenColDims;
                 Swap = false;
             }
             if (T.X < 0) {
@@ -192,43 +193,42 @@ void TCustomPivraGrid::CandidateTarget(const TViewCell& C, TZone Z, TViewCell& T
     }
 }
 
-void TCustomPivraGrid::TrackDrop(int X, int Y) {
+void TCustomPivraGrid::TPrivate::TrackDrop(int X, int Y) {
     const TViewCell c = MouseToViewCell(X, Y);
     const TZone zone = HorizontalZone(X, Y);
     // Left of the row label columns, or outside the cells: the target stays.
-    if (c.X + FOpenRowDims < 0) return;
+    if (c.X + q.FOpenRowDims < 0) return;
     TViewCell target;
     bool swap = false;
     CandidateTarget(c, zone, target, swap);
-    if (swap == d->DropIsSwap && target == d->DropCell) return;
+    if (swap == DropIsSwap && target == DropCell) return;
     // Inserting the caption at its own place, or just after it, would change nothing.
-    if (!swap && target.Y == d->DownCell.Y &&
-        (target.X == d->DownCell.X || target.X == d->DownCell.X + 1))
+    if (!swap && target.Y == DownCell.Y && (target.X == DownCell.X || target.X == DownCell.X + 1))
         return;
     InvalidateDropCells();
-    d->DropCell = target;
-    d->DropIsSwap = swap;
+    DropCell = target;
+    DropIsSwap = swap;
     InvalidateDropCells();
 }
 
-int TCustomPivraGrid::DropMarkerAt(int ViewRow, int ViewCol) const {
-    if (d->DragState != 1 || ViewRow != d->DropCell.Y) return 0;
-    if (d->DropIsSwap) return ViewCol == d->DropCell.X ? 2 : 0;
-    const int t = d->DropCell.X;
-    if (t > FOpenColDims) return ViewCol == t - 1 ? 4 : 0;
+int TCustomPivraGrid::TPrivate::DropMarkerAt(int ViewRow, int ViewCol) const {
+    if (DragState != 1 || ViewRow != DropCell.Y) return 0;
+    if (DropIsSwap) return ViewCol == DropCell.X ? 2 : 0;
+    const int t = DropCell.X;
+    if (t > q.FOpenColDims) return ViewCol == t - 1 ? 4 : 0;
     if (ViewCol == t) return 1;
     if (ViewCol == t - 1) return 3;
     return 0;
 }
 
-void TCustomPivraGrid::DropDimension() {
-    if (!FOptions.testFlag(cgPivotable)) return;
-    TPivraSource* source = PivraSource();
+void TCustomPivraGrid::TPrivate::DropDimension() {
+    if (!q.FOptions.testFlag(cgPivotable)) return;
+    TPivraSource* source = q.PivraSource();
     auto captionPlace = [this](const TViewCell& Cell, TDimGroup& Group, int& Index) {
-        const TPivraCellKind kind = CellKindAt(Cell.Y, Cell.X);
+        const TPivraCellKind kind = q.CellKindAt(Cell.Y, Cell.X);
         if (kind == gkRowCaption) {
             Group = dgRows;
-            Index = Cell.X + FOpenRowDims;
+            Index = Cell.X + q.FOpenRowDims;
             return true;
         }
         if (kind == gkColCaption) {
@@ -240,22 +240,22 @@ void TCustomPivraGrid::DropDimension() {
     };
     TDimGroup fromGroup = dgRows, toGroup = dgColumns;
     int fromIndex = 0, toIndex = 0;
-    if (!captionPlace(d->DownCell, fromGroup, fromIndex)) return;
-    if (d->DropIsSwap) {
-        if (!captionPlace(d->DropCell, toGroup, toIndex) || !source) return;
+    if (!captionPlace(DownCell, fromGroup, fromIndex)) return;
+    if (DropIsSwap) {
+        if (!captionPlace(DropCell, toGroup, toIndex) || !source) return;
         source->SwapDimensions(fromGroup, toGroup, true, toIndex, fromIndex);
         return;
     }
     if (!source) return;
-    const TViewCell& t = d->DropCell;
-    const int captionRow = -FOpenColDims - 1;
-    if (t.Y == captionRow && t.X == -FOpenRowDims && FOpenColDims > 0 && FOpenRowDims > 0) {
+    const TViewCell& t = DropCell;
+    const int captionRow = -q.FOpenColDims - 1;
+    if (t.Y == captionRow && t.X == -q.FOpenRowDims && q.FOpenColDims > 0 && q.FOpenRowDims > 0) {
         toGroup = dgColumns; // the first column place
         toIndex = 0;
     } else if (t.Y == -1 && t.X <= 0) {
         toGroup = dgRows;
-        toIndex = t.X + FOpenRowDims;
-    } else if (t.Y == captionRow && t.X >= 0 && t.X <= FOpenColDims) {
+        toIndex = t.X + q.FOpenRowDims;
+    } else if (t.Y == captionRow && t.X >= 0 && t.X <= q.FOpenColDims) {
         toGroup = dgColumns;
         toIndex = t.X;
     } else {
@@ -269,7 +269,7 @@ void TCustomPivraGrid::DropDimension() {
 
 bool TCustomPivraGrid::DesignHitTest(int X, int Y) {
     if (d->DragState == 1) return true;
-    const TViewCell cell = MouseToViewCell(X, Y);
+    const TViewCell cell = d->MouseToViewCell(X, Y);
     switch (CellKindAt(cell.Y, cell.X)) {
     case gkRowCaption:
     case gkColCaption:
@@ -305,7 +305,7 @@ void TCustomPivraGrid::KeyDown(int& Key, TShiftState Shift) {
     if (Key == Qt::Key_Menu || (Key == Qt::Key_F10 && Shift.testFlag(ssShift))) {
         const QRect rect = CellRect(Col(), Row());
         Key = 0;
-        ShowingErrors([&] { ShowGridMenu(rect.left(), rect.top() + rect.height()); });
+        ShowingErrors([&] { d->ShowGridMenu(rect.left(), rect.top() + rect.height()); });
         return;
     }
     TCustomGrid::KeyDown(Key, Shift);

@@ -1,16 +1,115 @@
 #pragma once
 // The machinery of TCustomPivraGrid, not part of its API: the state of a press and of a caption
-// drag, of the popup menu last opened and of the paint under way. Only the grid's own files and
-// its tests (through their test peer) include this header; applications use pivragrid.h.
+// drag, of the popup menu last opened and of the paint under way, and the helpers of the layout
+// and cells (pivragrid.cpp, pivragrid_cells.cpp), the drawing (pivragrid_draw.cpp), the mouse
+// (pivragrid_mouse.cpp), the menus (pivragrid_menus.cpp), the fitted widths (pivragrid_fit.cpp)
+// and the exports (pivragrid_export.cpp), each a member with q the grid. Only the grid's own
+// files and its tests (through their test peer) include this header; applications use
+// pivragrid.h.
 
 #include "grid/pivragrid.h"
 
 #include "pivra/widgets_export.h"
+#include <QObject>
+#include <QPointer>
 #include <QRect>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace pivra {
 
 struct PIVRA_WIDGETS_EXPORT TCustomPivraGrid::TPrivate {
+    explicit TPrivate(TCustomPivraGrid& Grid) : q(Grid) {}
+
+    // Pivot buttons inserted into the grid or its form take its source (pivragrid.cpp).
+    void AdoptLater(QObject* Child, QObject* Owner);
+    void WatchForm();
+
+    // ---- Layout and cells (pivragrid.cpp, pivragrid_cells.cpp)
+
+    void Repaint();
+    void ResetLayout();
+    // The axis rule hiding Group's subtotal positions of levels whose item has Subtotals off;
+    // empty when no level hides them.
+    TGridAxis::THiddenRule SubtotalRule(TDimGroup Group) const;
+    bool IsHiddenSubtotal(TDimGroup Group, const std::vector<int>& Levels, int Index) const;
+    bool IsHidden(TDimGroup Group, int GridIndex) const;
+    // dsGroupStart for a label that continues a run whose earlier rows (columns) are all hidden.
+    bool RunStartsHere(TDimGroup Group, int Level, int Position);
+    void MemberLabel(TDimGroup Group, int Level, int Member, QString& Text);
+    void DimensionCaption(TDimGroup Group, int Level, QString& Text);
+    void ExamineCell(const TViewCell& Cell);
+    // The text of a data cell: the summary's format, else the source's value text.
+    QString DataText(int ViewRow, int ViewCol, int32_t& TotalCount);
+    // The cross-tab as a table (pivragrid_export.cpp): the texts it is read with, and the view
+    // positions of the grid rows (columns) First .. Last that are shown.
+    class TShownTexts;
+    std::vector<int32_t> ShownPositions(TDimGroup Group, int First, int Last) const;
+    // The table of the grid rows First .. Last and columns First .. Last as shown, with the
+    // grid's heading and value format; the whole table, the selection's.
+    TViewTable ShownTable(int FirstRow, int LastRow, int FirstCol, int LastCol);
+    TViewTable ShownTable();
+    TViewTable SelectionTable();
+    // The font a cell with DrawState's text is drawn and measured in.
+    const TFont* TextFontOf(TPivraDrawState DrawState) const;
+    // The width grid column ACol needs for its widest shown text.
+    int FitWidthOf(int ACol);
+    // The grid has an active source and is laid out.
+    bool CanExport() const;
+    void DrawSelectionFrame();
+    void SetDesignSizes(bool Columns);
+
+    // Drawing (pivragrid_draw.cpp)
+    void DrawViewCell(const TViewCell& Cell, const QRect& ARect, TGridDrawState AState);
+    void DrawTextOf(const QRect& Rect, int Offset, TAlignment Alignment, const QString& Text,
+                    TPivraDrawState DrawState);
+    void ChooseLook(const TViewCell& Cell, TGridDrawState AState, TPivraDrawState DrawState,
+                    TAlignment& Alignment);
+    // The font (nullptr: the canvas keeps its own), background and alignment of a cell that is
+    // not focused; Fixed for the cells of the fixed area.
+    struct TCellLook {
+        const TFont* Font;
+        TColor Background;
+        TAlignment Alignment = taCenter;
+    };
+    TCellLook CellLook(const TViewCell& Cell, bool Fixed, TPivraDrawState DrawState) const;
+    void DrawGridLines(const QRect& R, const TViewCell& Cell, TPivraDrawState DrawState);
+    void DrawCellImages(const QRect& R, int Marker, TPivraDrawState DrawState);
+
+    // Mouse and drag (pivragrid_mouse.cpp)
+    // The view cell under a viewport point; column -1000 outside the cells.
+    TViewCell MouseToViewCell(int X, int Y) const;
+    enum TZone { zLeft, zMiddle, zRight };
+    TZone HorizontalZone(int X, int Y) const;
+    // 0 none; 1 insert before (left arrow); 2 swap (pivot image); 3 insert after (right arrow);
+    // 4 the first column dimension (red line on top).
+    int DropMarkerAt(int ViewRow, int ViewCol) const;
+    void TrackDrop(int X, int Y);
+    void DropDimension();
+    void InvalidateDropCells();
+    int ColumnUnder(int X, int Y, int Outside) const;
+    void PressOutliner(TDimGroup Group, TPivraDrawState DrawState);
+    void PressCaption(TPivraCellKind Kind, int X, int Y);
+    void RightPress(TPivraCellKind Kind, int X, int Y);
+    void CandidateTarget(const TViewCell& C, TZone Z, TViewCell& T, bool& Swap) const;
+
+    // Menus (pivragrid_menus.cpp)
+    void AddPivotItems();
+    void ShowGridMenu(int X, int Y);
+    void ShowCaptionMenu(TPivraCellKind Kind, int X, int Y);
+    void ShowLabelMenu(TPivraCellKind Kind, int X, int Y);
+    void PopupBelowDownCell();
+    // Appends the analyst's items for the dimension at Level of the menu's axis.
+    void AddAnalysisItemsAt(int Level);
+    void PivotItemClick(int Command);
+    // The run of a label converted to grid columns (rows): first and last.
+    std::array<int, 2> GridRunOf(TDimGroup Group, int Level, int Position) const;
+    void SetAxisSize(TDimGroup Group, int GridIndex, int Size);
+
+    TCustomPivraGrid& q;
+    QPointer<QObject> WatchedForm; // the grid's top-level owner, watched for new components
+
     // ---- Mouse and drag (pivragrid_mouse.cpp)
     TViewCell DownCell;      // view cell of the last press
     int DragState = 0;       // 0 idle, 1 dragging a caption

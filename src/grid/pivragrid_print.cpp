@@ -6,6 +6,7 @@
 // to fit the page's width, further down for the table.
 
 #include "grid/pivragrid.h"
+#include "grid/pivragrid_p.h"
 
 #include "platform/exceptions.h"
 #include "source/viewheading.h"
@@ -237,7 +238,7 @@ private:
                             : FGrid.FullLabel(dgColumns, cell.Y + FGrid.OpenColDims(), cell.X);
         }
         const bool fixed = Col < FGrid.FixedCols() || Row < FGrid.FixedRows();
-        const TCustomPivraGrid::TCellLook look = FGrid.CellLook(cell, fixed, state);
+        const TCustomPivraGrid::TPrivate::TCellLook look = FGrid.d->CellLook(cell, fixed, state);
         p.fillRect(Rect, ColorOr(look.Background, Qt::white));
         const TFont* font = look.Font ? look.Font : FGrid.Font();
         QFont qfont = InGridPixels(font->ToQFont());

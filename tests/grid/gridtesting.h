@@ -72,10 +72,10 @@ public:
 // drag's geometry, which are not the grid's API.
 class TPivraGridTestPeer {
 public:
-    using TZone = TCustomPivraGrid::TZone;
-    static constexpr TZone zLeft = TCustomPivraGrid::zLeft;
-    static constexpr TZone zMiddle = TCustomPivraGrid::zMiddle;
-    static constexpr TZone zRight = TCustomPivraGrid::zRight;
+    using TZone = TCustomPivraGrid::TPrivate::TZone;
+    static constexpr TZone zLeft = TCustomPivraGrid::TPrivate::zLeft;
+    static constexpr TZone zMiddle = TCustomPivraGrid::TPrivate::zMiddle;
+    static constexpr TZone zRight = TCustomPivraGrid::TPrivate::zRight;
 
     explicit TPivraGridTestPeer(TCustomPivraGrid& Grid) : FGrid(Grid) {}
     int DragState() const { return FGrid.d->DragState; }
@@ -83,10 +83,10 @@ public:
     TViewCell DropCell() const { return FGrid.d->DropCell; }
     bool DropIsSwap() const { return FGrid.d->DropIsSwap; }
     int DropMarkerAt(int ViewRow, int ViewCol) const {
-        return FGrid.DropMarkerAt(ViewRow, ViewCol);
+        return FGrid.d->DropMarkerAt(ViewRow, ViewCol);
     }
-    TZone HorizontalZone(int X, int Y) const { return FGrid.HorizontalZone(X, Y); }
-    TViewCell MouseToViewCell(int X, int Y) const { return FGrid.MouseToViewCell(X, Y); }
+    TZone HorizontalZone(int X, int Y) const { return FGrid.d->HorizontalZone(X, Y); }
+    TViewCell MouseToViewCell(int X, int Y) const { return FGrid.d->MouseToViewCell(X, Y); }
 
 private:
     TCustomPivraGrid& FGrid;
