@@ -41,14 +41,9 @@ inline void FillCombinations(TMemoryDataSet& Data, const QStringList& Dimensions
 inline void SetDimensionsAndSum(TPivraCube& Cube, const QStringList& Dimensions,
                                 const QString& Sum) {
     TCubeDims map;
-    for (const QString& name : Dimensions + QStringList{Sum}) {
-        TCubeDim& item = *map.Add();
-        item.SetFieldname(name);
-        item.SetName(name);
-        item.SetBaseName(name);
-        item.SetDimensionType(name == Sum ? dimSum : dimDimension);
-        item.SetActiveFlag(diActive);
-    }
+    for (const QString& name : Dimensions)
+        map.AddFieldItem(name, dimDimension);
+    map.AddFieldItem(Sum, dimSum).SetName(Sum); // the summary named as its field
     Cube.SetDimensionMap(&map);
 }
 

@@ -108,14 +108,10 @@ void SetDemoMap(TPivraCube& cube) {
     gDataSet->OpenCursor();
     for (int f = 0; f < gDataSet->FieldCount(); ++f) {
         const TField& field = *gDataSet->Fields(f);
-        TCubeDim& item = *map.Add();
-        item.SetFieldname(field.FieldName());
+        TCubeDim& item = map.AddFieldItem(field.FieldName(), f == 2 ? dimSum : dimDimension,
+                                          f == 1 ? binYear : binNone);
         item.SetName(field.FieldName());
-        item.SetBaseName(field.FieldName());
         item.SetFieldType(field.DataType());
-        item.SetDimensionType(f == 2 ? dimSum : dimDimension);
-        item.SetActiveFlag(diActive);
-        if (f == 1) item.SetBinType(binYear);
     }
     gDataSet->CloseCursor();
     cube.SetDimensionMap(&map);

@@ -44,14 +44,9 @@ struct TExportBench {
             }
         Cube.SetShowProgressDialog(false);
         TCubeDims map;
-        for (const char* name : {"Row", "Col", "Amount"}) {
-            TCubeDim& item = *map.Add();
-            item.SetFieldname(QString::fromLatin1(name));
-            item.SetName(QString::fromLatin1(name));
-            item.SetBaseName(QString::fromLatin1(name));
-            item.SetDimensionType(QByteArray(name) == "Amount" ? dimSum : dimDimension);
-            item.SetActiveFlag(diActive);
-        }
+        map.AddFieldItem(QStringLiteral("Row"), dimDimension);
+        map.AddFieldItem(QStringLiteral("Col"), dimDimension);
+        map.AddFieldItem(QStringLiteral("Amount"), dimSum).SetName(QStringLiteral("Amount"));
         Cube.SetDimensionMap(&map);
         Cube.SetDataSet(&Data);
         Data.Open();

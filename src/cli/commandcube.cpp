@@ -93,12 +93,8 @@ void SetMapFromOptions(TPivraCube& Cube, TDataSet& DataSet, const TCubeCommandOp
     TCubeDims map;
     for (int f = 0; f < DataSet.FieldCount(); ++f) {
         const TField& field = *DataSet.Fields(f);
-        TCubeDim& item = *map.Add();
-        item.SetFieldname(field.FieldName());
-        item.SetName(field.FieldName());
-        item.SetBaseName(field.FieldName());
+        TCubeDim& item = map.AddFieldItem(field.FieldName(), dimDimension);
         item.SetFieldType(field.DataType());
-        item.SetDimensionType(dimDimension);
         item.SetActiveFlag(diInactive);
     }
     for (const TCubeFieldOption& option : Options.Fields) {

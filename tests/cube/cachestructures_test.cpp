@@ -7,22 +7,11 @@
 #include "platform/datetime.h"
 #include "platform/field.h"
 #include "platform/memorydataset.h"
+#include "support/mapitem.h"
 
 namespace pivra {
 
 namespace {
-
-TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TFieldType FieldType, TDimFlags Kind,
-                  const QString& BaseName = {}, TActiveFlags Flag = diActive) {
-    TCubeDim& item = *Map.Add();
-    item.SetFieldname(Fieldname);
-    item.SetName(Fieldname);
-    item.SetFieldType(FieldType);
-    item.SetDimensionType(Kind);
-    item.SetBaseName(BaseName);
-    item.SetActiveFlag(Flag);
-    return item;
-}
 
 TFieldFacts Field(const QString& Name, int32_t Index, TFieldType DataType,
                   const QString& DisplayFormat = {}, int32_t Precision = 0) {

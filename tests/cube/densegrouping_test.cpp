@@ -7,6 +7,7 @@
 #include "cubetesting.h"
 #include "cubetext.h"
 #include "densetesting.h"
+#include "support/mapitem.h"
 #include "support/messageof.h"
 
 #include "cube/densegrouping.h"
@@ -27,18 +28,6 @@ namespace pivra {
 namespace {
 
 const Variant kNull = Variant::Null();
-
-TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TFieldType FieldType, TDimFlags Kind,
-                  const QString& BaseName = {}, TActiveFlags Flag = diActive) {
-    TCubeDim& item = *Map.Add();
-    item.SetFieldname(Fieldname);
-    item.SetName(Fieldname);
-    item.SetFieldType(FieldType);
-    item.SetDimensionType(Kind);
-    item.SetBaseName(BaseName.isEmpty() ? Fieldname : BaseName);
-    item.SetActiveFlag(Flag);
-    return item;
-}
 
 Variant Date(int Year, int Month, int Day, double Fraction = 0) {
     return Variant::FromDate(EncodeDate(Year, Month, Day) + Fraction);

@@ -10,6 +10,7 @@
 #include "engine/groupingstore.h"
 #include "platform/datetime.h"
 #include "platform/memorydataset.h"
+#include "support/mapitem.h"
 
 #include <optional>
 #include <tuple>
@@ -17,18 +18,6 @@
 namespace pivra {
 
 namespace {
-
-TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TFieldType FieldType, TDimFlags Kind,
-                  TActiveFlags Flag = diActive) {
-    TCubeDim& item = *Map.Add();
-    item.SetFieldname(Fieldname);
-    item.SetName(Fieldname);
-    item.SetFieldType(FieldType);
-    item.SetDimensionType(Kind);
-    item.SetBaseName(Fieldname);
-    item.SetActiveFlag(Flag);
-    return item;
-}
 
 class Grouping : public TFixedSettingsTest {
 protected:

@@ -8,6 +8,7 @@
 #include "engine/enginetestdatabase.h"
 #include "engine/table.h"
 #include "platform/memorydataset.h"
+#include "support/mapitem.h"
 
 #include <functional>
 #include <memory>
@@ -15,17 +16,6 @@
 namespace pivra {
 
 namespace {
-
-TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TDimFlags Kind,
-                  TActiveFlags Flag = diActive) {
-    TCubeDim& item = *Map.Add();
-    item.SetFieldname(Fieldname);
-    item.SetName(Fieldname);
-    item.SetDimensionType(Kind);
-    item.SetBaseName(Fieldname);
-    item.SetActiveFlag(Flag);
-    return item;
-}
 
 // The records: D = a, a, b; N = 2e9, 2e9, 1; X is never loaded where the case groups.
 struct TPathCase {

@@ -6,6 +6,7 @@
 #include "cube/pivracube.h"
 #include "platform/datetime.h"
 #include "platform/memorydataset.h"
+#include "support/mapitem.h"
 
 #include <QStringList>
 #include <functional>
@@ -19,17 +20,6 @@ namespace {
 const QString kDataSetHint = QStringLiteral(
     "The dataset may be incorrectly defined, or you may need to map its fields to active "
     "dimensions or summaries with the Pivra Cube Editor");
-
-TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TDimFlags Kind,
-                  TActiveFlags Flag = diActive) {
-    TCubeDim& item = *Map.Add();
-    item.SetFieldname(Fieldname);
-    item.SetName(Fieldname);
-    item.SetDimensionType(Kind);
-    item.SetBaseName(Fieldname);
-    item.SetActiveFlag(Flag);
-    return item;
-}
 
 // Region (string), Year (integer), Amount (float), SaleDate (date); a cube over it whose map
 // makes Region and Year dimensions and Amount a sum; events are recorded in order.

@@ -8,22 +8,11 @@
 #include "platform/datetime.h"
 #include "platform/field.h"
 #include "platform/memorydataset.h"
+#include "support/mapitem.h"
 
 namespace pivra {
 
 namespace {
-
-TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TFieldType FieldType, TDimFlags Kind,
-                  TActiveFlags Flag = diActive) {
-    TCubeDim& item = *Map.Add();
-    item.SetFieldname(Fieldname);
-    item.SetName(Fieldname);
-    item.SetFieldType(FieldType);
-    item.SetDimensionType(Kind);
-    item.SetBaseName(Fieldname);
-    item.SetActiveFlag(Flag);
-    return item;
-}
 
 std::vector<QString> Texts(const TCustomArray& Values) {
     std::vector<QString> texts;

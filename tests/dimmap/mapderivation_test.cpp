@@ -6,6 +6,7 @@
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
 #include "platform/memorydataset.h"
+#include "support/mapitem.h"
 #include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,12 @@ std::unique_ptr<TMemoryDataSet> DemoDataSet(bool WithItemsTotal = true) {
     return dataSet;
 }
 
-TCubeDim* AddItem(TCubeDims& Map, const QString& Fieldname, TDimFlags Type,
-                  TActiveFlags Flag = diAsNeeded, const QString& BaseName = {}) {
-    TCubeDim* item = Map.Add();
-    item->SetFieldname(Fieldname);
-    item->SetName(Fieldname);
-    item->SetBaseName(BaseName.isEmpty() ? Fieldname : BaseName);
-    item->SetDimensionType(Type);
-    item->SetActiveFlag(Flag);
-    return item;
+// An item of the designed map under test, loaded as needed unless Flag says otherwise.
+TCubeDim* DesignedItem(TCubeDims& Map, const QString& Fieldname, TDimFlags Type,
+                       TActiveFlags Flag = diAsNeeded, const QString& BaseName = {}) {
+    TCubeDim& item = AddItem(Map, Fieldname, Type, Flag);
+    if (!BaseName.isEmpty()) item.SetBaseName(BaseName);
+    return &item;
 }
 
 std::vector<std::string> Fieldnames(const TDimensionItems& Map) {
@@ -82,13 +80,13 @@ TEST_F(MapDerivationTest, AnEmptyMapGetsANewUnloadedItemPerField) {
 }
 
 TEST_F(MapDerivationTest, AUsersMapIsLeftAsItIs) {
-    TCubeDim* custNo = AddItem(FMap, "CustNo", dimDimension, diActive);
+    TCubeDim* custNo = DesignedItem(FMap, "CustNo", dimDimension, diActive);
     custNo->SetName("Customer");
     custNo->SetFieldType(ftFloat);
-    TCubeDim* saleDate = AddItem(FMap, "SaleDate", dimDimension);
+    TCubeDim* saleDate = DesignedItem(FMap, "SaleDate", dimDimension);
     saleDate->SetFieldType(ftDateTime);
     saleDate->SetBinType(binQuarter);
-    TCubeDim* total = AddItem(FMap, "ItemsTotal", dimSum, diActive);
+    TCubeDim* total = DesignedItem(FMap, "ItemsTotal", dimSum, diActive);
     total->SetFieldType(ftCurrency);
     total->SetFormat("#,##0.00");
 
@@ -110,9 +108,9 @@ TEST_F(MapDerivationTest, AUsersMapIsLeftAsItIs) {
 }
 
 TEST_F(MapDerivationTest, ItemsAreReorderedToFieldOrderWithTheirSettings) {
-    AddItem(FMap, "ItemsTotal", dimSum, diActive)->SetName("Total");
-    AddItem(FMap, "CustNo", dimDimension)->SetName("Customer");
-    AddItem(FMap, "SaleDate", dimDimension, diInactive);
+    DesignedItem(FMap, "ItemsTotal", dimSum, diActive)->SetName("Total");
+    DesignedItem(FMap, "CustNo", dimDimension)->SetName("Customer");
+    DesignedItem(FMap, "SaleDate", dimDimension, diInactive);
 
     Refresh(&FMap);
     EXPECT_EQ(Fieldnames(FMap), (std::vector<std::string>{"CustNo", "SaleDate", "ItemsTotal"}));
@@ -130,12 +128,12 @@ TEST_F(MapDerivationTest, ItemsOfRemovedFieldsGoAndSoDoTheirAverages) {
     FDataSet->AddField("QtyCount", ftFloat);
     FDataSet->OpenCursor();
 
-    AddItem(FMap, "CustNo", dimDimension, diActive);
-    AddItem(FMap, "SaleDate", dimDimension);
-    AddItem(FMap, "ItemsTotal", dimSum, diActive);                 // its field is gone
-    AddItem(FMap, "ItemsCount", dimCount, diActive, "ItemsTotal"); // so is this one's
-    AddItem(FMap, "Qty", dimSum, diActive);
-    AddItem(FMap, "QtyCount", dimCount, diActive, "Qty");
+    DesignedItem(FMap, "CustNo", dimDimension, diActive);
+    DesignedItem(FMap, "SaleDate", dimDimension);
+    DesignedItem(FMap, "ItemsTotal", dimSum, diActive);                 // its field is gone
+    DesignedItem(FMap, "ItemsCount", dimCount, diActive, "ItemsTotal"); // so is this one's
+    DesignedItem(FMap, "Qty", dimSum, diActive);
+    DesignedItem(FMap, "QtyCount", dimCount, diActive, "Qty");
     ASSERT_EQ(FMap.AddAverage(2), 6); // of ItemsTotal
     ASSERT_EQ(FMap.AddAverage(4), 7); // of Qty
 
@@ -154,10 +152,10 @@ TEST_F(MapDerivationTest, AnAverageIsLoadedOnlyWithItsSumAndCount) {
     FDataSet->AddField("Amount", ftFloat);
     FDataSet->AddField("Cnt", ftFloat);
     FDataSet->OpenCursor();
-    AddItem(FMap, "CustNo", dimDimension, diActive);
-    AddItem(FMap, "SaleDate", dimDimension);
-    AddItem(FMap, "Amount", dimSum, diActive);
-    AddItem(FMap, "Cnt", dimCount, diAsNeeded, "Amount");
+    DesignedItem(FMap, "CustNo", dimDimension, diActive);
+    DesignedItem(FMap, "SaleDate", dimDimension);
+    DesignedItem(FMap, "Amount", dimSum, diActive);
+    DesignedItem(FMap, "Cnt", dimCount, diAsNeeded, "Amount");
 
     Refresh(&FMap);
     ASSERT_EQ(FMap.Count(), 5);
@@ -239,7 +237,7 @@ class MapStatusTest : public ::testing::TestWithParam<TStatusCase> {};
 TEST_P(MapStatusTest, LooksAtTheItemsThatMayBeLoaded) {
     TCubeDims map;
     for (const TStatusItem& item : GetParam().Items)
-        AddItem(map, "f", item.Type, item.Flag);
+        DesignedItem(map, "f", item.Type, item.Flag);
     EXPECT_EQ(MapStatus(map), GetParam().Status) << GetParam().Description;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/uiservices.h"
 
 #include "support/countingdesigner.h"
+#include "support/mapitem.h"
 #include "support/qstringprinter.h"
 
 #include <QAbstractButton>
@@ -118,17 +119,6 @@ protected:
         ASSERT_TRUE(Cube->Active());
     }
 
-    static TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TFieldType Type,
-                             TDimFlags Kind, TActiveFlags Flag = diActive) {
-        TCubeDim& item = *Map.Add();
-        item.SetFieldname(Fieldname);
-        item.SetName(Fieldname);
-        item.SetFieldType(Type);
-        item.SetDimensionType(Kind);
-        item.SetBaseName(Fieldname);
-        item.SetActiveFlag(Flag);
-        return item;
-    }
     // The cube's map item Index, to change before the editor is loaded.
     TCubeDim& CubeItem(int Index) { return *Cube->DimensionMap()->Items(Index); }
 

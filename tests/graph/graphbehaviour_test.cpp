@@ -309,9 +309,9 @@ public:
         Data.AddField("Amount", ftFloat);
         Cube.SetShowProgressDialog(false);
         TCubeDims map;
-        TSalesCube::AddItem(map, "Kind", dimDimension);
-        TSalesCube::AddItem(map, "Price", dimDimension);
-        TSalesCube::AddItem(map, "Amount", dimSum);
+        AddItem(map, "Kind", dimDimension);
+        AddItem(map, "Price", dimDimension);
+        AddItem(map, "Amount", dimSum);
         Cube.SetDimensionMap(&map);
         Cube.SetDataSet(&Data);
         const double oddSum = 0.1 + 0.2; // 0.30000000000000004

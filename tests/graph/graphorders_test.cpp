@@ -21,13 +21,13 @@ namespace {
 // The demo's cube: CustNo, SaleDate binned by year from 1 January 2003, the sum of ItemsTotal.
 void SetDemoMap(TPivraCube& Cube) {
     TCubeDims map;
-    TSalesCube::AddItem(map, "CustNo", dimDimension);
-    TCubeDim& year = TSalesCube::AddItem(map, "SaleDate", dimDimension);
+    AddItem(map, "CustNo", dimDimension);
+    TCubeDim& year = AddItem(map, "SaleDate", dimDimension);
     year.SetName("SaleYear");
     year.SetFieldType(ftDateTime);
     year.SetBinType(binYear);
     year.SetStartDate(37622);
-    TSalesCube::AddItem(map, "ItemsTotal", dimSum);
+    AddItem(map, "ItemsTotal", dimSum);
     Cube.SetDimensionMap(&map);
 }
 

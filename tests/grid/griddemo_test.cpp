@@ -53,18 +53,10 @@ public:
         TCubeDims map;
         for (int f = 0; f < Table.FieldCount(); ++f) {
             const TField& field = *Table.Fields(f);
-            TCubeDim& item = *map.Add();
-            item.SetFieldname(field.FieldName());
-            item.SetName(field.FieldName());
-            item.SetBaseName(field.FieldName());
-            item.SetFieldType(field.DataType());
-            item.SetDimensionType(dimDimension);
-            item.SetActiveFlag(diActive);
-            if (field.FieldName() == "SaleDate") item.SetBinType(binYear);
-            if (field.FieldName() == "ItemsTotal") {
-                item.SetDimensionType(dimSum);
-                item.SetName(SummaryDisplayName(dimSum, field.FieldName()));
-            }
+            const QString name = field.FieldName();
+            map.AddFieldItem(name, name == "ItemsTotal" ? dimSum : dimDimension,
+                             name == "SaleDate" ? binYear : binNone)
+                .SetFieldType(field.DataType());
         }
         Table.CloseCursor();
         Cube.SetShowProgressDialog(false);

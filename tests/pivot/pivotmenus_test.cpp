@@ -195,10 +195,10 @@ TEST_F(AverageOnDemandTest, AnAverageWithoutRoomForItsSumAndCountShowsTheMapErro
 // An average derived from the map's first item (DerivedFrom 0) is still derived.
 TEST(AskToLoad, MarksTheItemOrTheSumAndCountOfAnAverage) {
     TCubeDims map;
-    TSalesCube::AddItem(map, "Amount", dimSum);
-    TSalesCube::AddItem(map, "Qty", dimCount).SetBaseName(QStringLiteral("Amount"));
-    TSalesCube::AddItem(map, "Region", dimDimension);
-    TCubeDim& average = TSalesCube::AddItem(map, "Average", dimAverage);
+    AddItem(map, "Amount", dimSum);
+    AddItem(map, "Qty", dimCount).SetBaseName(QStringLiteral("Amount"));
+    AddItem(map, "Region", dimDimension);
+    TCubeDim& average = AddItem(map, "Average", dimAverage);
     average.SetBaseName(QStringLiteral("Amount"));
     average.SetDerivedFrom(0);
     const struct {

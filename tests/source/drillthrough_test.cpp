@@ -54,9 +54,9 @@ void CreateSales(TEngineTestDatabase& Db) {
 }
 
 void SalesMap(TCubeDims& map, bool BinDay) {
-    TSalesCube::AddItem(map, "Region", dimDimension);
-    if (BinDay) TSalesCube::AddItem(map, "Day", dimDimension).SetBinType(binYear);
-    TSalesCube::AddItem(map, "Amount", dimSum);
+    AddItem(map, "Region", dimDimension);
+    if (BinDay) AddItem(map, "Day", dimDimension).SetBinType(binYear);
+    AddItem(map, "Amount", dimSum);
 }
 
 // The view's label of a position at level 0 ("" for a total or the null member).

@@ -324,9 +324,9 @@ TEST(SuppressionByRecords, ARowWhoseValuesSumToZeroIsNotEmpty) {
     TPivraCube cube;
     cube.SetShowProgressDialog(false);
     TCubeDims map;
-    TSalesCube::AddItem(map, "Region", dimDimension);
-    TSalesCube::AddItem(map, "Year", dimDimension);
-    TSalesCube::AddItem(map, "Amount", dimSum);
+    AddItem(map, "Region", dimDimension);
+    AddItem(map, "Year", dimDimension);
+    AddItem(map, "Amount", dimSum);
     cube.SetDimensionMap(&map);
     cube.SetDataSet(&data);
     data.AppendRecord({Variant(QStringLiteral("East")), Variant(2020), Variant(5.0)});

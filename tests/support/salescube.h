@@ -17,6 +17,7 @@
 #include "cube/pivracube.h"
 #include "dimmap/cubedim.h"
 #include "platform/memorydataset.h"
+#include "support/mapitem.h"
 
 #include <QString>
 
@@ -63,16 +64,6 @@ public:
         Data.Open();
     }
     void Close() { Data.Close(); }
-
-    static TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TDimFlags Kind) {
-        TCubeDim& item = *Map.Add();
-        item.SetFieldname(Fieldname);
-        item.SetName(Fieldname);
-        item.SetDimensionType(Kind);
-        item.SetBaseName(Fieldname);
-        item.SetActiveFlag(diActive);
-        return item;
-    }
 
     TMemoryDataSet Data;
     TPivraCube Cube;

@@ -7,6 +7,7 @@
 #include "dimmap/cubedim.h"
 #include "platform/exceptions.h"
 #include "platform/memorydataset.h"
+#include "support/mapitem.h"
 #include "support/messageof.h"
 #include "support/qstringprinter.h"
 #include "support/salescube.h"
@@ -68,13 +69,6 @@ public:
 private:
     mutable std::chrono::milliseconds FTime{0};
 };
-
-TCubeDim& AddItem(TCubeDims& Map, const QString& Fieldname, TDimFlags Kind,
-                  TActiveFlags Flag = diActive) {
-    TCubeDim& item = TSalesCube::AddItem(Map, Fieldname, Kind);
-    item.SetActiveFlag(Flag);
-    return item;
-}
 
 // Region, Year, Amount, Qty over 40 records; the cube's map makes Region and Year dimensions and
 // Amount a sum. With Grouping, Qty is an inactive item, so the build groups the records.
