@@ -5,10 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace pivra {
@@ -69,6 +75,44 @@ inline void InitializeBenchmarks(int argc, char** argv, const std::vector<TBench
     }
     int count = int(rest.size());
     benchmark::Initialize(&count, rest.data());
+}
+
+// Registers Function as Name, timed in milliseconds over one iteration: a benchmark that runs
+// long enough on its own, registered once per round so that its rounds alternate with others'.
+inline void RegisterSingleRun(const char* Name, void (*Function)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(Name, Function)->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+// How RunChild runs a program besides its arguments.
+struct TChildOptions {
+    bool QuietErrors = false; // its errors to /dev/null too (its output always goes there)
+    std::vector<std::pair<std::string, std::string>> Environment; // variables set for it
+    long* PeakKilobytes = nullptr; // when given: raised to the child's peak resident memory
+};
+
+// Runs Argv (Argv[0] the program) as a child process and waits for it; its exit status, -1 when
+// it did not exit.
+inline int RunChild(const std::vector<std::string>& Argv, const TChildOptions& Options = {}) {
+    std::vector<char*> argv;
+    for (const std::string& arg : Argv)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        if (Options.QuietErrors) dup2(null, STDERR_FILENO);
+        for (const auto& [name, value] : Options.Environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (Options.PeakKilobytes)
+        *Options.PeakKilobytes = std::max(*Options.PeakKilobytes, long(usage.ru_maxrss));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace pivra

@@ -174,25 +174,17 @@ void BM_CsvReadAllCores(benchmark::State& state) {
     }
 }
 
-// Runs the command; OneCore: with PIVRA_THREADS=1.
+// Runs the command, its output to /dev/null; OneCore: with PIVRA_THREADS=1. The peak memory is
+// noted of the runs on all processors.
 int RunCommand(bool OneCore) {
-    const QByteArray csv = gCsv.toUtf8();
-    const char* argv[] = {PIVRA_COMMAND, "cube",  "--csv",         csv.constData(), "--dim",
-                          "CustNo",      "--dim", "SaleDate:year", "--sum",         "ItemsTotal",
-                          "--format",    "json",  nullptr};
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        if (OneCore) setenv("PIVRA_THREADS", "1", 1);
-        execv(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (!OneCore) gPeakKilobytes = std::max(gPeakKilobytes, usage.ru_maxrss);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    TChildOptions options;
+    if (OneCore)
+        options.Environment = {{"PIVRA_THREADS", "1"}};
+    else
+        options.PeakKilobytes = &gPeakKilobytes;
+    return RunChild({PIVRA_COMMAND, "cube", "--csv", gCsv.toStdString(), "--dim", "CustNo", "--dim",
+                     "SaleDate:year", "--sum", "ItemsTotal", "--format", "json"},
+                    options);
 }
 
 void BM_PivraCubeCsvAllCores(benchmark::State& state) {
@@ -217,9 +209,7 @@ void RegisterBenchmarks() {
         {"BM_PivraCubeCsvOneCore", BM_PivraCubeCsvOneCore}};
     for (int round = 0; round < kRounds; ++round)
         for (const auto& [name, function] : benchmarks)
-            benchmark::RegisterBenchmark(name, function)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+            RegisterSingleRun(name, function);
 }
 
 } // namespace

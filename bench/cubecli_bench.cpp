@@ -113,29 +113,16 @@ std::vector<const char*> DimensionOptions(const QString& Shape) {
     return {"--dim", "CustNo", "--dim", "SaleDate:year"};
 }
 
-// Runs the command over Database with stdout to /dev/null; returns its exit status and notes its
+// Runs the command over Database, its output to /dev/null; returns its exit status and notes its
 // peak memory.
 int RunCommand(const QString& Database, const QString& Shape) {
-    const QByteArray database = Database.toUtf8();
-    std::vector<const char*> argv = {PIVRA_COMMAND,        "cube",    "--database",
-                                     database.constData(), "--table", "orders"};
+    std::vector<std::string> argv = {PIVRA_COMMAND,          "cube",    "--database",
+                                     Database.toStdString(), "--table", "orders"};
     for (const char* option : DimensionOptions(Shape))
         argv.push_back(option);
     for (const char* option : {"--sum", "ItemsTotal", "--format", "json"})
         argv.push_back(option);
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        execv(argv[0], const_cast<char* const*>(argv.data()));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    gPeakKilobytes = std::max(gPeakKilobytes, usage.ru_maxrss);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunChild(argv, {.PeakKilobytes = &gPeakKilobytes});
 }
 
 bool gTwoDimensions = false; // the months shape: the demo's two dimensions over its file as well
@@ -211,20 +198,11 @@ QString EnsureShapeOrders() {
 constexpr int kRounds = 5;
 
 void RegisterBenchmarks() {
-    benchmark::RegisterBenchmark("BM_SqliteGroupBy", BM_SqliteGroupBy)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    RegisterSingleRun("BM_SqliteGroupBy", BM_SqliteGroupBy);
     for (int round = 0; round < kRounds; ++round) {
-        benchmark::RegisterBenchmark("BM_BareScanLoop", BM_BareScanLoop)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark("BM_PivraCubeCommand", BM_PivraCubeCommand)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        if (gTwoDimensions)
-            benchmark::RegisterBenchmark("BM_TwoDimensionCube", BM_TwoDimensionCube)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+        RegisterSingleRun("BM_BareScanLoop", BM_BareScanLoop);
+        RegisterSingleRun("BM_PivraCubeCommand", BM_PivraCubeCommand);
+        if (gTwoDimensions) RegisterSingleRun("BM_TwoDimensionCube", BM_TwoDimensionCube);
     }
 }
 

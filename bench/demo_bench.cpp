@@ -55,17 +55,12 @@ void SetDemoMap(TPivraCube& Cube, TTable& Table) {
     Table.OpenCursor();
     for (int f = 0; f < Table.FieldCount(); ++f) {
         const TField& field = *Table.Fields(f);
-        TCubeDim& item = *map.Add();
-        item.SetFieldname(field.FieldName());
+        TCubeDim& item = map.AddFieldItem(field.FieldName(), f == 2 ? dimSum : dimDimension,
+                                          f == 1 ? binYear : binNone);
         item.SetName(f == 1 ? QStringLiteral("SaleYear") : field.FieldName());
-        item.SetBaseName(field.FieldName());
         item.SetFieldType(field.DataType());
-        item.SetDimensionType(f == 2 ? dimSum : dimDimension);
         item.SetActiveFlag(diAsNeeded);
-        if (f == 1) {
-            item.SetBinType(binYear);
-            item.SetStartDate(37622); // 1 January 2003
-        }
+        if (f == 1) item.SetStartDate(37622); // 1 January 2003
     }
     Table.CloseCursor();
     Cube.SetDimensionMap(&map);
@@ -102,41 +97,21 @@ void BM_BuildInWindow(benchmark::State& State) {
 
 // ---- (b) The programs
 
-// Runs Argv (Argv[0] the program) with stdout and stderr to /dev/null and the environment
-// PIVRA_DATA set to DataFolder when it is not empty; its exit status.
-int RunChild(const std::vector<QByteArray>& Argv, const QByteArray& DataFolder) {
-    std::vector<char*> argv;
-    for (const QByteArray& arg : Argv)
-        argv.push_back(const_cast<char*>(arg.constData()));
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        if (!DataFolder.isEmpty()) setenv("PIVRA_DATA", DataFolder.constData(), 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void BM_PivraCubeCommand(benchmark::State& State) {
-    const std::vector<QByteArray> argv = {
-        PIVRA_COMMAND, "cube",   "--database", gDatabase.toUtf8(), "--table", "orders",
-        "--dim",       "CustNo", "--dim",      "SaleDate:year",    "--sum",   "ItemsTotal",
+    const std::vector<std::string> argv = {
+        PIVRA_COMMAND, "cube",   "--database", gDatabase.toStdString(), "--table", "orders",
+        "--dim",       "CustNo", "--dim",      "SaleDate:year",         "--sum",   "ItemsTotal",
         "--format",    "json"};
     for (auto _ : State)
-        if (RunChild(argv, {}) != 0) gFailed = true;
+        if (RunChild(argv, {.QuietErrors = true}) != 0) gFailed = true;
 }
 
 void BM_DemoScreenshot(benchmark::State& State) {
-    const QByteArray shot = QDir(gDemoFolder).filePath(QStringLiteral("demo.png")).toUtf8();
-    const std::vector<QByteArray> argv = {PIVRA_DEMO, "--screenshot", shot};
+    const std::string shot = QDir(gDemoFolder).filePath(QStringLiteral("demo.png")).toStdString();
+    const TChildOptions options{.QuietErrors = true,
+                                .Environment = {{"PIVRA_DATA", gDemoFolder.toStdString()}}};
     for (auto _ : State)
-        if (RunChild(argv, gDemoFolder.toUtf8()) != 0) gFailed = true;
+        if (RunChild({PIVRA_DEMO, "--screenshot", shot}, options) != 0) gFailed = true;
 }
 
 // The fastest of three repetitions: the run least disturbed by other load.

@@ -69,32 +69,9 @@ void BM_ServerGroupBy(benchmark::State& state) {
 }
 
 int RunCommand(const char* Mode) {
-    const QByteArray server = gServer.toUtf8(), table = gTable.toUtf8();
-    const char* argv[] = {PIVRA_COMMAND,
-                          "cube",
-                          "--database",
-                          server.constData(),
-                          "--table",
-                          table.constData(),
-                          "--dim",
-                          "CustNo",
-                          "--dim",
-                          "SaleDate:year",
-                          "--sum",
-                          "ItemsTotal",
-                          "--server-grouping",
-                          Mode,
-                          nullptr};
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        execv(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunChild({PIVRA_COMMAND, "cube", "--database", gServer.toStdString(), "--table",
+                     gTable.toStdString(), "--dim", "CustNo", "--dim", "SaleDate:year", "--sum",
+                     "ItemsTotal", "--server-grouping", Mode});
 }
 
 void BM_PivraCubeServerGrouping(benchmark::State& state) {
@@ -131,16 +108,10 @@ int main(int argc, char** argv) {
     // The reference and the command in turns, so that other load falls on both alike; the
     // streamed build is slow and only a comparison: one run.
     for (int round = 0; round < kRounds; ++round) {
-        benchmark::RegisterBenchmark("BM_ServerGroupBy", BM_ServerGroupBy)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark("BM_PivraCubeServerGrouping", BM_PivraCubeServerGrouping)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+        RegisterSingleRun("BM_ServerGroupBy", BM_ServerGroupBy);
+        RegisterSingleRun("BM_PivraCubeServerGrouping", BM_PivraCubeServerGrouping);
     }
-    benchmark::RegisterBenchmark("BM_PivraCubeStreamed", BM_PivraCubeStreamed)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    RegisterSingleRun("BM_PivraCubeStreamed", BM_PivraCubeStreamed);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
