@@ -68,6 +68,7 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/PivraConfigVersion.
                                  COMPATIBILITY SameMinorVersion)
 # The find modules of the libraries without a CMake package of their own go with it.
 file(GLOB find_modules ${PROJECT_SOURCE_DIR}/cmake/Find*.cmake)
+list(APPEND find_modules ${PROJECT_SOURCE_DIR}/cmake/PivraFindLibrary.cmake)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/PivraConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/PivraConfigVersion.cmake ${find_modules}
         DESTINATION ${PIVRA_CMAKE_DIR})
