@@ -1,6 +1,8 @@
 // pivra-model DATABASE TABLE DIMENSION SUMMARY [COLUMNS] [--check]: the cross-tab of a cube as a
 // Qt item model (TPivraTableModel), shown in a QTableView and in QML's TableView side by side.
 // --check prints the rows and columns each view has ("table R C", "qml R C") and quits.
+#include "../common/examplecube.h"
+
 #include <pivra/cube/pivracube.h>
 #include <pivra/engine/table.h>
 #include <pivra/source/pivrasource.h>
@@ -30,17 +32,11 @@ TableView {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 5)
+    pivra::TTable table;
+    pivra::TCubeDims map;
+    if (!example::TableAndMapOf(args, table, map))
         return std::fprintf(stderr, "usage: %s DB TABLE DIM SUM [COLS] [--check]\n", argv[0]), 2;
     const bool check = args.contains(QStringLiteral("--check"));
-    pivra::TTable table;
-    table.SetDatabaseName(args[1]);
-    table.SetTableName(args[2]);
-    pivra::TCubeDims map;
-    map.AddFieldItem(args[3], pivra::dimDimension);
-    if (args.size() > 5 && args[5] != QStringLiteral("--check"))
-        map.AddFieldItem(args[5], pivra::dimDimension);
-    map.AddFieldItem(args[4], pivra::dimSum);
     pivra::TPivraCube cube;
     cube.SetShowProgressDialog(false);
     cube.SetDimensionMap(&map);

@@ -2,6 +2,8 @@
 // panel, the cross-tab grid and the chart over the cube of TABLE in the SQLite file DATABASE,
 // laid out by a QVBoxLayout and a QSplitter. --check shows the window, prints the panel's
 // height and size hint ("panel <height> <hinted height>") and the grid's rows, and quits.
+#include "../common/examplecube.h"
+
 #include <pivra/cube/pivracube.h>
 #include <pivra/engine/table.h>
 #include <pivra/graph/pivragraph.h>
@@ -19,18 +21,11 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 5)
+    pivra::TTable table;
+    pivra::TCubeDims map;
+    if (!example::TableAndMapOf(args, table, map))
         return std::fprintf(stderr, "usage: %s DB TABLE DIM SUM [COLS] [--check]\n", argv[0]), 2;
     const bool check = args.contains(QStringLiteral("--check"));
-
-    pivra::TTable table;
-    table.SetDatabaseName(args[1]);
-    table.SetTableName(args[2]);
-    pivra::TCubeDims map;
-    map.AddFieldItem(args[3], pivra::dimDimension);
-    if (args.size() > 5 && args[5] != QStringLiteral("--check"))
-        map.AddFieldItem(args[5], pivra::dimDimension);
-    map.AddFieldItem(args[4], pivra::dimSum);
     pivra::TPivraCube cube;
     cube.SetDimensionMap(&map);
     cube.SetDataSet(&table);
