@@ -4,7 +4,9 @@
 
 #include <QByteArrayView>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <type_traits>
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -49,6 +51,12 @@ bool ReadIsoDate(std::string_view Text, double& Value, bool& HasTime) {
     return true;
 }
 
+// The field type of a column of each kind, in TKind's order; an integer column whose values do
+// not all fit 32 bits becomes ftLargeint.
+constexpr TFieldType kFieldTypes[] = {ftString, ftInteger,  ftFloat,   ftCurrency,
+                                      ftDate,   ftDateTime, ftBoolean, ftString};
+static_assert(std::size(kFieldTypes) == size_t(TKind::Text) + 1);
+
 TKind KindOf(TCsvType Type) {
     switch (Type) {
     case TCsvType::Integer:
@@ -84,6 +92,16 @@ void ReserveRoom(std::vector<T>& Values, size_t Count) {
         reinterpret_cast<uintptr_t>(Values.data() + Values.capacity()) & ~(kLargePage - 1);
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
+}
+
+// Room for Count values of a column: large pages for the numbers (ReserveRoom), a plain reserve
+// for the texts, whose characters live apart from the vector.
+template <typename T>
+void ReserveValues(std::vector<T>& Values, size_t Count) {
+    if constexpr (std::is_same_v<T, QString>)
+        Values.reserve(Count);
+    else
+        ReserveRoom(Values, Count);
 }
 
 } // namespace
@@ -129,23 +147,7 @@ TCsvColumn::TCsvColumn(std::optional<TCsvType> Given, bool AsText) : FGiven(Give
 
 void TCsvColumn::Reserve(size_t Records) {
     ReserveRoom(FNulls, Records);
-    switch (FKind) {
-    case TKind::Unknown:
-        break;
-    case TKind::Integer:
-    case TKind::Currency:
-    case TKind::Boolean:
-        ReserveRoom(FIntegers, Records);
-        break;
-    case TKind::Float:
-    case TKind::Date:
-    case TKind::DateTime:
-        ReserveRoom(FFloats, Records);
-        break;
-    case TKind::Text:
-        FTexts.reserve(Records);
-        break;
-    }
+    WithValuesOf(FKind, [&](auto& Values) { ReserveValues(Values, Records); });
 }
 
 void TCsvColumn::Become(TKind Kind) {
@@ -158,25 +160,10 @@ void TCsvColumn::Become(TKind Kind) {
         std::vector<int64_t>().swap(FIntegers);
     } else if (FKind == TKind::Unknown) {
         // Every value so far is null: its stored value is a zero or an empty text.
-        switch (Kind) {
-        case TKind::Integer:
-        case TKind::Currency:
-        case TKind::Boolean:
-            ReserveRoom(FIntegers, room);
-            FIntegers.assign(count, 0);
-            break;
-        case TKind::Float:
-        case TKind::Date:
-        case TKind::DateTime:
-            ReserveRoom(FFloats, room);
-            FFloats.assign(count, 0);
-            break;
-        case TKind::Unknown:
-        case TKind::Text:
-            FTexts.reserve(room);
-            FTexts.assign(count, QString());
-            break;
-        }
+        WithValuesOf(Kind == TKind::Unknown ? TKind::Text : Kind, [&](auto& Values) {
+            ReserveValues(Values, room);
+            Values.resize(count);
+        });
     }
     FKind = Kind;
 }
@@ -198,23 +185,7 @@ bool TCsvColumn::AddText(std::string_view Text) {
 
 TAdd TCsvColumn::Add(std::string_view Text) {
     if (Text.empty()) {
-        switch (FKind) {
-        case TKind::Unknown:
-            break;
-        case TKind::Integer:
-        case TKind::Currency:
-        case TKind::Boolean:
-            FIntegers.push_back(0);
-            break;
-        case TKind::Float:
-        case TKind::Date:
-        case TKind::DateTime:
-            FFloats.push_back(0);
-            break;
-        case TKind::Text:
-            FTexts.emplace_back();
-            break;
-        }
+        WithValuesOf(FKind, [](auto& Values) { Values.emplace_back(); }); // a zero or ""
         FNulls.push_back(1);
         return TAdd::Done;
     }
@@ -312,41 +283,19 @@ bool TCsvColumn::Append(TCsvColumn&& Later) {
 TMemoryDataSet::TColumnValues TCsvColumn::Finish(const QString& Name) {
     TMemoryDataSet::TColumnValues column;
     column.Def.Name = Name;
-    switch (FKind) {
-    case TKind::Unknown: // no value at all: a text column of nulls
-        column.Def.DataType = ftString;
+    column.Def.DataType = kFieldTypes[size_t(FKind)];
+    if (FKind == TKind::Unknown) // no value at all: a text column of nulls
         FTexts.assign(FNulls.size(), QString());
-        break;
-    case TKind::Integer: {
+    if (FKind == TKind::Integer) {
         const bool fits32 = std::all_of(FIntegers.begin(), FIntegers.end(), [](int64_t Value) {
             return Value >= std::numeric_limits<int32_t>::min() &&
                    Value <= std::numeric_limits<int32_t>::max();
         });
-        column.Def.DataType = fits32 ? ftInteger : ftLargeint;
         if (!fits32) { // a large integer is kept as a double, as the memory dataset holds one
+            column.Def.DataType = ftLargeint;
             FFloats.assign(FIntegers.begin(), FIntegers.end());
             std::vector<int64_t>().swap(FIntegers);
         }
-        break;
-    }
-    case TKind::Float:
-        column.Def.DataType = ftFloat;
-        break;
-    case TKind::Currency:
-        column.Def.DataType = ftCurrency;
-        break;
-    case TKind::Date:
-        column.Def.DataType = ftDate;
-        break;
-    case TKind::DateTime:
-        column.Def.DataType = ftDateTime;
-        break;
-    case TKind::Boolean:
-        column.Def.DataType = ftBoolean;
-        break;
-    case TKind::Text:
-        column.Def.DataType = ftString;
-        break;
     }
     column.Integers = std::move(FIntegers);
     column.Floats = std::move(FFloats);

@@ -53,6 +53,28 @@ private:
     bool AddValue(std::string_view Text);
     void Become(TKind Kind); // from Unknown, or a widening in place
     bool AddText(std::string_view Text);
+    // Calls Action with the vector that holds the values of Kind (see below); nothing for
+    // Unknown, which has none.
+    template <typename Action>
+    void WithValuesOf(TKind Kind, Action&& Do) {
+        switch (Kind) {
+        case TKind::Integer:
+        case TKind::Currency:
+        case TKind::Boolean:
+            Do(FIntegers);
+            break;
+        case TKind::Float:
+        case TKind::Date:
+        case TKind::DateTime:
+            Do(FFloats);
+            break;
+        case TKind::Text:
+            Do(FTexts);
+            break;
+        case TKind::Unknown:
+            break;
+        }
+    }
 
     TKind FKind = TKind::Unknown;
     bool FGiven = false;
