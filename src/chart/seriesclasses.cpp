@@ -51,34 +51,17 @@ void TPieSeries::AssignSettings(const TChartSeries& Source) {
         SetDonutPercent(pie->FDonutPercent);
 }
 
-// ---- Area
-
-void TAreaSeries::SetLineWidth(int Value) {
-    if (SetInRange(FLineWidth, Value, 0, 100, this, "LineWidth")) Changed();
-}
-
-void TAreaSeries::AssignSettings(const TChartSeries& Source) {
-    TChartSeries::AssignSettings(Source);
-    if (const auto* area = qobject_cast<const TAreaSeries*>(&Source))
-        SetLineWidth(area->FLineWidth);
-}
-
-// ---- Points
-
-void TPointSeries::SetPointerSize(int Value) {
-    if (SetInRange(FPointerSize, Value, 1, 100, this, "PointerSize")) Changed();
-}
-
-void TPointSeries::AssignSettings(const TChartSeries& Source) {
-    TChartSeries::AssignSettings(Source);
-    if (const auto* points = qobject_cast<const TPointSeries*>(&Source))
-        SetPointerSize(points->FPointerSize);
-}
-
 // ---- Lines
 
-void TLineSeries::SetLineWidth(int Value) {
+void TLineWidthSeries::SetLineWidth(int Value) {
     if (SetInRange(FLineWidth, Value, 0, 100, this, "LineWidth")) Changed();
+}
+
+void TLineWidthSeries::AssignSettings(const TChartSeries& Source) {
+    TChartSeries::AssignSettings(Source);
+    // Only between series of one kind: an area takes no width from a line.
+    const auto* lined = qobject_cast<const TLineWidthSeries*>(&Source);
+    if (lined && lined->DrawKind() == DrawKind()) SetLineWidth(lined->FLineWidth);
 }
 
 void TLineSeries::SetPointerVisible(bool Value) {
@@ -92,22 +75,23 @@ void TLineSeries::SetPointerSize(int Value) {
 }
 
 void TLineSeries::AssignSettings(const TChartSeries& Source) {
-    TChartSeries::AssignSettings(Source);
+    TLineWidthSeries::AssignSettings(Source);
     if (const auto* line = qobject_cast<const TLineSeries*>(&Source)) {
-        SetLineWidth(line->FLineWidth);
         SetPointerVisible(line->FPointerVisible);
         SetPointerSize(line->FPointerSize);
     }
 }
 
-void TFastLineSeries::SetLineWidth(int Value) {
-    if (SetInRange(FLineWidth, Value, 0, 100, this, "LineWidth")) Changed();
+// ---- Points
+
+void TPointSeries::SetPointerSize(int Value) {
+    if (SetInRange(FPointerSize, Value, 1, 100, this, "PointerSize")) Changed();
 }
 
-void TFastLineSeries::AssignSettings(const TChartSeries& Source) {
+void TPointSeries::AssignSettings(const TChartSeries& Source) {
     TChartSeries::AssignSettings(Source);
-    if (const auto* line = qobject_cast<const TFastLineSeries*>(&Source))
-        SetLineWidth(line->FLineWidth);
+    if (const auto* points = qobject_cast<const TPointSeries*>(&Source))
+        SetPointerSize(points->FPointerSize);
 }
 
 } // namespace pivra

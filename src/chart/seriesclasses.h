@@ -69,23 +69,30 @@ private:
     int FDonutPercent = 0;
 };
 
-class PIVRA_WIDGETS_EXPORT TAreaSeries : public TChartSeries {
+// A series drawn with a line: the area's upper edge, the line series. Each class has its own
+// default width; Assign copies the width between series of the same class.
+class PIVRA_WIDGETS_EXPORT TLineWidthSeries : public TChartSeries {
     Q_OBJECT
-    Q_CLASSINFO("default:LineWidth", "1")
     Q_PROPERTY(int LineWidth READ LineWidth WRITE SetLineWidth)
 public:
-    explicit TAreaSeries(QObject* Owner = nullptr) : TChartSeries(Owner) {}
-    TSeriesDrawKind DrawKind() const override { return TSeriesDrawKind::Area; }
-
-    // The pen of the area's upper edge, in pixels.
+    // The pen of the line, in pixels (0 .. 100).
     int LineWidth() const { return FLineWidth; }
     void SetLineWidth(int Value);
 
 protected:
+    TLineWidthSeries(QObject* Owner, int LineWidth) : TChartSeries(Owner), FLineWidth(LineWidth) {}
     void AssignSettings(const TChartSeries& Source) override;
 
 private:
-    int FLineWidth = 1;
+    int FLineWidth;
+};
+
+class PIVRA_WIDGETS_EXPORT TAreaSeries : public TLineWidthSeries {
+    Q_OBJECT
+    Q_CLASSINFO("default:LineWidth", "1")
+public:
+    explicit TAreaSeries(QObject* Owner = nullptr) : TLineWidthSeries(Owner, 1) {}
+    TSeriesDrawKind DrawKind() const override { return TSeriesDrawKind::Area; }
 };
 
 class PIVRA_WIDGETS_EXPORT TPointSeries : public TChartSeries {
@@ -107,20 +114,17 @@ private:
     int FPointerSize = 10;
 };
 
-class PIVRA_WIDGETS_EXPORT TLineSeries : public TChartSeries {
+class PIVRA_WIDGETS_EXPORT TLineSeries : public TLineWidthSeries {
     Q_OBJECT
     Q_CLASSINFO("default:LineWidth", "2")
     Q_CLASSINFO("default:PointerVisible", "True")
     Q_CLASSINFO("default:PointerSize", "7")
-    Q_PROPERTY(int LineWidth READ LineWidth WRITE SetLineWidth)
     Q_PROPERTY(bool PointerVisible READ PointerVisible WRITE SetPointerVisible)
     Q_PROPERTY(int PointerSize READ PointerSize WRITE SetPointerSize)
 public:
-    explicit TLineSeries(QObject* Owner = nullptr) : TChartSeries(Owner) {}
+    explicit TLineSeries(QObject* Owner = nullptr) : TLineWidthSeries(Owner, 2) {}
     TSeriesDrawKind DrawKind() const override { return TSeriesDrawKind::Line; }
 
-    int LineWidth() const { return FLineWidth; }
-    void SetLineWidth(int Value);
     // A marker on each point, in the point's colour.
     bool PointerVisible() const { return FPointerVisible; }
     void SetPointerVisible(bool Value);
@@ -131,28 +135,17 @@ protected:
     void AssignSettings(const TChartSeries& Source) override;
 
 private:
-    int FLineWidth = 2;
     bool FPointerVisible = true;
     int FPointerSize = 7;
 };
 
 // A line without markers or point colours: the cheapest to draw.
-class PIVRA_WIDGETS_EXPORT TFastLineSeries : public TChartSeries {
+class PIVRA_WIDGETS_EXPORT TFastLineSeries : public TLineWidthSeries {
     Q_OBJECT
     Q_CLASSINFO("default:LineWidth", "1")
-    Q_PROPERTY(int LineWidth READ LineWidth WRITE SetLineWidth)
 public:
-    explicit TFastLineSeries(QObject* Owner = nullptr) : TChartSeries(Owner) {}
+    explicit TFastLineSeries(QObject* Owner = nullptr) : TLineWidthSeries(Owner, 1) {}
     TSeriesDrawKind DrawKind() const override { return TSeriesDrawKind::FastLine; }
-
-    int LineWidth() const { return FLineWidth; }
-    void SetLineWidth(int Value);
-
-protected:
-    void AssignSettings(const TChartSeries& Source) override;
-
-private:
-    int FLineWidth = 1;
 };
 
 } // namespace pivra
