@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
+  qt6-tools-dev qt6-l10n-tools python3
   libsqlite3-dev libpq-dev libpg-query-dev libxlsxwriter-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql xvfb fonts-noto-cjk python3-openpyxl poppler-utils locales

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (shared libraries), runs every test, installs the
-# build to a temporary prefix and builds and runs the examples against it
-# (scripts/test-install.sh); then builds the core tests again, static, with AddressSanitizer and
+# Installs what is missing, checks that the translations are complete, builds everything (shared
+# libraries), runs every test, installs the build to a temporary prefix and builds and runs the
+# examples against it (scripts/test-install.sh); then builds the core tests again, static, with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them too. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +14,8 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== include check"
 scripts/check-includes.sh
+echo "== translation check"
+scripts/check-translations.py
 
 echo "== build"
 # Shared libraries here, static ones in the sanitizer build: both kinds are built and tested.

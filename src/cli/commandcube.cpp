@@ -1,6 +1,7 @@
 #include "cli/commandcube.h"
 
 #include "arrays/arraymessages.h"
+#include "cli/clitexts.h"
 #include "cli/maphint.h"
 #include "cli/terminalprogress.h"
 #include "cube/cubebuildmessages.h"
@@ -82,7 +83,7 @@ QString SetValueText(const QString& Text, TFieldType FieldType) {
     QStringList fields;
     for (int f = 0; f < DataSet.FieldCount(); ++f)
         fields << DataSet.Fields(f)->FieldName();
-    throw EDatabaseError(QStringLiteral("Field '%1' not found (its fields: %2)")
+    throw EDatabaseError(CliTexts::tr("Field '%1' not found (its fields: %2)")
                              .arg(Name, fields.join(QStringLiteral(", "))));
 }
 
@@ -144,7 +145,7 @@ QString LimitText(const TCubeCommandOptions& Options, bool Dimension, bool Cells
         return QStringLiteral("--max-dims %1").arg(*Options.MaxDimensions);
     if (!Dimension && Options.MaxSummaries)
         return QStringLiteral("--max-sums %1").arg(*Options.MaxSummaries);
-    return QStringLiteral("the cube's limits");
+    return CliTexts::tr("the cube's limits");
 }
 
 // Every field the options name is loaded, and the dimensions they name fit in --max-cells (the
@@ -155,7 +156,7 @@ void CheckOptionsLoaded(TPivraCube& Cube, TDataSet& DataSet, const TCubeCommandO
     if (!map || Options.Fields.empty()) return;
     const auto refuse = [&](const TCubeFieldOption& Option, bool Cells) {
         throw EDimensionMapError(
-            QStringLiteral("%1 leaves %2 unloaded")
+            CliTexts::tr("%1 leaves %2 unloaded")
                 .arg(LimitText(Options, Option.Kind == dimDimension, Cells), OptionText(Option)));
     };
     int64_t cells = std::max<int64_t>(1, Cube.SummaryCount());
@@ -280,7 +281,7 @@ TCommandCube::TCommandCube(const TCubeCommandOptions& Options, bool ShowProgress
     }
     FCube.SetDataSet(FDataSet.get());
     FDataSet->Open(); // builds the cube
-    if (!FCube.Active()) throw ECacheError(QStringLiteral("The cube was not built"));
+    if (!FCube.Active()) throw ECacheError(CliTexts::tr("The cube was not built"));
     CheckOptionsLoaded(FCube, *FDataSet, Options);
 }
 

@@ -1,4 +1,5 @@
 #include "cli/cubecommand.h"
+#include "cli/clitexts.h"
 
 #include "cli/commandcube.h"
 #include "cli/cubeoutput.h"
@@ -25,7 +26,7 @@ std::optional<TCubeFieldOption> ParseDimension(const QString& Text, QString& Err
             option.StartDate = optionText.mid(at + 1);
             optionText = optionText.left(at);
             if (!QDate::fromString(option.StartDate, Qt::ISODate).isValid()) {
-                Error = QStringLiteral("--dim %1: the start date must be YYYY-MM-DD").arg(Text);
+                Error = CliTexts::tr("--dim %1: the start date must be YYYY-MM-DD").arg(Text);
                 return std::nullopt;
             }
         }
@@ -39,19 +40,19 @@ std::optional<TCubeFieldOption> ParseDimension(const QString& Text, QString& Err
         else if (bin == "month")
             option.Bin = binMonth;
         else if (!bin.isEmpty()) {
-            Error = QStringLiteral("--dim %1: unknown binning \"%2\" (year, quarter, month or "
-                                   "value=TEXT)")
+            Error = CliTexts::tr("--dim %1: unknown binning \"%2\" (year, quarter, month or "
+                                 "value=TEXT)")
                         .arg(Text, bin);
             return std::nullopt;
         }
         if (!option.StartDate.isEmpty() && option.Bin == binNone) {
-            Error = QStringLiteral("--dim %1: a start date needs year, quarter or month binning")
+            Error = CliTexts::tr("--dim %1: a start date needs year, quarter or month binning")
                         .arg(Text);
             return std::nullopt;
         }
     }
     if (option.Field.isEmpty()) {
-        Error = QStringLiteral("--dim %1: no field named").arg(Text);
+        Error = CliTexts::tr("--dim %1: no field named").arg(Text);
         return std::nullopt;
     }
     return option;
@@ -70,7 +71,7 @@ bool ReadCsvOption(const QString& Name, const QString& Value, TCsvOptions& Optio
     if (Name == "header" || Name == "no-header") {
         const bool header = Name == "header";
         if (Options.Header && *Options.Header != header) {
-            Error = QStringLiteral("--header and --no-header contradict each other");
+            Error = CliTexts::tr("--header and --no-header contradict each other");
             return false;
         }
         Options.Header = header;
@@ -80,7 +81,7 @@ bool ReadCsvOption(const QString& Name, const QString& Value, TCsvOptions& Optio
         const QString text = Value == "tab" || Value == "\\t" ? QStringLiteral("\t") : Value;
         if (text.size() != 1 || text[0].unicode() > 127 || text[0] == '"' || text[0] == '\n' ||
             text[0] == '\r') {
-            Error = QStringLiteral("--delimiter %1: one character other than a quote (or tab)")
+            Error = CliTexts::tr("--delimiter %1: one character other than a quote (or tab)")
                         .arg(Value);
             return false;
         }
@@ -90,7 +91,7 @@ bool ReadCsvOption(const QString& Name, const QString& Value, TCsvOptions& Optio
     const qsizetype colon = Value.lastIndexOf(QChar(':'));
     const auto type = colon > 0 ? CsvTypeOf(Value.mid(colon + 1)) : std::nullopt;
     if (!type) {
-        Error = QStringLiteral("--type %1: FIELD:TYPE, the TYPE %2").arg(Value, CsvTypeWords());
+        Error = CliTexts::tr("--type %1: FIELD:TYPE, the TYPE %2").arg(Value, CsvTypeWords());
         return false;
     }
     Options.Types.emplace_back(Value.left(colon), *type);
@@ -102,17 +103,17 @@ bool CheckInput(const TCommandLine& Line, const TCubeCommandOptions& Options, QS
     const int inputs =
         int(!Options.Table.isEmpty()) + int(!Options.Sql.isEmpty()) + int(!Options.Csv.isEmpty());
     if (inputs != 1) {
-        Error = QStringLiteral("name one of --table, --sql or --csv");
+        Error = CliTexts::tr("name one of --table, --sql or --csv");
         return false;
     }
     if (!Options.Csv.isEmpty() && !Options.Database.isEmpty()) {
-        Error = QStringLiteral("--csv reads a file of its own: no --database");
+        Error = CliTexts::tr("--csv reads a file of its own: no --database");
         return false;
     }
     if (Options.Csv.isEmpty())
         for (const char* option : {"delimiter", "header", "no-header", "type"})
             if (Line.IsSet(QLatin1String(option))) {
-                Error = QStringLiteral("--%1 goes with --csv").arg(QLatin1String(option));
+                Error = CliTexts::tr("--%1 goes with --csv").arg(QLatin1String(option));
                 return false;
             }
     return true;
@@ -122,38 +123,49 @@ bool CheckInput(const TCommandLine& Line, const TCubeCommandOptions& Options, QS
 
 std::vector<TOptionSpec> CubeOptionSpecs() {
     return {
-        {"data", "DIR", "the folder of the tables and database files (default: PIVRA_DATA)"},
-        {"database", "NAME", "a SQLite file, a folder or a PostgreSQL connection string"},
-        {"table", "NAME", "the table read"},
-        {"sql", "TEXT", "the query read"},
-        {"csv", "FILE", "a CSV file read into memory instead of a table (- for standard input)"},
-        {"delimiter", "CHAR", "the CSV's delimiter: , ; | or tab (default: detected)"},
-        {"header", {}, "the CSV's first line names its fields (default: detected)"},
-        {"no-header", {}, "the CSV's first line is a record; its fields are Column1, Column2 ..."},
+        {"data", "DIR",
+         CliTexts::tr("the folder of the tables and database files (default: PIVRA_DATA)")},
+        {"database", "NAME",
+         CliTexts::tr("a SQLite file, a folder or a PostgreSQL connection string")},
+        {"table", "NAME", CliTexts::tr("the table read")},
+        {"sql", "TEXT", CliTexts::tr("the query read")},
+        {"csv", "FILE",
+         CliTexts::tr("a CSV file read into memory instead of a table (- for standard input)")},
+        {"delimiter", "CHAR",
+         CliTexts::tr("the CSV's delimiter: , ; | or tab (default: detected)")},
+        {"header", {}, CliTexts::tr("the CSV's first line names its fields (default: detected)")},
+        {"no-header",
+         {},
+         CliTexts::tr("the CSV's first line is a record; its fields are Column1, Column2 ...")},
         {"type", "FIELD:TYPE",
-         "a CSV field's type instead of the one its values give: " + CsvTypeWords()},
+         CliTexts::tr("a CSV field's type instead of the one its values give: ") + CsvTypeWords()},
         {"dim", "FIELD[:BIN]",
-         "a dimension; BIN is year, quarter or month for a date (a fiscal start after "
-         "@YYYY-MM-DD), or value=TEXT for one value against all others"},
-        {"sum", "FIELD", "the sum of a field"},
-        {"count", "FIELD", "the count of a field's values"},
-        {"min", "FIELD", "the least value of a field"},
-        {"max", "FIELD", "the greatest value of a field"},
-        {"max-dims", "N", "load at most N dimensions"},
-        {"max-sums", "N", "load at most N summaries"},
-        {"max-cells", "N", "load no more dimensions than make N cells"},
+         CliTexts::tr("a dimension; BIN is year, quarter or month for a date (a fiscal start after "
+                      "@YYYY-MM-DD), or value=TEXT for one value against all others")},
+        {"sum", "FIELD", CliTexts::tr("the sum of a field")},
+        {"count", "FIELD", CliTexts::tr("the count of a field's values")},
+        {"min", "FIELD", CliTexts::tr("the least value of a field")},
+        {"max", "FIELD", CliTexts::tr("the greatest value of a field")},
+        {"max-dims", "N", CliTexts::tr("load at most N dimensions")},
+        {"max-sums", "N", CliTexts::tr("load at most N summaries")},
+        {"max-cells", "N", CliTexts::tr("load no more dimensions than make N cells")},
         {"raw",
          {},
-         "locale-free output: ISO-8601 dates, numbers with a point and no grouping, exact "
-         "currency"},
-        {"progress", {}, "show the build's progress on standard error"},
-        {"no-progress", {}, "show no progress (default: shown when standard error is a terminal)"},
+         CliTexts::tr(
+             "locale-free output: ISO-8601 dates, numbers with a point and no grouping, exact "
+             "currency")},
+        {"progress", {}, CliTexts::tr("show the build's progress on standard error")},
+        {"no-progress",
+         {},
+         CliTexts::tr("show no progress (default: shown when standard error is a terminal)")},
         {"server-grouping", "auto|never|always",
-         "whether a PostgreSQL server groups the records (default: auto, where the map allows "
-         "it)"},
+         CliTexts::tr(
+             "whether a PostgreSQL server groups the records (default: auto, where the map allows "
+             "it)")},
         {"timeout", "SECONDS",
-         "end a database server's statement that runs longer (and give a server that does not "
-         "answer up shortly after)"},
+         CliTexts::tr(
+             "end a database server's statement that runs longer (and give a server that does not "
+             "answer up shortly after)")},
     };
 }
 
@@ -163,7 +175,7 @@ std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QSt
         const auto number = [&](std::optional<int>& Into) {
             bool ok = false;
             const int n = value.toInt(&ok);
-            if (!ok) Error = QStringLiteral("--%1 %2: not a number").arg(name, value);
+            if (!ok) Error = CliTexts::tr("--%1 %2: not a number").arg(name, value);
             Into = n;
             return ok;
         };
@@ -205,14 +217,14 @@ std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QSt
         } else if (name == "server-grouping") {
             const auto mode = ServerGroupingOf(value);
             if (!mode) {
-                Error = QStringLiteral("--server-grouping %1: auto, never or always").arg(value);
+                Error = CliTexts::tr("--server-grouping %1: auto, never or always").arg(value);
                 return std::nullopt;
             }
             options.ServerGrouping = *mode;
         } else if (name == "timeout") {
             if (!number(options.Timeout)) return std::nullopt;
             if (*options.Timeout < 1) {
-                Error = QStringLiteral("--timeout %1: a number of seconds, 1 or more").arg(value);
+                Error = CliTexts::tr("--timeout %1: a number of seconds, 1 or more").arg(value);
                 return std::nullopt;
             }
         }
@@ -221,8 +233,8 @@ std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QSt
     for (size_t a = 0; a < options.Fields.size(); ++a)
         for (size_t b = a + 1; b < options.Fields.size(); ++b)
             if (options.Fields[a].Field == options.Fields[b].Field) {
-                Error = QStringLiteral("%1 is named by more than one option; a field is one "
-                                       "dimension or one summary")
+                Error = CliTexts::tr("%1 is named by more than one option; a field is one "
+                                     "dimension or one summary")
                             .arg(options.Fields[a].Field);
                 return std::nullopt;
             }
@@ -232,9 +244,9 @@ std::optional<TCubeCommandOptions> ReadCubeOptions(const TCommandLine& Line, QSt
 
 std::vector<TOptionSpec> CubeCommandSpecs() {
     std::vector<TOptionSpec> specs = CubeOptionSpecs();
-    specs.push_back({"format", "json|csv", "the output (default: json)"});
-    specs.push_back(
-        {"output", "FILE", "write to FILE (a temporary file renamed over it when done)"});
+    specs.push_back({"format", "json|csv", CliTexts::tr("the output (default: json)")});
+    specs.push_back({"output", "FILE",
+                     CliTexts::tr("write to FILE (a temporary file renamed over it when done)")});
     return specs;
 }
 
@@ -242,7 +254,7 @@ std::optional<TCubeCommandOptions> ReadCubeCommandOptions(const TCommandLine& Li
                                                           QString& Error) {
     const QString format = Line.IsSet("format") ? Line.Value("format") : QStringLiteral("json");
     if (format != "json" && format != "csv") {
-        Error = QStringLiteral("--format %1: json or csv").arg(format);
+        Error = CliTexts::tr("--format %1: json or csv").arg(format);
         return std::nullopt;
     }
     auto options = ReadCubeOptions(Line, Error);

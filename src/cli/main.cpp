@@ -3,6 +3,7 @@
 
 #include "arrays/arraymessages.h"
 #include "cli/pivracommand.h"
+#include "platform/language.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     // never with an abort.
     try {
         QCoreApplication application(argc, argv);
+        // The environment's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); --lang overrides it.
+        SetLanguage(LanguageFromEnvironment());
         QTextStream out(stdout);
         QTextStream err(stderr);
         const bool terminal = isatty(fileno(stderr)) != 0;

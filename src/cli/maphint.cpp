@@ -1,4 +1,5 @@
 #include "cli/maphint.h"
+#include "cli/clitexts.h"
 
 #include "platform/dataset.h"
 #include "platform/field.h"
@@ -107,7 +108,7 @@ QString UnderivableMapHint(const TCubeCommandOptions& Options, TDataSet& DataSet
     for (int f = 0; f < DataSet.FieldCount(); ++f)
         fields << QStringLiteral("%1 (%2)").arg(DataSet.Fields(f)->FieldName(),
                                                 TypeWord(DataSet.Fields(f)->DataType()));
-    QString hint = QStringLiteral("fields: %1\n").arg(fields.join(QStringLiteral(", ")));
+    QString hint = CliTexts::tr("fields: %1\n").arg(fields.join(QStringLiteral(", ")));
     const int summary = SummaryField(DataSet);
     QStringList dimensions; // two at most: a cross-tab's rows and columns
     for (int f = 0; f < DataSet.FieldCount() && dimensions.size() < 4; ++f) {
@@ -120,7 +121,7 @@ QString UnderivableMapHint(const TCubeCommandOptions& Options, TDataSet& DataSet
     }
     if (summary >= 0 && !dimensions.isEmpty())
         hint +=
-            QStringLiteral("try: pivra %1 %2 %3 --sum %4\n")
+            CliTexts::tr("try: pivra %1 %2 %3 --sum %4\n")
                 .arg(Options.Command, InputWords(Options).join(QChar(' ')),
                      dimensions.join(QChar(' ')), ShellWord(DataSet.Fields(summary)->FieldName()));
     DataSet.CloseCursor();

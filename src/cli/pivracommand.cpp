@@ -1,9 +1,11 @@
 #include "cli/pivracommand.h"
+#include "cli/clitexts.h"
 
 #include "cli/cubecommand.h"
 #include "cli/recordscommand.h"
 #include "cli/viewcommand.h"
 #include "platform/commandline.h"
+#include "platform/language.h"
 
 #include <QSaveFile>
 #include <functional>
@@ -13,7 +15,7 @@
 namespace pivra {
 
 QString PivraUsage() {
-    return QStringLiteral(
+    return CliTexts::tr(
         "usage: pivra cube [--data DIR] [--database NAME] (--table NAME | --sql TEXT |\n"
         "                   --csv FILE|- [--delimiter CHAR] [--header|--no-header]\n"
         "                   [--type FIELD:TYPE]...)\n"
@@ -37,13 +39,17 @@ QString PivraUsage() {
         "dimensions named by --rows and --cols open on the rows and the columns, outermost first;\n"
         "--output writes it to FILE (a workbook for xlsx, which needs it).\n"
         "An option's value follows it (--table orders) or is joined to it (--table=orders).\n"
+        "--lang LANGUAGE (en, zh_TW, C ...) shows the texts in LANGUAGE; without it LANGUAGE,\n"
+        "LC_ALL, LC_MESSAGES and LANG choose, and the C locale shows the texts as written.\n"
         "Exit status: 0 done, 1 the data could not be read or the cube not built, 2 a usage "
         "error.");
 }
 
 namespace {
 
-const QString kSeeHelp = QStringLiteral("see pivra --help");
+QString SeeHelp() {
+    return CliTexts::tr("see pivra --help");
+}
 
 // One command of the tool: its options, what it does, and how it runs once they are read.
 struct TCommand {
@@ -61,12 +67,14 @@ struct TCommand {
 };
 
 QString CommandHelp(const TCommand& Command, const TCommandLine& Line) {
-    return QStringLiteral("usage: pivra %1 [OPTIONS]\n\n%2\n\noptions:\n%3")
+    return CliTexts::tr("usage: pivra %1 [OPTIONS]\n\n%2\n\noptions:\n%3")
         .arg(Command.Name, Command.Purpose, Line.OptionsHelp());
 }
 
 int BadArguments(const QString& Command, const QString& Error, QTextStream& Err) {
-    Err << "pivra " << Command << ": " << Error << "\n" << PivraUsage() << "\n" << kSeeHelp << "\n";
+    Err << "pivra " << Command << ": " << Error << "\n"
+        << PivraUsage() << "\n"
+        << SeeHelp() << "\n";
     Err.flush();
     return 2;
 }
@@ -80,8 +88,8 @@ int PrintVersion(QTextStream& Out) {
 std::vector<TCommand> Commands(QTextStream& Err) {
     return {
         {QStringLiteral("cube"),
-         QStringLiteral("Builds a cube from a table or a query and prints every cell with a value, "
-                        "details and totals,\nas JSON or CSV."),
+         CliTexts::tr("Builds a cube from a table or a query and prints every cell with a value, "
+                      "details and totals,\nas JSON or CSV."),
          CubeCommandSpecs(), false,
          [&Err](const TCommandLine& Line, QTextStream& Out, bool ShowProgress,
                 QString& Error) -> std::optional<int> {
@@ -90,9 +98,9 @@ std::vector<TCommand> Commands(QTextStream& Err) {
              return RunCubeCommand(*options, Out, Err, ShowProgress);
          }},
         {QStringLiteral("view"),
-         QStringLiteral("Builds a cube as pivra cube does and prints the cross-tab, as the grid "
-                        "shows it, as aligned text,\nCSV or JSON. Every dimension that neither "
-                        "--rows nor --cols names is closed."),
+         CliTexts::tr("Builds a cube as pivra cube does and prints the cross-tab, as the grid "
+                      "shows it, as aligned text,\nCSV or JSON. Every dimension that neither "
+                      "--rows nor --cols names is closed."),
          ViewCommandSpecs(), true,
          [&Err](const TCommandLine& Line, QTextStream& Out, bool ShowProgress,
                 QString& Error) -> std::optional<int> {
@@ -101,8 +109,8 @@ std::vector<TCommand> Commands(QTextStream& Err) {
              return RunViewCommand(*options, Out, Err, ShowProgress);
          }},
         {QStringLiteral("records"),
-         QStringLiteral("Lays out the view as pivra view does and prints the records behind one "
-                        "of its cells, with\ntheir count, as aligned text, CSV or JSON."),
+         CliTexts::tr("Lays out the view as pivra view does and prints the records behind one "
+                      "of its cells, with\ntheir count, as aligned text, CSV or JSON."),
          RecordsCommandSpecs(), false,
          [&Err](const TCommandLine& Line, QTextStream& Out, bool ShowProgress,
                 QString& Error) -> std::optional<int> {
@@ -120,8 +128,8 @@ std::optional<int> RunIntoFile(const TCommand& Command, const TCommandLine& Line
     const QString path = Line.Value("output");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        Err << "pivra " << Command.Name << ": cannot write " << path << ": " << file.errorString()
-            << "\n";
+        Err << "pivra " << Command.Name << ": "
+            << CliTexts::tr("cannot write %1: %2").arg(path, file.errorString()) << "\n";
         Err.flush();
         return 1;
     }
@@ -133,8 +141,8 @@ std::optional<int> RunIntoFile(const TCommand& Command, const TCommandLine& Line
         return status;
     }
     if (!file.commit()) {
-        Err << "pivra " << Command.Name << ": cannot write " << path << ": " << file.errorString()
-            << "\n";
+        Err << "pivra " << Command.Name << ": "
+            << CliTexts::tr("cannot write %1: %2").arg(path, file.errorString()) << "\n";
         Err.flush();
         return 1;
     }
@@ -145,21 +153,31 @@ std::optional<int> RunIntoFile(const TCommand& Command, const TCommandLine& Line
 
 int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err,
                     bool ShowProgress) {
-    const QString first = Arguments.isEmpty() ? QString() : Arguments.first();
-    if (first == "--help" || first == "-h" || (first == "help" && Arguments.size() == 1)) {
+    // --lang, anywhere on the line, chooses the language before anything is said.
+    QStringList arguments = Arguments;
+    std::optional<QLocale> language;
+    QString languageError;
+    if (!TakeLanguageOption(arguments, language, languageError)) {
+        Err << "pivra: " << languageError << "\n" << SeeHelp() << "\n";
+        Err.flush();
+        return 2;
+    }
+    if (language) SetLanguage(*language);
+    const QString first = arguments.isEmpty() ? QString() : arguments.first();
+    if (first == "--help" || first == "-h" || (first == "help" && arguments.size() == 1)) {
         Out << PivraUsage() << "\n";
         Out.flush();
         return 0;
     }
     if (first == "--version") return PrintVersion(Out);
     // "pivra help view" is "pivra view --help".
-    const bool helpWord = first == "help" && Arguments.size() > 1;
-    const QString name = helpWord ? Arguments[1] : first;
+    const bool helpWord = first == "help" && arguments.size() > 1;
+    const QString name = helpWord ? arguments[1] : first;
     for (const TCommand& command : Commands(Err)) {
         if (command.Name != name) continue;
         TCommandLine line(command.Options);
         QString error;
-        if (!line.Parse(Arguments.mid(helpWord ? 2 : 1), error))
+        if (!line.Parse(arguments.mid(helpWord ? 2 : 1), error))
             return BadArguments(name, error, Err);
         if (helpWord || line.HelpAsked()) {
             Out << CommandHelp(command, line);
@@ -178,9 +196,12 @@ int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream&
     }
     Err << PivraUsage() << "\n";
     if (!first.isEmpty())
-        Err << "pivra: " << (first.startsWith('-') ? "unknown option " : "unknown command ") << name
+        Err << "pivra: "
+            << (first.startsWith('-') ? CliTexts::tr("unknown option %1")
+                                      : CliTexts::tr("unknown command %1"))
+                   .arg(name)
             << "\n"
-            << kSeeHelp << "\n";
+            << SeeHelp() << "\n";
     Err.flush();
     return 2;
 }

@@ -14,6 +14,7 @@ QString PivraUsage();
 // Out and returns 0, `pivra COMMAND --help` (or `pivra help COMMAND`) the command's options;
 // --version prints "pivra VERSION". A missing or unknown command or a bad option prints what is
 // wrong and the usage to Err and returns 2; otherwise the command's own result (1 for a failure).
+// --lang LANGUAGE, anywhere on the line, shows the texts in LANGUAGE from then on (SetLanguage).
 int RunPivraCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err,
                     bool ShowProgress);
 

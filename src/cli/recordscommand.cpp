@@ -1,4 +1,5 @@
 #include "cli/recordscommand.h"
+#include "cli/clitexts.h"
 
 #include "cli/commandcube.h"
 #include "platform/exceptions.h"
@@ -17,7 +18,7 @@ bool ParseCell(const QString& Value, TRecordsCommandOptions& Options, QString& E
     for (const QString& part : Value.split(QChar(','), Qt::SkipEmptyParts)) {
         const qsizetype equals = part.indexOf(QChar('='));
         if (equals <= 0) {
-            Error = QStringLiteral("--cell %1: DIM=TEXT,...").arg(Value);
+            Error = CliTexts::tr("--cell %1: DIM=TEXT,...").arg(Value);
             return false;
         }
         Options.Cell.emplace_back(part.left(equals).trimmed(), part.mid(equals + 1));
@@ -50,7 +51,7 @@ bool CellMembers(const TPivraSource& Source, const TRecordsCommandOptions& Optio
     for (const auto& [name, text] : Options.Cell) {
         const int32_t dim = DimensionNamed(Source, name);
         if (dim < 0) {
-            Error = QStringLiteral("--cell %1: the cube has no dimension %1").arg(name);
+            Error = CliTexts::tr("--cell %1: the cube has no dimension %1").arg(name);
             return false;
         }
         int32_t found = -1;
@@ -60,7 +61,7 @@ bool CellMembers(const TPivraSource& Source, const TRecordsCommandOptions& Optio
             if (member == text) found = m;
         }
         if (found < 0) {
-            Error = QStringLiteral("--cell %1: %1 has no member '%2'").arg(name, text);
+            Error = CliTexts::tr("--cell %1: %1 has no member '%2'").arg(name, text);
             return false;
         }
         Members[size_t(dim)] = {found};
@@ -117,15 +118,16 @@ void WriteText(const TCellRecords& Records, QTextStream& Out) {
         }
         Out << text << "\n";
     }
-    Out << Records.Rows.size() << " of " << Records.Count << " records\n";
+    Out << CliTexts::tr("%1 of %2 records").arg(Records.Rows.size()).arg(Records.Count) << "\n";
 }
 
 } // namespace
 
 std::vector<TOptionSpec> RecordsCommandSpecs() {
     std::vector<TOptionSpec> specs = ViewCommandSpecs();
-    specs.push_back({"cell", "DIM=TEXT,...", "the cell's members by their text (default: all)"});
-    specs.push_back({"limit", "N", "print at most N records (default: 10000)"});
+    specs.push_back(
+        {"cell", "DIM=TEXT,...", CliTexts::tr("the cell's members by their text (default: all)")});
+    specs.push_back({"limit", "N", CliTexts::tr("print at most N records (default: 10000)")});
     return specs;
 }
 
@@ -138,7 +140,7 @@ std::optional<TRecordsCommandOptions> ReadRecordsOptions(const TCommandLine& Lin
         bool number = false;
         options.Limit = value.toLongLong(&number);
         if (!number || options.Limit < 0) {
-            Error = QStringLiteral("--limit %1: a number of records, 0 or more").arg(value);
+            Error = CliTexts::tr("--limit %1: a number of records, 0 or more").arg(value);
             return std::nullopt;
         }
     }

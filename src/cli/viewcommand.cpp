@@ -1,4 +1,5 @@
 #include "cli/viewcommand.h"
+#include "cli/clitexts.h"
 
 #include "cli/commandcube.h"
 #include "dimmap/cubedim.h"
@@ -33,7 +34,7 @@ bool CheckNamedOnce(const TViewCommandOptions& Options, QString& Error) {
     const QStringList all = Options.Rows + Options.Cols;
     for (qsizetype i = 0; i < all.size(); ++i)
         if (all.indexOf(all[i], i + 1) > 0) {
-            Error = QStringLiteral("%1 is named more than once by --rows and --cols").arg(all[i]);
+            Error = CliTexts::tr("%1 is named more than once by --rows and --cols").arg(all[i]);
             return false;
         }
     return true;
@@ -58,8 +59,8 @@ bool ParseAnalysisOption(const QString& Name, const QString& Value, TViewCommand
         TMemberSort sort = msMemberOrder;
         if (!SplitAtColon(Value, dim, word) || !ParseMemberSort(word, sort) ||
             sort == msMemberOrder) {
-            Error = QStringLiteral("--sort %1: DIM:label, DIM:label-desc, DIM:value or "
-                                   "DIM:value-desc")
+            Error = CliTexts::tr("--sort %1: DIM:label, DIM:label-desc, DIM:value or "
+                                 "DIM:value-desc")
                         .arg(Value);
             return false;
         }
@@ -68,7 +69,7 @@ bool ParseAnalysisOption(const QString& Name, const QString& Value, TViewCommand
         bool number = false;
         const int count = SplitAtColon(Value, dim, word) ? word.toInt(&number) : 0;
         if (!number || count < 1) {
-            Error = QStringLiteral("%1 %2: DIM:N with N at least 1").arg(Name, Value);
+            Error = CliTexts::tr("%1 %2: DIM:N with N at least 1").arg(Name, Value);
             return false;
         }
         Options.Tops.push_back({dim, count, Name == "--bottom"});
@@ -79,14 +80,14 @@ bool ParseAnalysisOption(const QString& Name, const QString& Value, TViewCommand
         const QStringList texts = Value.mid(equals + 1).split(QChar(','));
         if (equals <= 0 || dim.isEmpty()) {
             Error =
-                QStringLiteral("--filter %1: DIM=TEXT[,TEXT...] or DIM!=TEXT[,TEXT...]").arg(Value);
+                CliTexts::tr("--filter %1: DIM=TEXT[,TEXT...] or DIM!=TEXT[,TEXT...]").arg(Value);
             return false;
         }
         Options.Filters.push_back({dim, drop, texts});
     } else {
         if (!ParseShowValuesAs(Value, Options.ShowAs) || Options.ShowAs == svValue) {
-            Error = QStringLiteral("--show-as %1: total, row, column, parent, running-rows or "
-                                   "running-columns")
+            Error = CliTexts::tr("--show-as %1: total, row, column, parent, running-rows or "
+                                 "running-columns")
                         .arg(Value);
             return false;
         }
@@ -157,12 +158,12 @@ bool ResolveNames(const TPivraSource& Source, const QString& Option, const QStri
     for (const QString& name : Names) {
         const int32_t dim = FindDimensionByName(Source, name);
         if (dim < 0) {
-            Error = QStringLiteral("%1 %2: the cube has no dimension %2 (its dimensions: %3)")
+            Error = CliTexts::tr("%1 %2: the cube has no dimension %2 (its dimensions: %3)")
                         .arg(Option, name, DimensionNames(Source));
             return false;
         }
         if (Source.GetDimState(dim) == psFixed) {
-            Error = QStringLiteral("%1 %2: the dimension is fixed to one member by its binning")
+            Error = CliTexts::tr("%1 %2: the dimension is fixed to one member by its binning")
                         .arg(Option, name);
             return false;
         }
@@ -181,7 +182,7 @@ bool CheckOneDimensionOnce(const QStringList& Names, const std::vector<int32_t>&
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = 0; j < i; ++j)
             if (all[j] == all[i]) {
-                Error = QStringLiteral("%1 and %2 name the same dimension")
+                Error = CliTexts::tr("%1 and %2 name the same dimension")
                             .arg(Names[qsizetype(j)], Names[qsizetype(i)]);
                 return false;
             }
@@ -239,7 +240,7 @@ bool FilterTexts(const TPivraSource& Source, int32_t Dim,
     }
     for (const QString& text : Filter.Texts)
         if (!members.contains(text)) {
-            Error = QStringLiteral("--filter %1: %1 has no member '%2'").arg(Filter.Dim, text);
+            Error = CliTexts::tr("--filter %1: %1 has no member '%2'").arg(Filter.Dim, text);
             return false;
         }
     for (const QString& text : members)
@@ -268,7 +269,7 @@ bool ApplyAnalysis(TPivraSource& Source, const TViewCommandOptions& Options, QSt
         try {
             Source.SetDimFilter(dim, kept);
         } catch (const Exception& e) {
-            Error = QStringLiteral("--filter %1: %2").arg(filter.Dim, e.Message());
+            Error = CliTexts::tr("--filter %1: %2").arg(filter.Dim, e.Message());
             return false;
         }
     }
@@ -300,7 +301,7 @@ int32_t FindSummary(const TPivraSource& Source, const QString& Name, QString& Er
         const int item = map->LoadedItemIndex(s, false);
         if (item >= 0 && map->Items(item)->Fieldname() == Name) return s;
     }
-    Error = QStringLiteral("--summary %1: the cube has no summary %1 (its summaries: %2)")
+    Error = CliTexts::tr("--summary %1: the cube has no summary %1 (its summaries: %2)")
                 .arg(Name, names.join(QStringLiteral(", ")));
     return -1;
 }
@@ -327,7 +328,7 @@ void WriteToFile(const QString& File, Writer&& Write) {
         text.flush();
         if (text.status() == QTextStream::Ok && out.commit()) return;
     }
-    throw Exception(FormatMessage(QStringLiteral("Cannot write \"%s\": %s"),
+    throw Exception(FormatMessage(CliTexts::tr("Cannot write \"%s\": %s"),
                                   {QDir::toNativeSeparators(File), out.errorString()}));
 }
 
@@ -336,23 +337,28 @@ void WriteToFile(const QString& File, Writer&& Write) {
 std::vector<TOptionSpec> ViewCommandSpecs() {
     std::vector<TOptionSpec> specs = CubeOptionSpecs();
     const std::vector<TOptionSpec> view = {
-        {"rows", "DIM,...", "the dimensions open on the rows, outermost first"},
-        {"cols", "DIM,...", "the dimensions open on the columns, outermost first"},
-        {"sparse-rows", {}, "keep the rows that have no data"},
-        {"sparse-cols", {}, "keep the columns that have no data"},
-        {"format", "text|csv|json|xlsx", "the output (default: text; xlsx needs --output)"},
-        {"output", "FILE", "write the view to FILE, replaced once it is whole"},
-        {"cells-sheet", {}, "xlsx: add a sheet with the cube's every cell"},
+        {"rows", "DIM,...", CliTexts::tr("the dimensions open on the rows, outermost first")},
+        {"cols", "DIM,...", CliTexts::tr("the dimensions open on the columns, outermost first")},
+        {"sparse-rows", {}, CliTexts::tr("keep the rows that have no data")},
+        {"sparse-cols", {}, CliTexts::tr("keep the columns that have no data")},
+        {"format", "text|csv|json|xlsx",
+         CliTexts::tr("the output (default: text; xlsx needs --output)")},
+        {"output", "FILE", CliTexts::tr("write the view to FILE, replaced once it is whole")},
+        {"cells-sheet", {}, CliTexts::tr("xlsx: add a sheet with the cube's every cell")},
         {"summary", "NAME",
-         "the summary shown, by its name or its field's name (default: the first), named in the "
-         "output's corner"},
+         CliTexts::tr("the summary shown, by its name or its field's name (default: the first), "
+                      "named in the "
+                      "output's corner")},
         {"sort", "DIM:label|label-desc|value|value-desc",
-         "order a dimension's members within each run of its outer ones"},
-        {"top", "DIM:N", "keep the N members of greatest value of each run, the rest as 其他"},
-        {"bottom", "DIM:N", "keep the N members of least value of each run, the rest as 其他"},
-        {"filter", "DIM=TEXT,...|DIM!=TEXT,...", "keep (or, with !=, drop) the members named"},
+         CliTexts::tr("order a dimension's members within each run of its outer ones")},
+        {"top", "DIM:N",
+         CliTexts::tr("keep the N members of greatest value of each run, the rest as 其他")},
+        {"bottom", "DIM:N",
+         CliTexts::tr("keep the N members of least value of each run, the rest as 其他")},
+        {"filter", "DIM=TEXT,...|DIM!=TEXT,...",
+         CliTexts::tr("keep (or, with !=, drop) the members named")},
         {"show-as", "total|row|column|parent|running-rows|running-columns",
-         "show each value as a share of a total or as a running total"},
+         CliTexts::tr("show each value as a share of a total or as a running total")},
     };
     specs.insert(specs.end(), view.begin(), view.end());
     return specs;
@@ -364,18 +370,18 @@ std::optional<TViewCommandOptions> ReadViewOptions(const TCommandLine& Line, QSt
         options.Format = Line.Value("format");
         if (options.Format != "text" && options.Format != "csv" && options.Format != "json" &&
             options.Format != "xlsx") {
-            Error = QStringLiteral("--format %1: text, csv, json or xlsx").arg(options.Format);
+            Error = CliTexts::tr("--format %1: text, csv, json or xlsx").arg(options.Format);
             return std::nullopt;
         }
     }
     if (Line.IsSet("output")) options.Output = Line.Value("output");
     options.CellsSheet = Line.IsSet("cells-sheet");
     if (options.Format == "xlsx" && options.Output.isEmpty()) {
-        Error = QStringLiteral("--format xlsx needs --output FILE");
+        Error = CliTexts::tr("--format xlsx needs --output FILE");
         return std::nullopt;
     }
     if (options.CellsSheet && options.Format != "xlsx") {
-        Error = QStringLiteral("--cells-sheet needs --format xlsx");
+        Error = CliTexts::tr("--cells-sheet needs --format xlsx");
         return std::nullopt;
     }
     for (const auto& [name, value] : Line.InOrder())

@@ -2,6 +2,7 @@
 
 #include "arrays/memoryguard.h"
 
+#include "cube/cubemessages.h"
 #include "cube/summary.h"
 #include "platform/exceptions.h"
 
@@ -68,7 +69,7 @@ int64_t CheckedSum(const TSummary& Summary, const TTotalShape& Shape, const int3
     bool overflow = false;
     ForEachRow(Shape, Rows,
                [&](int32_t row) { overflow |= __builtin_add_overflow(sum, values[row], &sum); });
-    if (overflow) throw EVariantError(QStringLiteral("Arithmetic overflow"));
+    if (overflow) throw EVariantError(CubeTexts::tr("Arithmetic overflow"));
     return sum;
 }
 
@@ -93,7 +94,7 @@ TTotalValue SumTotal(const TSummary& Summary, const TTotalShape& Shape, const in
     case varDouble: {
         // A float total past the type's range is an overflow, as a currency total's is.
         const double sum = TypedSum<TDoubleArray, double>(Summary, Shape, Rows);
-        if (!std::isfinite(sum)) throw EVariantError(QStringLiteral("Arithmetic overflow"));
+        if (!std::isfinite(sum)) throw EVariantError(CubeTexts::tr("Arithmetic overflow"));
         return {Variant(sum), sum != 0};
     }
     case varCurrency: {

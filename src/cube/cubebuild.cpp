@@ -6,6 +6,7 @@
 #include "cube/cachestructures.h"
 #include "cube/cellindexbuild.h"
 #include "cube/cubebuildmessages.h"
+#include "cube/cubemessages.h"
 #include "cube/densecells.h"
 #include "cube/groupingpath.h"
 #include "cube/pivracube.h"
@@ -78,7 +79,7 @@ void CheckFloatSums(const TDataCache& Cache) {
         const auto& values = static_cast<const TDoubleArray&>(summary.Storage());
         for (int32_t row = 0; row < values.Count(); ++row)
             if (!std::isfinite(values.Data()[row]))
-                throw EVariantError(QStringLiteral("Arithmetic overflow"));
+                throw EVariantError(CubeTexts::tr("Arithmetic overflow"));
     }
 }
 

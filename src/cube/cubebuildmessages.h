@@ -2,6 +2,7 @@
 // The messages of the cube component's build and of its choice of loaded items. Patterns with a
 // placeholder are filled with FormatMessage (platform/exceptions.h).
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace pivra {
@@ -10,56 +11,65 @@ namespace CubeBuildMessages {
 
 // Completes a map error: the dataset is a query, or another dataset.
 inline QString QueryHint() {
-    return QStringLiteral("The query may be incorrectly defined, or you may need to map its "
-                          "fields to active dimensions or summaries with the Pivra Cube Editor");
+    return QCoreApplication::translate(
+        "pivra::CubeBuildMessages",
+        "The query may be incorrectly defined, or you may need to map its "
+        "fields to active dimensions or summaries with the Pivra Cube Editor");
 }
 inline QString DataSetHint() {
-    return QStringLiteral("The dataset may be incorrectly defined, or you may need to map its "
-                          "fields to active dimensions or summaries with the Pivra Cube Editor");
+    return QCoreApplication::translate(
+        "pivra::CubeBuildMessages",
+        "The dataset may be incorrectly defined, or you may need to map its "
+        "fields to active dimensions or summaries with the Pivra Cube Editor");
 }
 // The map has no usable dimension / summary; the hint follows after one blank.
 inline QString NoDimension() {
-    return QStringLiteral("統計軸未定義. ");
+    return QCoreApplication::translate("pivra::CubeBuildMessages", "統計軸未定義. ");
 }
 inline QString NoSummary() {
-    return QStringLiteral("彙總欄未定義. ");
+    return QCoreApplication::translate("pivra::CubeBuildMessages", "彙總欄未定義. ");
 }
 inline QString DimensionsNotGrouped() {
-    return QStringLiteral("All dimension fields must be grouped. ");
+    return QCoreApplication::translate("pivra::CubeBuildMessages",
+                                       "All dimension fields must be grouped. ");
 }
 inline QString UndeterminedItems() {
-    return QStringLiteral("統計軸與彙總欄無法自行決定.  請自行設定統計表格式");
+    return QCoreApplication::translate("pivra::CubeBuildMessages",
+                                       "統計軸與彙總欄無法自行決定.  請自行設定統計表格式");
 }
 // Filled with the limit.
 inline QString TooManyDimensions() {
-    return QStringLiteral("統計軸總數超過 %d.");
+    return QCoreApplication::translate("pivra::CubeBuildMessages", "統計軸總數超過 %d.");
 }
 inline QString TooManySummaries() {
-    return QStringLiteral("The maximum allowed summaries of %d has been exceeded.");
+    return QCoreApplication::translate("pivra::CubeBuildMessages",
+                                       "The maximum allowed summaries of %d has been exceeded.");
 }
 inline QString NoRecords() {
-    return QStringLiteral("沒有資料可顯示");
+    return QCoreApplication::translate("pivra::CubeBuildMessages", "沒有資料可顯示");
 }
 // Filled with the estimate and the limit.
 inline QString TooManyCells() {
-    return QStringLiteral("總格數 %d 超過 %d, 請減少統計軸數.");
+    return QCoreApplication::translate("pivra::CubeBuildMessages",
+                                       "總格數 %d 超過 %d, 請減少統計軸數.");
 }
 inline QString NoRoomForSummary() {
-    return QStringLiteral("無足夠空間再載入一個加總欄. ");
+    return QCoreApplication::translate("pivra::CubeBuildMessages", "無足夠空間再載入一個加總欄. ");
 }
 inline QString NoSummaryDefined() {
-    return QStringLiteral("未定義任何加總欄. ");
+    return QCoreApplication::translate("pivra::CubeBuildMessages", "未定義任何加總欄. ");
 }
 inline QString NoRoomForDimension() {
-    return QStringLiteral("無足夠空間再載入一個統計軸. ");
+    return QCoreApplication::translate("pivra::CubeBuildMessages", "無足夠空間再載入一個統計軸. ");
 }
 inline QString NoDimensionDefined() {
-    return QStringLiteral("未定義任何可用之統計軸. ");
+    return QCoreApplication::translate("pivra::CubeBuildMessages", "未定義任何可用之統計軸. ");
 }
 
 // ServerGrouping is sgAlways and the server cannot group the map; filled with the reason.
 inline QString ServerCannotGroup() {
-    return QStringLiteral("The server cannot group this cube: %s");
+    return QCoreApplication::translate("pivra::CubeBuildMessages",
+                                       "The server cannot group this cube: %s");
 }
 
 } // namespace CubeBuildMessages

@@ -3,6 +3,7 @@
 
 #include "cube/pivracube.h"
 
+#include "cube/cubemessages.h"
 #include "platform/exceptions.h"
 
 #include <QMetaMethod>
@@ -54,7 +55,7 @@ bool TPivraCube::ReadEventProperty(const QString& Name, const QString& MethodNam
                                   : TakesParameters(method, {"QObject*"});
     if (!fits)
         throw EReadError(FormatMessage(
-            QStringLiteral("method '%s' does not take the parameters of %s"), {MethodName, Name}));
+            CubeTexts::tr("method '%s' does not take the parameters of %s"), {MethodName, Name}));
     const QPointer<QObject> root(Root);
     if (lowCapacity) {
         OnLowCapacity = [root, method](TErrorAction& Action) {

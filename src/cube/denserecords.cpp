@@ -1,6 +1,7 @@
 #include "cube/densegrouping.h"
 
 #include "cube/backgroundjob.h"
+#include "cube/cubemessages.h"
 #include "cube/daybins.h"
 #include "cube/densecells.h"
 #include "cube/denserecordblocks_p.h"
@@ -356,7 +357,7 @@ void TDenseRecords::TState::Settle(std::exception_ptr Failure, TBuffer& Buffer) 
         Active = false;
         PostRecords(Buffer, Buffer.Merged);
     } catch (const TOverflow&) {
-        throw EVariantError(QStringLiteral("Arithmetic overflow"));
+        throw EVariantError(CubeTexts::tr("Arithmetic overflow"));
     } catch (const TBadDateTimeText& bad) {
         bad.Cursor->RaiseDateTimeText(bad.Column, bad.Text, bad.Record);
     }

@@ -1,5 +1,6 @@
 #include "cube/progressdialog.h"
 
+#include "cube/cubemessages.h"
 #include "engine/connectionsettings.h"
 #include "platform/exceptions.h"
 
@@ -145,7 +146,7 @@ void TProgressDialog::HandleStartMessage() {
         FErrorText = QString::fromUtf8(e.what());
     } catch (...) {
         FWorkFailed = true;
-        FErrorText = QStringLiteral("Unknown exception");
+        FErrorText = CubeTexts::tr("Unknown exception");
     }
     FWindow->EndModal();
     FShown = false;

@@ -12,6 +12,7 @@
 #include "platform/uiservices.h"
 
 #include "pivra/core_export.h"
+#include <QCoreApplication>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -28,23 +29,23 @@ namespace pivra {
 namespace ProgressMessages {
 // While the build starts.
 inline QString Building() {
-    return QStringLiteral("建置資料中...");
+    return QCoreApplication::translate("pivra::ProgressMessages", "建置資料中...");
 }
 // While the records (or the grouping table's rows) are read.
 inline QString Searching() {
-    return QStringLiteral("搜尋資料中...");
+    return QCoreApplication::translate("pivra::ProgressMessages", "搜尋資料中...");
 }
 // While the records are grouped through the grouping table.
 inline QString Grouping() {
-    return QStringLiteral("群組資料中 ...");
+    return QCoreApplication::translate("pivra::ProgressMessages", "群組資料中 ...");
 }
 // While the server groups the records of its table or query for the cube.
 inline QString ServerGrouping() {
-    return QStringLiteral("the server is grouping");
+    return QCoreApplication::translate("pivra::ProgressMessages", "the server is grouping");
 }
 // The user cancelled the build.
 inline QString UserCanceled() {
-    return QStringLiteral("你放棄了資料統計.");
+    return QCoreApplication::translate("pivra::ProgressMessages", "你放棄了資料統計.");
 }
 } // namespace ProgressMessages
 

@@ -1,6 +1,7 @@
 #include "cube/servergrouping.h"
 
 #include "cube/cubebuildmessages.h"
+#include "cube/cubemessages.h"
 #include "cube/groupingpath.h"
 #include "cube/progressdialog.h"
 #include "dimmap/binning.h"
@@ -114,8 +115,8 @@ QString DimensionExpression(TStatement& Statement, const TCubeDim& Item, const T
     const QString column = Statement.Name(Info.Name);
     const QString& type = Info.EngineType;
     if (!GroupsAsTheCube(type)) {
-        Refusal = FormatMessage(QStringLiteral("the server does not group dimension %s of type %s "
-                                               "as the cube does"),
+        Refusal = FormatMessage(CubeTexts::tr("the server does not group dimension %s of type %s "
+                                              "as the cube does"),
                                 {Item.Fieldname(), type});
         return {};
     }
@@ -130,7 +131,7 @@ QString DimensionExpression(TStatement& Statement, const TCubeDim& Item, const T
             break;
         if (!IsDateType(type)) {
             Refusal = FormatMessage(
-                QStringLiteral("dimension %s bins values of type %s, which are no dates"),
+                CubeTexts::tr("dimension %s bins values of type %s, which are no dates"),
                 {Item.Fieldname(), type});
             return {};
         }
@@ -142,7 +143,7 @@ QString DimensionExpression(TStatement& Statement, const TCubeDim& Item, const T
     default:
         break;
     }
-    Refusal = FormatMessage(QStringLiteral("dimension %s bins by a function of the application"),
+    Refusal = FormatMessage(CubeTexts::tr("dimension %s bins by a function of the application"),
                             {Item.Fieldname()});
     return {};
 }
@@ -166,8 +167,8 @@ QString SummaryExpression(TStatement& Statement, const TCubeDim& Item, const TCo
             return "SUM(" + (scale >= 0 && scale <= 4 ? column : CurrencyOf(column)) + ")";
         }
         if (OneOf(type, {"int8", "oid", "float4", "float8"})) {
-            Refusal = FormatMessage(QStringLiteral("summary %s adds floating-point values, whose "
-                                                   "rounding follows the order of the records"),
+            Refusal = FormatMessage(CubeTexts::tr("summary %s adds floating-point values, whose "
+                                                  "rounding follows the order of the records"),
                                     {Item.Fieldname()});
             return {};
         }
@@ -184,12 +185,12 @@ QString SummaryExpression(TStatement& Statement, const TCubeDim& Item, const TCo
         break;
     default:
         Refusal = FormatMessage(
-            QStringLiteral("summary %s is not a sum, count, minimum or maximum of its field"),
+            CubeTexts::tr("summary %s is not a sum, count, minimum or maximum of its field"),
             {Item.Fieldname()});
         return {};
     }
-    Refusal = FormatMessage(QStringLiteral("the server does not aggregate summary %s of type %s "
-                                           "as the cube does"),
+    Refusal = FormatMessage(CubeTexts::tr("the server does not aggregate summary %s of type %s "
+                                          "as the cube does"),
                             {Item.Fieldname(), type});
     return {};
 }
@@ -215,18 +216,18 @@ QString SourceOf(const TDataSet& DataSet, const TStatement& Statement) {
 
 // Whether the dataset's fields are its cursor's columns, one by one, with no name twice.
 QString FieldsRefusal(const TDataSet& DataSet, const TEngineCursor& Cursor, bool FieldsMatch) {
-    if (DataSet.OnCalcFields) return QStringLiteral("the dataset calculates fields (OnCalcFields)");
+    if (DataSet.OnCalcFields) return CubeTexts::tr("the dataset calculates fields (OnCalcFields)");
     bool match = FieldsMatch && DataSet.FieldCount() == Cursor.ColumnCount();
     QSet<QString> names;
     for (int f = 0; match && f < DataSet.FieldCount(); ++f) {
         const TField& field = *DataSet.Fields(f);
         match = field.FieldKind() == TField::fkData && field.FieldName() == Cursor.Column(f).Name;
         if (names.contains(field.FieldName()))
-            return FormatMessage(QStringLiteral("two columns are named %s"), {field.FieldName()});
+            return FormatMessage(CubeTexts::tr("two columns are named %s"), {field.FieldName()});
         names.insert(field.FieldName());
     }
     return match ? QString()
-                 : QStringLiteral("the dataset's fields are not the columns of its table or query");
+                 : CubeTexts::tr("the dataset's fields are not the columns of its table or query");
 }
 
 } // namespace
@@ -237,8 +238,7 @@ TServerGroupingPlan PlanServerGrouping(const TCubeDims& Map, const TDataSet& Dat
     const auto* engine = qobject_cast<const TDBDataSet*>(&DataSet);
     if (!server || !engine->EngineCursor() ||
         (!qobject_cast<const TTable*>(&DataSet) && !qobject_cast<const TQuery*>(&DataSet)))
-        return Refused(
-            QStringLiteral("the dataset is not a table or query of a PostgreSQL server"));
+        return Refused(CubeTexts::tr("the dataset is not a table or query of a PostgreSQL server"));
     const TEngineCursor& cursor = *engine->EngineCursor();
     if (const QString refusal = FieldsRefusal(DataSet, cursor, FieldsMatch); !refusal.isEmpty())
         return Refused(refusal);

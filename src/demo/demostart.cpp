@@ -1,4 +1,5 @@
 #include "demo/demostart.h"
+#include "demo/demotexts.h"
 
 #include "cube/pivracube.h"
 #include "demo/mainform.h"
@@ -43,19 +44,19 @@ QString EnsureOrdersTable(const QString& Folder) {
     const QString path = QDir(Folder).filePath(QStringLiteral("orders.DB"));
     if (QFileInfo::exists(path)) return path;
     if (!QDir().mkpath(Folder))
-        throw Exception(FormatMessage(QStringLiteral("Cannot create the data folder \"%s\""),
+        throw Exception(FormatMessage(DemoTexts::tr("Cannot create the data folder \"%s\""),
                                       {QDir::toNativeSeparators(Folder)}));
     // A name of our own beside the table: the generator writes it completely before the rename.
     QTemporaryFile reserved(QDir(Folder).filePath(QStringLiteral("orders.DB.XXXXXX")));
     if (!reserved.open())
-        throw Exception(FormatMessage(QStringLiteral("Cannot write in the data folder \"%s\""),
+        throw Exception(FormatMessage(DemoTexts::tr("Cannot write in the data folder \"%s\""),
                                       {QDir::toNativeSeparators(Folder)}));
     const QString temporary = reserved.fileName();
     reserved.close();
     WriteSampleOrdersSqlite(temporary, TSampleOrderOptions());
     // QFile::rename never replaces an existing file: a table another run put there first stays.
     if (!QFile::rename(temporary, path) && !QFileInfo::exists(path))
-        throw Exception(FormatMessage(QStringLiteral("Cannot write the table \"%s\""),
+        throw Exception(FormatMessage(DemoTexts::tr("Cannot write the table \"%s\""),
                                       {QDir::toNativeSeparators(path)}));
     return path; // the reserved name is removed when it goes out of scope
 }
@@ -94,7 +95,7 @@ QString BundledMainFormText() {
 QString ReadFormFile(const QString& Path) {
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(FormatMessage(QStringLiteral("Cannot read the form file \"%s\": %s"),
+        throw Exception(FormatMessage(DemoTexts::tr("Cannot read the form file \"%s\": %s"),
                                       {QDir::toNativeSeparators(Path), file.errorString()}));
     return QString::fromUtf8(file.readAll());
 }
@@ -134,7 +135,7 @@ private:
 } // namespace
 
 void SaveFormScreenshot(TForm1& Form, const QString& File, int TimeoutMs) {
-    if (!Form.QVG()) throw Exception(QStringLiteral("The form shows no chart"));
+    if (!Form.QVG()) throw Exception(DemoTexts::tr("The form shows no chart"));
     TPaintWatch grid(Form.PivraGrid1() ? Form.PivraGrid1()->viewport() : nullptr);
     TPaintWatch chart(Form.QVG()->viewport());
     Form.show();
@@ -142,14 +143,14 @@ void SaveFormScreenshot(TForm1& Form, const QString& File, int TimeoutMs) {
     const QDeadlineTimer deadline(TimeoutMs);
     while (!(grid.Painted() && chart.Painted())) {
         if (deadline.hasExpired())
-            throw Exception(QStringLiteral("The grid and the chart were not painted in time"));
+            throw Exception(DemoTexts::tr("The grid and the chart were not painted in time"));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(5);
     }
     QCoreApplication::processEvents(); // a chart laid out at its first paint shows at the next
     const QImage image = Form.grab().toImage();
     if (image.isNull() || !image.save(File, "PNG"))
-        throw Exception(FormatMessage(QStringLiteral("Cannot write the screenshot \"%s\""),
+        throw Exception(FormatMessage(DemoTexts::tr("Cannot write the screenshot \"%s\""),
                                       {QDir::toNativeSeparators(File)}));
 }
 

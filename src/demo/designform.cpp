@@ -1,4 +1,5 @@
 #include "demo/designform.h"
+#include "demo/demotexts.h"
 
 #include "cube/pivracube.h"
 #include "demo/demostart.h"
@@ -35,7 +36,7 @@ QString NativePath(const QString& Path) {
 // fails the session with a message rather than showing nothing.
 void CheckEditable(TPivraCube& Cube, const QString& Path) {
     if (!Cube.DataSet())
-        throw Exception(FormatMessage(QStringLiteral("The cube %s of \"%s\" has no dataset"),
+        throw Exception(FormatMessage(DemoTexts::tr("The cube %s of \"%s\" has no dataset"),
                                       {Cube.objectName(), NativePath(Path)}));
     TCubeDims map;
     map.Assign(Cube.DimensionMap());
@@ -62,7 +63,7 @@ void WriteFormFileAtomically(const QString& Path, const QString& Text) {
         const QByteArray bytes = Text.toUtf8();
         if (file.write(bytes) == bytes.size() && file.commit()) return;
     }
-    throw Exception(FormatMessage(QStringLiteral("Cannot write the form file \"%s\": %s"),
+    throw Exception(FormatMessage(DemoTexts::tr("Cannot write the form file \"%s\": %s"),
                                   {NativePath(Path), file.errorString()}));
 }
 
@@ -73,8 +74,8 @@ bool DesignFormFile(const QString& Path) {
     form->ReadForm(text);
     auto* cube = form->findChild<TPivraCube*>();
     if (!cube)
-        throw Exception(FormatMessage(QStringLiteral("The form file \"%s\" holds no cube"),
-                                      {NativePath(Path)}));
+        throw Exception(
+            FormatMessage(DemoTexts::tr("The form file \"%s\" holds no cube"), {NativePath(Path)}));
     CheckEditable(*cube, Path);
 
     TDataSet* dataSet = cube->DataSet();

@@ -1,7 +1,7 @@
 // pivra-demo: the demo application over the sample sales orders.
 //
-//   pivra-demo [--form FILE] [--screenshot FILE]
-//   pivra-demo --design FILE
+//   pivra-demo [--form FILE] [--screenshot FILE] [--lang LANGUAGE]
+//   pivra-demo --design FILE [--lang LANGUAGE]
 //
 // --form reads the main form from FILE instead of the bundled one; --screenshot writes the
 // window's rendering, once the cube is built and the grid and chart have painted, to FILE as PNG
@@ -10,12 +10,15 @@
 // OK changed the cube (errors go to standard error, exit status 1). The tables are read from
 // PIVRA_DATA (default ./data); a missing orders.DB is made from the sample orders first. The
 // window's geometry and the grid's height are remembered between runs, except by a screenshot run.
+// --lang LANGUAGE (en, zh_TW, C ...) shows the suite's texts in LANGUAGE; without it the language
+// comes from LANGUAGE, LC_ALL, LC_MESSAGES and LANG, and the C locale shows the source texts.
 // --help and --version print to standard output and need no display, nor does --screenshot (it
 // draws offscreen when there is none); a usage error (an unknown
 // option, a missing value, --design with another option) exits with status 2.
 
 #include "arrays/arraymessages.h"
 #include "demo/demostart.h"
+#include "demo/demotexts.h"
 #include "demo/designform.h"
 #include "demo/mainform.h"
 #include "demo/mainmenu.h"
@@ -23,6 +26,7 @@
 #include "engine/connectionstring.h"
 #include "platform/commandline.h"
 #include "platform/exceptions.h"
+#include "platform/language.h"
 #include "platform/uiservices.h"
 #include "ui/application.h"
 #include "ui/qtuiservices.h"
@@ -62,11 +66,14 @@ std::vector<TOptionSpec> DemoOptions() {
 }
 
 QString DemoHelp(const TCommandLine& Line) {
-    return QStringLiteral("usage: pivra-demo [--form FILE] [--screenshot FILE]\n"
-                          "       pivra-demo --design FILE\n\n"
+    return QStringLiteral("usage: pivra-demo [--form FILE] [--screenshot FILE] [--lang LANGUAGE]\n"
+                          "       pivra-demo --design FILE [--lang LANGUAGE]\n\n"
                           "The Pivra demo over the sample sales orders (the table orders.DB in "
                           "PIVRA_DATA, default ./data).\n\noptions:\n") +
-           Line.OptionsHelp();
+           Line.OptionsHelp() +
+           QStringLiteral("  --lang LANGUAGE  show the texts in LANGUAGE (en, zh_TW, C ...); by "
+                          "default LANGUAGE, LC_ALL,\n                   LC_MESSAGES and LANG "
+                          "choose\n");
 }
 
 void PrintOut(const QString& Text) {
@@ -76,7 +83,7 @@ void PrintOut(const QString& Text) {
 
 // A usage error: what is wrong, and where the help is.
 int BadArguments(const QString& Error) {
-    PrintError(QStringLiteral("pivra-demo: %1\nsee pivra-demo --help").arg(Error));
+    PrintError(DemoTexts::tr("pivra-demo: %1\nsee pivra-demo --help").arg(Error));
     return 2;
 }
 
@@ -118,8 +125,10 @@ std::optional<int> AnswerBeforeStart(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    TCommandLine line(DemoOptions());
+    std::optional<QLocale> language;
     QString error;
+    if (!TakeLanguageOption(arguments, language, error)) return BadArguments(error);
+    TCommandLine line(DemoOptions());
     if (!line.Parse(arguments, error)) {
         if (std::any_of(arguments.begin(), arguments.end(), IsApplicationOption))
             return std::nullopt;
@@ -161,17 +170,22 @@ static int RunDemo(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pivra-demo"));
     // The application has taken its own options (-platform, -style ...) out of its arguments.
-    TCommandLine options(DemoOptions());
+    QStringList arguments = app.arguments().mid(1);
+    std::optional<QLocale> language;
     QString error;
-    if (!options.Parse(app.arguments().mid(1), error)) return BadArguments(error);
+    if (!TakeLanguageOption(arguments, language, error)) return BadArguments(error);
+    // --lang, else the environment's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+    SetLanguage(language ? *language : LanguageFromEnvironment());
+    TCommandLine options(DemoOptions());
+    if (!options.Parse(arguments, error)) return BadArguments(error);
     const QString formOption = QStringLiteral("form");
     const QString shotOption = QStringLiteral("screenshot");
     const QString designOption = QStringLiteral("design");
     const bool screenshot = options.IsSet(shotOption);
     const bool design = options.IsSet(designOption);
     if (design && (screenshot || options.IsSet(formOption)))
-        return BadArguments(QStringLiteral("--design takes its own form file: no --form or "
-                                           "--screenshot"));
+        return BadArguments(DemoTexts::tr("--design takes its own form file: no --form or "
+                                          "--screenshot"));
 
     InstallWidgetServices();
     TScreenshotFailure failures;

@@ -1,4 +1,5 @@
 #include "demo/mainform.h"
+#include "demo/demotexts.h"
 
 #include "chart/chartfactory.h"
 #include "cube/pivracube.h"
@@ -36,8 +37,8 @@ void TForm1::RequireComponents(const QString& FileName) const {
     for (const auto& component : needed)
         if (!component.Present)
             throw Exception(FormatMessage(
-                QStringLiteral("The form file \"%s\" has no component %s of class %s, which the "
-                               "demo needs"),
+                DemoTexts::tr("The form file \"%s\" has no component %s of class %s, which the "
+                              "demo needs"),
                 {FileName, QString::fromLatin1(component.Name),
                  QString::fromLatin1(component.ClassName)}));
 }

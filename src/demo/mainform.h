@@ -3,6 +3,7 @@
 // the chart type and a panel holding the chart. Everything but the chart comes from the form file
 // (mainform.form); the chart, named "QVG", is created in code whenever the chart type changes.
 
+#include "demo/demotexts.h"
 #include "ui/form.h"
 
 #include <QObject>
@@ -49,7 +50,7 @@ public:
     TPivraGraph* QVG() const;
 
     // The title line of every chart.
-    static QString ChartTitle() { return QStringLiteral("Sale Orders Summerize Report"); }
+    static QString ChartTitle() { return DemoTexts::tr("Sale Orders Summerize Report"); }
 };
 
 } // namespace pivra

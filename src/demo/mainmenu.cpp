@@ -1,4 +1,5 @@
 #include "demo/mainmenu.h"
+#include "demo/demotexts.h"
 
 #include "cube/pivracube.h"
 #include "demo/mainform.h"
@@ -32,22 +33,22 @@ namespace {
 
 void ExportCsvCommand(TForm1& Form) {
     const QString file = QFileDialog::getSaveFileName(
-        &Form, QStringLiteral("Export CSV"), QStringLiteral("orders.csv"),
-        QStringLiteral("CSV files (*.csv);;All files (*)"));
+        &Form, DemoTexts::tr("Export CSV"), QStringLiteral("orders.csv"),
+        DemoTexts::tr("CSV files (*.csv);;All files (*)"));
     if (!file.isEmpty()) ExportViewCsv(*Form.PivraSource1(), file);
 }
 
 void ExportXlsxCommand(TForm1& Form) {
     const QString file = QFileDialog::getSaveFileName(
-        &Form, QStringLiteral("Export XLSX"), QStringLiteral("orders.xlsx"),
-        QStringLiteral("Excel workbooks (*.xlsx);;All files (*)"));
+        &Form, DemoTexts::tr("Export XLSX"), QStringLiteral("orders.xlsx"),
+        DemoTexts::tr("Excel workbooks (*.xlsx);;All files (*)"));
     if (!file.isEmpty()) ExportFormXlsx(Form, file);
 }
 
 void ExportPdfCommand(TForm1& Form) {
     const QString file = QFileDialog::getSaveFileName(
-        &Form, QStringLiteral("Export PDF"), QStringLiteral("orders.pdf"),
-        QStringLiteral("PDF files (*.pdf);;All files (*)"));
+        &Form, DemoTexts::tr("Export PDF"), QStringLiteral("orders.pdf"),
+        DemoTexts::tr("PDF files (*.pdf);;All files (*)"));
     if (!file.isEmpty()) Form.PivraGrid1()->ExportPdf(file, FormPrintOptions(Form));
 }
 
@@ -89,7 +90,7 @@ const QString AutoFitColumnsKey = QStringLiteral("autoFitColumns");
 // View > Fit Columns Automatically: the grid's AutoFitColumns, as the last run left it.
 void AddViewMenu(TForm1& Form, QMenuBar& Bar) {
     QMenu* view = Bar.addMenu(QStringLiteral("&View"));
-    QAction* autoFit = view->addAction(QStringLiteral("&Fit Columns Automatically"));
+    QAction* autoFit = view->addAction(DemoTexts::tr("&Fit Columns Automatically"));
     autoFit->setObjectName(QStringLiteral("AutoFitColumns"));
     autoFit->setCheckable(true);
     const QSettings settings(QStringLiteral("Pivra"), QStringLiteral("pivra-demo"));
@@ -112,34 +113,34 @@ void AddMainMenu(TForm1& Form) {
     }
     auto* bar = new QMenuBar(&Form);
     bar->setObjectName(QStringLiteral("MainMenu"));
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Open Table..."), &Form,
+    QMenu* file = bar->addMenu(DemoTexts::tr("&File"));
+    file->addAction(DemoTexts::tr("&Open Table..."), &Form,
                     [&Form] { ShowingErrors([&Form] { OpenTableCommand(Form); }); });
-    file->addAction(QStringLiteral("&Export CSV..."), &Form,
+    file->addAction(DemoTexts::tr("&Export CSV..."), &Form,
                     [&Form] { ShowingErrors([&Form] { ExportCsvCommand(Form); }); });
-    file->addAction(QStringLiteral("Export &XLSX..."), &Form,
+    file->addAction(DemoTexts::tr("Export &XLSX..."), &Form,
                     [&Form] { ShowingErrors([&Form] { ExportXlsxCommand(Form); }); });
     file->addSeparator();
-    file->addAction(QStringLiteral("&Print..."), &Form,
+    file->addAction(DemoTexts::tr("&Print..."), &Form,
                     [&Form] { ShowingErrors([&Form] { PrintCommand(Form); }); });
-    file->addAction(QStringLiteral("Print Pre&view..."), &Form,
+    file->addAction(DemoTexts::tr("Print Pre&view..."), &Form,
                     [&Form] { ShowingErrors([&Form] { PrintPreviewCommand(Form); }); });
-    file->addAction(QStringLiteral("Export P&DF..."), &Form,
+    file->addAction(DemoTexts::tr("Export P&DF..."), &Form,
                     [&Form] { ShowingErrors([&Form] { ExportPdfCommand(Form); }); });
-    QAction* fit = file->addAction(QStringLiteral("&Fit to Page Width"));
+    QAction* fit = file->addAction(DemoTexts::tr("&Fit to Page Width"));
     fit->setObjectName(QStringLiteral("FitToPageWidth"));
     fit->setCheckable(true);
     file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"), &Form, [&Form] { Form.close(); });
-    QMenu* cube = bar->addMenu(QStringLiteral("&Cube"));
-    cube->addAction(QStringLiteral("&Edit Cube..."), &Form,
+    file->addAction(DemoTexts::tr("E&xit"), &Form, [&Form] { Form.close(); });
+    QMenu* cube = bar->addMenu(DemoTexts::tr("&Cube"));
+    cube->addAction(DemoTexts::tr("&Edit Cube..."), &Form,
                     [&Form] { ShowingErrors([&Form] { Form.PivraCube1()->ShowCubeEditor(); }); });
     AddViewMenu(Form, *bar);
     Form.SetMenuBar(bar);
 }
 
 void ExportViewCsv(TPivraSource& Source, const QString& File) {
-    if (!Source.Active()) throw Exception(QStringLiteral("The cube is not built"));
+    if (!Source.Active()) throw Exception(DemoTexts::tr("The cube is not built"));
     const TViewTable view = ReadViewTable(Source);
     QSaveFile out(File);
     if (out.open(QIODevice::WriteOnly | QIODevice::Text)) {
@@ -148,12 +149,12 @@ void ExportViewCsv(TPivraSource& Source, const QString& File) {
         text.flush();
         if (out.commit()) return;
     }
-    throw Exception(FormatMessage(QStringLiteral("Cannot write \"%s\": %s"),
+    throw Exception(FormatMessage(DemoTexts::tr("Cannot write \"%s\": %s"),
                                   {QDir::toNativeSeparators(File), out.errorString()}));
 }
 
 void ExportFormXlsx(TForm1& Form, const QString& File) {
-    if (!Form.PivraSource1()->Active()) throw Exception(QStringLiteral("The cube is not built"));
+    if (!Form.PivraSource1()->Active()) throw Exception(DemoTexts::tr("The cube is not built"));
     TXlsxOptions options;
     options.ChartPng = ChartPicture(Form);
     options.Cube = Form.PivraCube1();

@@ -1,4 +1,5 @@
 #include "demo/opentable.h"
+#include "demo/demotexts.h"
 
 #include "cube/pivracube.h"
 #include "demo/mainform.h"
@@ -49,10 +50,10 @@ QString TableListQuery(TEngineKind Kind) {
 // file is the common slip, so it gets a plain sentence.
 void CheckDatabaseExists(const QString& DatabaseName) {
     if (DatabaseName.trimmed().isEmpty())
-        throw Exception(QStringLiteral("No database was given: choose a SQLite file or enter a "
-                                       "PostgreSQL connection string"));
+        throw Exception(DemoTexts::tr("No database was given: choose a SQLite file or enter a "
+                                      "PostgreSQL connection string"));
     if (!IsConnectionString(DatabaseName) && !QFileInfo(DatabaseName).isFile())
-        throw Exception(FormatMessage(QStringLiteral("The file \"%s\" does not exist"),
+        throw Exception(FormatMessage(DemoTexts::tr("The file \"%s\" does not exist"),
                                       {QDir::toNativeSeparators(DatabaseName)}));
 }
 
@@ -88,11 +89,11 @@ void SwitchCubeTo(TPivraCube& Cube, TTable& Next) {
         Cube.ShowCubeEditor();
         const uint8_t status = MapStatusFor(Next, Cube.DimensionMap());
         if (status != 0)
-            throw EDimensionMapError(QStringLiteral(
+            throw EDimensionMapError(DemoTexts::tr(
                 "The cube needs a map for this table: set each field's type in the cube editor"));
     }
     Next.Open(); // builds the cube
-    if (!Cube.Active()) throw ECacheError(QStringLiteral("The cube was not built"));
+    if (!Cube.Active()) throw ECacheError(DemoTexts::tr("The cube was not built"));
 }
 
 void RememberChoice(const TTableChoice& Choice) {
@@ -131,7 +132,7 @@ QStringList DatabaseTables(const QString& DatabaseName) {
         while (cursor->Next())
             tables << cursor->AsString(0);
         if (tables.isEmpty())
-            throw Exception(FormatMessage(QStringLiteral("The database %s holds no tables"),
+            throw Exception(FormatMessage(DemoTexts::tr("The database %s holds no tables"),
                                           {database.Description()}));
     } catch (const Exception& e) {
         throw Exception(MaskPassword(e.Message(), DatabaseName));
@@ -151,18 +152,18 @@ bool OpenTableInForm(TForm1& Form, const TTableChoice& Choice) {
         if (switched) try {
                 RestorePrevious(*cube, *next, previous);
             } catch (const std::exception& e) {
-                Reason += QStringLiteral("; the table read before did not open again: ") +
+                Reason += DemoTexts::tr("; the table read before did not open again: ") +
                           QString::fromUtf8(e.what());
             }
         UiService<TMessageService>().ShowMessage(MaskPassword(
-            FormatMessage(QStringLiteral("The table \"%s\" of %s was not opened: %s"),
+            FormatMessage(DemoTexts::tr("The table \"%s\" of %s was not opened: %s"),
                           {Choice.Table, DatabaseNameWithoutPassword(Choice.DatabaseName), Reason}),
             Choice.DatabaseName));
         return false;
     };
     try {
         CheckDatabaseExists(Choice.DatabaseName);
-        if (Choice.Table.isEmpty()) throw Exception(QStringLiteral("No table was chosen"));
+        if (Choice.Table.isEmpty()) throw Exception(DemoTexts::tr("No table was chosen"));
         next->SetDatabaseName(Choice.DatabaseName);
         next->SetTableName(Choice.Table);
         next->OpenCursor(); // the database and the table are there, before the cube lets go

@@ -1,4 +1,5 @@
 #include "demo/opentabledialog.h"
+#include "demo/demotexts.h"
 
 #include "engine/connectionstring.h"
 #include "platform/exceptions.h"
@@ -23,14 +24,14 @@ namespace pivra {
 namespace {
 
 QGroupBox* DatabaseBox(TOpenTableDialog& D) {
-    auto* box = new QGroupBox(QStringLiteral("Database"), &D);
+    auto* box = new QGroupBox(DemoTexts::tr("Database"), &D);
     auto* grid = new QGridLayout(box);
     grid->addWidget(D.SqliteChoice, 0, 0);
     grid->addWidget(D.SqliteFile, 0, 1);
     grid->addWidget(D.BrowseButton, 0, 2);
     grid->addWidget(D.PostgresChoice, 1, 0);
     grid->addWidget(D.Connection, 1, 1, 1, 2);
-    auto* passwordLabel = new QLabel(QStringLiteral("Pass&word:"), box);
+    auto* passwordLabel = new QLabel(DemoTexts::tr("Pass&word:"), box);
     passwordLabel->setBuddy(D.Password);
     passwordLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(passwordLabel, 2, 0);
@@ -46,22 +47,22 @@ QGroupBox* DatabaseBox(TOpenTableDialog& D) {
 
 TOpenTableDialog::TOpenTableDialog(const TTableChoice& Remembered, QWidget* Parent)
     : QDialog(Parent), FRememberedTable(Remembered.Table) {
-    setWindowTitle(QStringLiteral("Open Table"));
-    SqliteChoice = new QRadioButton(QStringLiteral("&SQLite file:"), this);
+    setWindowTitle(DemoTexts::tr("Open Table"));
+    SqliteChoice = new QRadioButton(DemoTexts::tr("&SQLite file:"), this);
     SqliteFile = new QLineEdit(this);
     SqliteFile->setPlaceholderText(QStringLiteral("data/orders.DB"));
-    BrowseButton = new QPushButton(QStringLiteral("&Browse..."), this);
-    PostgresChoice = new QRadioButton(QStringLiteral("&PostgreSQL:"), this);
+    BrowseButton = new QPushButton(DemoTexts::tr("&Browse..."), this);
+    PostgresChoice = new QRadioButton(DemoTexts::tr("&PostgreSQL:"), this);
     Connection = new QLineEdit(this);
-    Connection->setPlaceholderText(QStringLiteral("host=localhost dbname=sales user=me"));
+    Connection->setPlaceholderText(DemoTexts::tr("host=localhost dbname=sales user=me"));
     Password = new QLineEdit(this);
     Password->setEchoMode(QLineEdit::Password);
-    ListButton = new QPushButton(QStringLiteral("&List Tables"), this);
+    ListButton = new QPushButton(DemoTexts::tr("&List Tables"), this);
     auto* group = new QButtonGroup(this);
     group->addButton(SqliteChoice);
     group->addButton(PostgresChoice);
 
-    DatabaseLabel = new QLabel(QStringLiteral("&Tables:"), this);
+    DatabaseLabel = new QLabel(DemoTexts::tr("&Tables:"), this);
     TableList = new QListWidget(this);
     DatabaseLabel->setBuddy(TableList);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -88,7 +89,7 @@ TOpenTableDialog::TOpenTableDialog(const TTableChoice& Remembered, QWidget* Pare
     // A list shown belongs to the database it was read from: a change of database empties it.
     const auto databaseChanged = [this] {
         TableList->clear();
-        DatabaseLabel->setText(QStringLiteral("&Tables:"));
+        DatabaseLabel->setText(DemoTexts::tr("&Tables:"));
         UpdateControls();
     };
     connect(SqliteChoice, &QRadioButton::toggled, this, databaseChanged);
@@ -116,7 +117,7 @@ bool TOpenTableDialog::ListTables() {
     TakePasswordFromConnection();
     const QString database = DatabaseName();
     TableList->clear();
-    DatabaseLabel->setText(QStringLiteral("&Tables:"));
+    DatabaseLabel->setText(DemoTexts::tr("&Tables:"));
     QStringList tables;
     // DatabaseTables masks the password in its messages already.
     if (!ShowingErrors([&] { tables = DatabaseTables(database); })) {
@@ -127,7 +128,7 @@ bool TOpenTableDialog::ListTables() {
     const int remembered = int(tables.indexOf(FRememberedTable));
     TableList->setCurrentRow(remembered >= 0 ? remembered : 0);
     DatabaseLabel->setText(MaskPassword(
-        QStringLiteral("&Tables of %1:").arg(DatabaseNameWithoutPassword(database)), database));
+        DemoTexts::tr("&Tables of %1:").arg(DatabaseNameWithoutPassword(database)), database));
     UpdateControls();
     return true;
 }
@@ -143,8 +144,8 @@ void TOpenTableDialog::TakePasswordFromConnection() {
 void TOpenTableDialog::BrowseClick() {
     const QString start = SqliteFile->text().isEmpty() ? QString() : SqliteFile->text();
     const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("SQLite file"), start,
-        QStringLiteral("SQLite databases (*.DB *.db *.sqlite *.sqlite3);;All files (*)"));
+        this, DemoTexts::tr("SQLite file"), start,
+        DemoTexts::tr("SQLite databases (*.DB *.db *.sqlite *.sqlite3);;All files (*)"));
     if (file.isEmpty()) return;
     SqliteChoice->setChecked(true);
     SqliteFile->setText(file);

@@ -1,6 +1,7 @@
 #include "dimmap/mapderivation.h"
 
 #include "dimmap/cubedim.h"
+#include "dimmap/dimmapmessages.h"
 #include "dimmap/queryanalysis.h"
 #include "platform/dataset.h"
 #include "platform/exceptions.h"
@@ -113,8 +114,8 @@ bool CheckNamedFields(const TDataSet& DataSet, const TDimensionItems& Map) {
         QStringList fields;
         for (int i = 0; i < DataSet.FieldCount(); ++i)
             fields << DataSet.Fields(i)->FieldName();
-        throw EDimensionMapError(QStringLiteral("The dimension map names the field '%1', which "
-                                                "the dataset does not have (its fields: %2)")
+        throw EDimensionMapError(DimMapTexts::tr("The dimension map names the field '%1', which "
+                                                 "the dataset does not have (its fields: %2)")
                                      .arg(item.Fieldname(), fields.join(QStringLiteral(", "))));
     }
     return byName;

@@ -52,7 +52,7 @@ QComboBox* Combo(const char* Name, const QStringList& Items) {
 
 void TQsxCubeEditor::CreateControls() {
     setObjectName(QStringLiteral("QSXCubeEditor"));
-    setWindowTitle(QStringLiteral("Pivra Cube Editor"));
+    setWindowTitle(tr("Pivra Cube Editor"));
     // A small tool dialog: a title and a close button, nothing to maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -61,13 +61,13 @@ void TQsxCubeEditor::CreateControls() {
     Pager = Named(new QTabWidget, "Pager");
     DimensionInfo = CreateDimensionPage();
     MemoryControl = CreateMemoryPage();
-    Pager->addTab(DimensionInfo, QStringLiteral("Dimension Settings"));
-    Pager->addTab(MemoryControl, QStringLiteral("Memory Control"));
+    Pager->addTab(DimensionInfo, tr("Dimension Settings"));
+    Pager->addTab(MemoryControl, tr("Memory Control"));
     Pager->setCurrentIndex(0);
 
-    OKButton = Named(new QPushButton(QStringLiteral("OK")), "OKButton");
-    CancelButton = Named(new QPushButton(QStringLiteral("Cancel")), "CancelButton");
-    HelpButton = Named(new QPushButton(QStringLiteral("&Help")), "HelpButton");
+    OKButton = Named(new QPushButton(tr("OK")), "OKButton");
+    CancelButton = Named(new QPushButton(tr("Cancel")), "CancelButton");
+    HelpButton = Named(new QPushButton(tr("&Help")), "HelpButton");
     // Enter is handled for the whole dialog by FormKeyPress, not by a default button.
     for (QPushButton* button : {OKButton, CancelButton, HelpButton})
         button->setAutoDefault(false);
@@ -94,33 +94,33 @@ QWidget* TQsxCubeEditor::CreateDimensionPage() {
     // About the form's 191 x 186 at its font: some 30 characters wide, 14 lines high.
     const QFontMetrics metrics(font());
     FieldList->setMinimumSize(metrics.averageCharWidth() * 30, metrics.height() * 14);
-    Label1 = Label(QStringLiteral("Available &Fields"), "Label1", FieldList);
+    Label1 = Label(tr("Available &Fields"), "Label1", FieldList);
 
     CaptionEdit = Named(new QLineEdit, "CaptionEdit");
-    TypeEdit = Combo("TypeEdit", {"Dimension", "Sum", "Count", "Average", "Min", "Max",
-                                  "GenericAgg", "Unknown"});
-    ActiveEdit = Combo("ActiveEdit", {"Active", "As Needed", "Inactive"});
-    ActiveEdit->setToolTip(
-        QStringLiteral("Control of when the information for this field is loaded"));
+    TypeEdit = Combo("TypeEdit", {tr("Dimension"), tr("Sum"), tr("Count"), tr("Average"), tr("Min"),
+                                  tr("Max"), tr("GenericAgg"), tr("Unknown")});
+    ActiveEdit = Combo("ActiveEdit", {tr("Active"), tr("As Needed"), tr("Inactive")});
+    ActiveEdit->setToolTip(tr("Control of when the information for this field is loaded"));
     FormatEdit = Named(new QLineEdit, "FormatEdit");
-    BinEdit = Combo("BinEdit", {"None", "Year", "Quarter", "Month", "Single Value"});
-    BinEdit->setToolTip(QStringLiteral("Group values for this field into ranges"));
+    BinEdit =
+        Combo("BinEdit", {tr("None"), tr("Year"), tr("Quarter"), tr("Month"), tr("Single Value")});
+    BinEdit->setToolTip(tr("Group values for this field into ranges"));
     StartEdit = Named(new QLineEdit, "StartEdit");
-    StartEdit->setToolTip(QStringLiteral(
-        "Starting value for date ranges, Intial value for single valued dimensions"));
+    StartEdit->setToolTip(
+        tr("Starting value for date ranges, Intial value for single valued dimensions"));
     BaseNameEdit = Named(new QLineEdit, "BaseNameEdit");
-    BaseNameEdit->setToolTip(QStringLiteral(
-        "Fieldname (for a summary, the original field used to calculate the summary)"));
+    BaseNameEdit->setToolTip(
+        tr("Fieldname (for a summary, the original field used to calculate the summary)"));
     ValueCount = Named(new QLabel, "ValueCount");
     ValueCount->setVisible(false);
 
-    CaptionLabel = Label(QStringLiteral("Display &Name"), "CaptionLabel", CaptionEdit);
-    TypeLabel = Label(QStringLiteral("&Type"), "TypeLabel", TypeEdit);
-    ActiveLabel = Label(QStringLiteral("&Active Type"), "ActiveLabel", ActiveEdit);
-    Label2 = Label(QStringLiteral("For&mat"), "Label2", FormatEdit);
-    BinLabel = Label(QStringLiteral("&Grouping"), "BinLabel", BinEdit);
-    StartLabel = Label(QStringLiteral("&Initial Value"), "StartLabel", StartEdit);
-    BaseNameLabel = Label(QStringLiteral("&Base Field"), "BaseNameLabel", BaseNameEdit);
+    CaptionLabel = Label(tr("Display &Name"), "CaptionLabel", CaptionEdit);
+    TypeLabel = Label(tr("&Type"), "TypeLabel", TypeEdit);
+    ActiveLabel = Label(tr("&Active Type"), "ActiveLabel", ActiveEdit);
+    Label2 = Label(tr("For&mat"), "Label2", FormatEdit);
+    BinLabel = Label(tr("&Grouping"), "BinLabel", BinEdit);
+    StartLabel = Label(tr("&Initial Value"), "StartLabel", StartEdit);
+    BaseNameLabel = Label(tr("&Base Field"), "BaseNameLabel", BaseNameEdit);
 
     auto* fields = new QVBoxLayout;
     fields->addWidget(Label1);
@@ -160,25 +160,23 @@ QWidget* TQsxCubeEditor::CreateMemoryPage() {
 }
 
 QGroupBox* TQsxCubeEditor::CreateLimitsBox() {
-    CubeLimits = Named(new QGroupBox(QStringLiteral("Cube Maximums")), "CubeLimits");
+    CubeLimits = Named(new QGroupBox(tr("Cube Maximums")), "CubeLimits");
 
     MaxDims = Named(new QLineEdit, "MaxDims");
-    MaxDims->setToolTip(
-        QStringLiteral("Limit on the number of dimensions which can be loaded at one time"));
+    MaxDims->setToolTip(tr("Limit on the number of dimensions which can be loaded at one time"));
     MaxSums = Named(new QLineEdit, "MaxSums");
-    MaxSums->setToolTip(
-        QStringLiteral("Limit on the number of summaries which can be loaded at one time"));
+    MaxSums->setToolTip(tr("Limit on the number of summaries which can be loaded at one time"));
     MaxCells = Named(new QLineEdit, "MaxCells");
     MaxCells->setToolTip(
-        QStringLiteral("Limit on the number of storage cells which can be loaded at one time"));
+        tr("Limit on the number of storage cells which can be loaded at one time"));
 
-    Label9 = Label(QStringLiteral("&Dimensions"), "Label9", MaxDims);
-    Label6 = Label(QStringLiteral("&Summaries"), "Label6", MaxSums);
-    Label12 = Label(QStringLiteral("&Cells"), "Label12", MaxCells);
-    Label5 = Label(QStringLiteral("Maximum"), "Label5");
-    Label3 = Label(QStringLiteral("Current"), "Label3");
-    Label7 = Label(QStringLiteral("Active+Needed"), "Label7");
-    Label4 = Label(QStringLiteral("Active"), "Label4");
+    Label9 = Label(tr("&Dimensions"), "Label9", MaxDims);
+    Label6 = Label(tr("&Summaries"), "Label6", MaxSums);
+    Label12 = Label(tr("&Cells"), "Label12", MaxCells);
+    Label5 = Label(tr("Maximum"), "Label5");
+    Label3 = Label(tr("Current"), "Label3");
+    Label7 = Label(tr("Active+Needed"), "Label7");
+    Label4 = Label(tr("Active"), "Label4");
     for (QLabel* heading : {Label9, Label6, Label12})
         heading->setAlignment(Qt::AlignCenter);
 
@@ -191,9 +189,9 @@ QGroupBox* TQsxCubeEditor::CreateLimitsBox() {
     NActiveDims = Count("NActiveDims");
     NActiveSums = Count("NActiveSums");
 
-    GetCellCounts = Named(new QPushButton(QStringLiteral("&Get Cell Counts")), "GetCellCounts");
+    GetCellCounts = Named(new QPushButton(tr("&Get Cell Counts")), "GetCellCounts");
     GetCellCounts->setToolTip(
-        QStringLiteral("Run a query to fetch information required to estimate cell usage"));
+        tr("Run a query to fetch information required to estimate cell usage"));
     GetCellCounts->setAutoDefault(false);
 
     auto* grid = new QGridLayout(CubeLimits);
@@ -218,15 +216,14 @@ QGroupBox* TQsxCubeEditor::CreateLimitsBox() {
 }
 
 QGroupBox* TQsxCubeEditor::CreateDesignBox() {
-    Panel1 = Named(new QGroupBox(QStringLiteral("Designer Data Options")), "Panel1");
-    Panel1->setToolTip(QStringLiteral("Control whether to load the pivra cube at design time"));
-    RadioMetaData =
-        Named(new QRadioButton(QStringLiteral("Display Dimension &Names")), "RadioMetaData");
+    Panel1 = Named(new QGroupBox(tr("Designer Data Options")), "Panel1");
+    Panel1->setToolTip(tr("Control whether to load the pivra cube at design time"));
+    RadioMetaData = Named(new QRadioButton(tr("Display Dimension &Names")), "RadioMetaData");
     RadioDimensionData =
-        Named(new QRadioButton(QStringLiteral("Display Names and &Values")), "RadioDimensionData");
-    RadioAllData = Named(new QRadioButton(QStringLiteral("Display Names, Values, and &Totals")),
-                         "RadioAllData");
-    RadioNoData = Named(new QRadioButton(QStringLiteral("&Run Time Display Only")), "RadioNoData");
+        Named(new QRadioButton(tr("Display Names and &Values")), "RadioDimensionData");
+    RadioAllData =
+        Named(new QRadioButton(tr("Display Names, Values, and &Totals")), "RadioAllData");
+    RadioNoData = Named(new QRadioButton(tr("&Run Time Display Only")), "RadioNoData");
     auto* layout = new QVBoxLayout(Panel1);
     for (QRadioButton* radio : {RadioMetaData, RadioDimensionData, RadioAllData, RadioNoData})
         layout->addWidget(radio);

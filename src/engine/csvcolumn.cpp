@@ -1,5 +1,6 @@
 #include "engine/csvcolumn_p.h"
 
+#include "engine/enginemessages.h"
 #include "engine/valuetext.h"
 
 #include <QByteArrayView>
@@ -122,22 +123,22 @@ TKind InferKind(std::string_view Text) {
 QString KindArticleName(TKind Kind) {
     switch (Kind) {
     case TKind::Integer:
-        return QStringLiteral("an integer");
+        return EngineTexts::tr("an integer");
     case TKind::Float:
-        return QStringLiteral("a float");
+        return EngineTexts::tr("a float");
     case TKind::Currency:
-        return QStringLiteral("a currency amount");
+        return EngineTexts::tr("a currency amount");
     case TKind::Date:
-        return QStringLiteral("a date (YYYY-MM-DD)");
+        return EngineTexts::tr("a date (YYYY-MM-DD)");
     case TKind::DateTime:
-        return QStringLiteral("a date-time (YYYY-MM-DD HH:MM:SS)");
+        return EngineTexts::tr("a date-time (YYYY-MM-DD HH:MM:SS)");
     case TKind::Boolean:
-        return QStringLiteral("a Boolean");
+        return EngineTexts::tr("a Boolean");
     case TKind::Unknown:
     case TKind::Text:
         break;
     }
-    return QStringLiteral("a text");
+    return EngineTexts::tr("a text");
 }
 
 TCsvColumn::TCsvColumn(std::optional<TCsvType> Given, bool AsText) : FGiven(Given.has_value()) {

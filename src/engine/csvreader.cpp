@@ -4,6 +4,7 @@
 #include "engine/csvparts_p.h"
 #include "engine/csvsource_p.h"
 #include "engine/csvsplitter_p.h"
+#include "engine/enginemessages.h"
 #include "platform/memorydataset.h"
 
 #include <QHash>
@@ -94,7 +95,7 @@ public:
                 return Finished();
             }
             if (!FSource.Rewind())
-                throw ECsvError(QStringLiteral("%1: cannot be read a second time").arg(FName));
+                throw ECsvError(EngineTexts::tr("%1: cannot be read a second time").arg(FName));
         }
         for (;;) {
             try {
@@ -103,7 +104,7 @@ public:
             } catch (const TRetypeAsText& retype) {
                 FAsText[retype.Column] = true;
                 if (!FSource.Rewind())
-                    throw ECsvError(QStringLiteral("%1: cannot be read a second time").arg(FName));
+                    throw ECsvError(EngineTexts::tr("%1: cannot be read a second time").arg(FName));
             }
         }
         return Finished();
@@ -128,7 +129,7 @@ private:
         FSplitter.SetDelimiter(delimiter);
         FLayout.Delimiter = delimiter;
         if (!FSplitter.Next(Fields, Line))
-            throw ECsvError(QStringLiteral("%1 is empty").arg(FName));
+            throw ECsvError(EngineTexts::tr("%1 is empty").arg(FName));
         const bool header = FOptions.Header.value_or(LooksLikeHeader(Fields));
         if (FNames.empty()) NameColumns(Fields, header, Line);
         MakeColumns();
@@ -159,10 +160,10 @@ private:
         int64_t records = 0;
         do {
             if (fields.size() != FColumns.size())
-                FSplitter.Fault(line, QStringLiteral("%1 fields where %2 has %3")
+                FSplitter.Fault(line, EngineTexts::tr("%1 fields where %2 has %3")
                                           .arg(fields.size())
-                                          .arg(header ? QStringLiteral("the header")
-                                                      : QStringLiteral("the first line"))
+                                          .arg(header ? EngineTexts::tr("the header")
+                                                      : EngineTexts::tr("the first line"))
                                           .arg(FColumns.size()));
             for (size_t c = 0; c < fields.size(); ++c)
                 Add(c, fields[c], line);
@@ -178,16 +179,16 @@ private:
         case TAdd::NotItsType:
             if (!FColumns[Column].Given()) throw TRetypeAsText{Column};
             Fault(Column, Line,
-                  QStringLiteral("\"%1\" is not %2")
+                  EngineTexts::tr("\"%1\" is not %2")
                       .arg(QString::fromUtf8(text.data(), qsizetype(text.size())),
                            KindArticleName(FColumns[Column].Kind())));
         case TAdd::NotUtf8:
-            Fault(Column, Line, QStringLiteral("the text is not UTF-8"));
+            Fault(Column, Line, EngineTexts::tr("the text is not UTF-8"));
         }
     }
 
     [[noreturn]] void Fault(size_t Column, int64_t Line, const QString& What) const {
-        throw ECsvError(QStringLiteral("%1 line %2, column %3 (%4): %5")
+        throw ECsvError(EngineTexts::tr("%1 line %2, column %3 (%4): %5")
                             .arg(FName)
                             .arg(Line)
                             .arg(Column + 1)
@@ -201,8 +202,8 @@ private:
             if (name.isEmpty()) name = QStringLiteral("Column%1").arg(c + 1);
             for (size_t d = 0; d < c; ++d)
                 if (FNames[d].compare(name, Qt::CaseInsensitive) == 0)
-                    FSplitter.Fault(Line, QStringLiteral("the header names %1 twice (columns %2 "
-                                                         "and %3)")
+                    FSplitter.Fault(Line, EngineTexts::tr("the header names %1 twice (columns %2 "
+                                                          "and %3)")
                                               .arg(name)
                                               .arg(d + 1)
                                               .arg(c + 1));
@@ -211,8 +212,9 @@ private:
         FAsText.assign(size_t(FNames.size()), false);
         for (const auto& [field, type] : FOptions.Types)
             if (ColumnNamed(field) < 0)
-                throw ECsvError(QStringLiteral("%1 has no field %2 to give a type (its fields: %3)")
-                                    .arg(FName, field, FNames.join(QStringLiteral(", "))));
+                throw ECsvError(
+                    EngineTexts::tr("%1 has no field %2 to give a type (its fields: %3)")
+                        .arg(FName, field, FNames.join(QStringLiteral(", "))));
     }
 
     qsizetype ColumnNamed(const QString& Name) const {
@@ -278,7 +280,7 @@ std::optional<TCsvType> CsvTypeOf(const QString& Word) {
 }
 
 QString CsvTypeWords() {
-    return QStringLiteral("integer, float, currency, date, datetime, boolean or text");
+    return EngineTexts::tr("integer, float, currency, date, datetime, boolean or text");
 }
 
 namespace {
@@ -286,7 +288,7 @@ namespace {
 bool ReadFile(const QString& Path, const TCsvOptions& Options, TMemoryDataSet& DataSet,
               size_t Parts) {
     if (Path == QStringLiteral("-")) {
-        const QString name = QStringLiteral("standard input");
+        const QString name = EngineTexts::tr("standard input");
         TSpooledInput input(STDIN_FILENO, name);
         return ReadInto(input, name, Options, DataSet, Parts);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/csvreader.h"
 
+#include "engine/enginemessages.h"
 #include "pivra/core_export.h"
 #include <QByteArrayView>
 #include <QFile>
@@ -52,7 +53,7 @@ public:
                 return size_t(read);
             }
             if (errno != EINTR)
-                throw ECsvError(QStringLiteral("A part of the CSV file cannot be read: %1")
+                throw ECsvError(EngineTexts::tr("A part of the CSV file cannot be read: %1")
                                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
         }
     }
@@ -102,7 +103,7 @@ public:
 private:
     [[noreturn]] void Raise(const char* What) const {
         throw ECsvError(
-            QStringLiteral("The CSV file \"%1\" %2: %3")
+            EngineTexts::tr("The CSV file \"%1\" %2: %3")
                 .arg(FPath, QLatin1String(What), QString::fromLocal8Bit(std::strerror(errno))));
     }
 
@@ -117,18 +118,18 @@ class PIVRA_CORE_EXPORT TSpooledInput : public TByteSource {
 public:
     TSpooledInput(int Stream, const QString& Name) {
         if (!FCopy.open())
-            throw ECsvError(QStringLiteral("No temporary file to keep %1").arg(Name));
+            throw ECsvError(EngineTexts::tr("No temporary file to keep %1").arg(Name));
         std::vector<char> buffer(size_t(1) << 20);
         for (;;) {
             const ssize_t read = ::read(Stream, buffer.data(), buffer.size());
             if (read == 0) break;
             if (read < 0) {
                 if (errno == EINTR) continue;
-                throw ECsvError(QStringLiteral("%1 cannot be read: %2")
+                throw ECsvError(EngineTexts::tr("%1 cannot be read: %2")
                                     .arg(Name, QString::fromLocal8Bit(std::strerror(errno))));
             }
             if (FCopy.write(buffer.data(), read) != read)
-                throw ECsvError(QStringLiteral("%1 cannot be kept in %2: %3")
+                throw ECsvError(EngineTexts::tr("%1 cannot be kept in %2: %3")
                                     .arg(Name, FCopy.fileName(), FCopy.errorString()));
         }
         FCopy.flush();

@@ -4,6 +4,7 @@
 
 #include "engine/csvreader.h"
 #include "engine/csvsource_p.h"
+#include "engine/enginemessages.h"
 
 #include <QString>
 #include <algorithm>
@@ -60,7 +61,7 @@ public:
             size_t taken = 0;
             int64_t lineBreaks = 0;
             if (!TryRecord(Fields, taken, lineBreaks)) {
-                if (FEof) Fault(FLine, QStringLiteral("a quoted field is not closed"));
+                if (FEof) Fault(FLine, EngineTexts::tr("a quoted field is not closed"));
                 Fill();
                 continue;
             }
@@ -84,7 +85,7 @@ public:
     bool AnyQuoted() const { return FAnyQuoted; }
 
     [[noreturn]] void Fault(int64_t Line, const QString& What) const {
-        throw ECsvError(QStringLiteral("%1 line %2: %3").arg(FName).arg(Line).arg(What));
+        throw ECsvError(EngineTexts::tr("%1 line %2: %3").arg(FName).arg(Line).arg(What));
     }
 
 private:
@@ -120,7 +121,7 @@ private:
                 if (!QuotedField(p, end, span, LineBreaks)) return false;
                 if (p < end && *p != FDelimiter && *p != '\n' && *p != '\r')
                     Fault(FLine + LineBreaks,
-                          QStringLiteral("field %1: text after its closing quote")
+                          EngineTexts::tr("field %1: text after its closing quote")
                               .arg(Fields.size() + 1));
             } else {
                 const char* q = p;

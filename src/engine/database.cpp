@@ -2,6 +2,7 @@
 
 #include "engine/connectionstring.h"
 #include "engine/dbdataset.h"
+#include "engine/enginemessages.h"
 #include "engine/postgresengine.h"
 #include "engine/sqliteengine.h"
 #include "platform/exceptions.h"
@@ -31,8 +32,8 @@ TDatabase::~TDatabase() {
 void TDatabase::SetDatabaseName(const QString& Value) {
     if (Value == FDatabaseName) return;
     if (Connected())
-        throw EDatabaseError(Name() +
-                             QStringLiteral(": Cannot perform this operation on an open database"));
+        throw EDatabaseError(
+            Name() + EngineTexts::tr(": Cannot perform this operation on an open database"));
     FDatabaseName = Value;
 }
 
@@ -52,7 +53,7 @@ void TDatabase::SetConnected(bool Value) {
     }
     if (FDatabaseName.isEmpty())
         throw EDatabaseError((Name().isEmpty() ? QString() : Name() + QStringLiteral(": ")) +
-                             QStringLiteral("Missing DatabaseName property"));
+                             EngineTexts::tr("Missing DatabaseName property"));
     if (IsConnectionString(FDatabaseName))
         FConnection = std::make_unique<TPostgresConnection>(FDatabaseName, FSettings);
     else

@@ -1,5 +1,7 @@
 #include "engine/dbdataset.h"
 
+#include "engine/enginemessages.h"
+
 namespace pivra {
 
 TDBDataSet::TDBDataSet(QObject* Owner) : TDataSet(Owner) {}
@@ -13,7 +15,7 @@ TDBDataSet::~TDBDataSet() {
 void TDBDataSet::SetDatabaseName(const QString& Value) {
     if (Value == FDatabaseName) return;
     if (CursorOpen())
-        DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+        DatabaseError(EngineTexts::tr("Cannot perform this operation on an open dataset"));
     FDatabaseName = Value;
 }
 

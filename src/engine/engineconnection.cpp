@@ -20,10 +20,11 @@ void TEngineCursor::RaiseConversion(int column, const QString& valueText, const 
     if (record < 0) record = FRecordNumber;
     const QString kind = QString::fromLatin1(targetKind);
     if (record <= 0)
-        throw EDatabaseError(FormatMessage(
-            kConversionFailed, {valueText, Column(column).Name, FSubject, FDatabase, kind}));
+        throw EDatabaseError(
+            FormatMessage(EngineMessages::ConversionFailed(),
+                          {valueText, Column(column).Name, FSubject, FDatabase, kind}));
     throw EDatabaseError(FormatMessage(
-        kConversionFailedInRecord,
+        EngineMessages::ConversionFailedInRecord(),
         {valueText, Column(column).Name, QString::number(record), FSubject, FDatabase, kind}));
 }
 
@@ -47,10 +48,11 @@ std::optional<QString> ParameterText(const Variant& Value) {
 }
 
 QString QuoteIdentifier(const QString& name) {
-    if (name.isEmpty()) throw EDatabaseError(QStringLiteral("An empty name cannot be used in SQL"));
+    if (name.isEmpty())
+        throw EDatabaseError(EngineTexts::tr("An empty name cannot be used in SQL"));
     if (name.contains(QChar(0)))
         throw EDatabaseError(
-            FormatMessage(QStringLiteral("The name \"%s\" holds a NUL character"), {name}));
+            FormatMessage(EngineTexts::tr("The name \"%s\" holds a NUL character"), {name}));
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';

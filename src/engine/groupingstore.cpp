@@ -1,6 +1,7 @@
 #include "engine/groupingstore.h"
 
 #include "engine/enginelocale.h"
+#include "engine/enginemessages.h"
 #include "platform/exceptions.h"
 #include "platform/variant.h"
 
@@ -30,7 +31,7 @@ uint64_t SortableDouble(uint64_t bits) {
 
 [[noreturn]] void Unsupported(uint16_t varType, const char* role) {
     throw EUnsupportedTypeError(
-        FormatMessage(QStringLiteral("The grouping store cannot hold %s values of type %s"),
+        FormatMessage(EngineTexts::tr("The grouping store cannot hold %s values of type %s"),
                       {QString::fromLatin1(role), VarTypeAsText(varType)}));
 }
 
@@ -188,7 +189,7 @@ void TGroupingStore::AddSum(uint64_t& slot, uint8_t& null, uint64_t value, bool 
     case TSlotKind::Currency: {
         int64_t total = 0;
         if (__builtin_add_overflow(int64_t(slot), int64_t(value), &total))
-            throw EVariantError(QStringLiteral("Arithmetic overflow"));
+            throw EVariantError(EngineTexts::tr("Arithmetic overflow"));
         slot = uint64_t(total);
         break;
     }
@@ -220,7 +221,7 @@ void TGroupingStore::AddPendingInto(uint32_t group) {
             if (FSumKinds[s] == TSlotKind::Currency) {
                 int64_t total = 0;
                 if (__builtin_add_overflow(int64_t(sums[s]), int64_t(value), &total))
-                    throw EVariantError(QStringLiteral("Arithmetic overflow"));
+                    throw EVariantError(EngineTexts::tr("Arithmetic overflow"));
                 sums[s] = uint64_t(total);
                 continue;
             }
@@ -278,7 +279,7 @@ bool TGroupingStore::PostKeys() {
 
 bool TGroupingStore::Post() {
     if (FSorted)
-        throw EListError(QStringLiteral("The grouping store is sorted and takes no more rows"));
+        throw EListError(EngineTexts::tr("The grouping store is sorted and takes no more rows"));
     switch (FKeyTypes.size()) { // the usual cubes' key counts, unrolled
     case 1:
         return PostKeys<1>();
@@ -293,7 +294,7 @@ bool TGroupingStore::Post() {
 
 void TGroupingStore::InsertPending(uint32_t hash) {
     if (FGroupHashes.size() >= UINT32_MAX - 1)
-        throw EListError(QStringLiteral("The grouping store holds too many keys"));
+        throw EListError(EngineTexts::tr("The grouping store holds too many keys"));
     const uint32_t group = uint32_t(FGroupHashes.size());
     FRows.insert(FRows.end(), FPendingKey.begin(), FPendingKey.end());
     FRows.insert(FRows.end(), FPendingSum.begin(), FPendingSum.end());
@@ -444,11 +445,11 @@ void TGroupingStore::Clear() {
 
 uint32_t TGroupingStore::GroupOf(int64_t row, int column, bool sum) const {
     if (!FSorted)
-        throw EListError(QStringLiteral("The grouping store is read only after it is sorted"));
+        throw EListError(EngineTexts::tr("The grouping store is read only after it is sorted"));
     if (row < 0 || row >= int64_t(FOrder.size()) || column < 0 ||
         column >= (sum ? SumCount() : KeyCount()))
-        throw EListError(
-            FormatMessage(QStringLiteral("List index out of bounds (%d)"), {QString::number(row)}));
+        throw EListError(FormatMessage(EngineTexts::tr("List index out of bounds (%d)"),
+                                       {QString::number(row)}));
     return FOrder[size_t(row)];
 }
 

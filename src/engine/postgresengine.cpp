@@ -122,7 +122,8 @@ private:
                 size_t(PQgetlength(FBatch.get(), FRow, column))};
     }
     [[noreturn]] void RaiseRead(const QString& error) const {
-        throw EDatabaseError(FormatMessage(kReadFailed, {FSubject, FDatabase, error}));
+        throw EDatabaseError(
+            FormatMessage(EngineMessages::ReadFailed(), {FSubject, FDatabase, error}));
     }
     [[noreturn]] void RaiseValue(int column, const char* kind) const {
         RaiseConversion(column, AsString(column), kind);
@@ -245,7 +246,7 @@ bool TPostgresCursor::NextFetched() {
 }
 
 void TPostgresCursor::Rewind() {
-    if (FStreamed) RaiseRead(QStringLiteral("the rows of a streamed statement are read once"));
+    if (FStreamed) RaiseRead(EngineTexts::tr("the rows of a streamed statement are read once"));
     // A forward cursor cannot go back: declare it anew.
     QString error;
     FBatch.reset();
@@ -257,7 +258,7 @@ void TPostgresCursor::Rewind() {
 }
 
 int64_t TPostgresCursor::RowCount() {
-    if (FStreamed) RaiseRead(QStringLiteral("the rows of a streamed statement are not counted"));
+    if (FStreamed) RaiseRead(EngineTexts::tr("the rows of a streamed statement are not counted"));
     QString error;
     TPostgresConnection::TResult count = FConnection.Run(FCountSql, error);
     if (!count) RaiseRead(error);
@@ -378,10 +379,11 @@ TPostgresConnection::TPostgresConnection(const QString& connectionString,
         // libpq's text may quote the connection string, or a piece of it that it could not
         // read (a password's bad percent escape).
         const QString error = FConn ? MaskPassword(Trimmed(PQerrorMessage(FConn)), connectionString)
-                                    : QStringLiteral("out of memory");
+                                    : EngineTexts::tr("out of memory");
         PQfinish(FConn);
         FConn = nullptr;
-        throw EDatabaseError(FormatMessage(kOpenDatabaseFailed, {FDescription, error}));
+        throw EDatabaseError(
+            FormatMessage(EngineMessages::OpenDatabaseFailed(), {FDescription, error}));
     }
     try {
         PQsetClientEncoding(FConn, "UTF8");
@@ -474,7 +476,7 @@ bool TPostgresConnection::AwaitResult(const std::function<void()>& whileWaiting)
     bool timedOut = false;
     while (PQisBusy(FConn)) {
         pollfd watch{PQsocket(FConn), POLLIN, 0};
-        if (watch.fd < 0) return Lost(QStringLiteral("the connection to the server is closed"));
+        if (watch.fd < 0) return Lost(EngineTexts::tr("the connection to the server is closed"));
         if (::poll(&watch, 1, int(kStep.count())) < 0 && errno != EINTR)
             return Lost(QString::fromLocal8Bit(std::strerror(errno)));
         if (!PQconsumeInput(FConn)) return Lost(Trimmed(PQerrorMessage(FConn)));
@@ -484,10 +486,10 @@ bool TPostgresConnection::AwaitResult(const std::function<void()>& whileWaiting)
         if (canceledAt) {
             if (now - *canceledAt < kAfterCancel) continue;
             return Lost(timedOut
-                            ? QStringLiteral(
+                            ? EngineTexts::tr(
                                   "the server did not answer within the statement timeout of %1 s")
                                   .arg(FStatementTimeout)
-                            : QStringLiteral("the server did not answer the cancel"));
+                            : EngineTexts::tr("the server did not answer the cancel"));
         }
         const TServerWaitHandler* handler = ServerWaitHandler();
         FUserCanceled = handler && handler->CancelRequested && handler->CancelRequested();
@@ -507,7 +509,7 @@ bool TPostgresConnection::AwaitCancelled() {
         if (watch.fd < 0 || (::poll(&watch, 1, 50) < 0 && errno != EINTR) || !PQconsumeInput(FConn))
             return Lost(Trimmed(PQerrorMessage(FConn)));
         if (std::chrono::steady_clock::now() >= until)
-            return Lost(QStringLiteral("the server did not answer the cancel"));
+            return Lost(EngineTexts::tr("the server did not answer the cancel"));
     }
     return true;
 }
@@ -521,7 +523,7 @@ void TPostgresConnection::SendCancel() {
 }
 
 bool TPostgresConnection::Lost(const QString& reason) {
-    FLostError = QStringLiteral("the connection to the server was given up: ") + reason;
+    FLostError = EngineTexts::tr("the connection to the server was given up: ") + reason;
     PQfinish(FConn);
     FConn = nullptr;
     return false;
@@ -533,7 +535,8 @@ void TPostgresConnection::BeginCursor() {
         // The cursors read: in a read-only transaction a statement that writes (nextval, a
         // function that inserts) fails with the server's message, and nothing is committed.
         if (!Run(QStringLiteral("BEGIN TRANSACTION READ ONLY"), error))
-            throw EDatabaseError(FormatMessage(kStatementFailed, {FDescription, error}));
+            throw EDatabaseError(
+                FormatMessage(EngineMessages::StatementFailed(), {FDescription, error}));
     }
     ++FOpenCursors;
 }
@@ -601,15 +604,15 @@ std::unique_ptr<TEngineCursor> TPostgresConnection::OpenTable(const QString& tab
         "to_regclass(" +
         literal + "))) ELSE 0 END";
     return Open("SELECT * FROM " + quoted, "SELECT count(*) FROM " + quoted,
-                FormatMessage(QStringLiteral("table \"%s\""), {tableName}), kOpenTableFailed,
-                {tableName, FDescription}, estimate);
+                FormatMessage(EngineTexts::tr("table \"%s\""), {tableName}),
+                EngineMessages::OpenTableFailed(), {tableName, FDescription}, estimate);
 }
 
 std::unique_ptr<TEngineCursor> TPostgresConnection::OpenQuery(const QString& sql) {
     const QString body = StatementBody(sql);
     // The newlines keep a trailing line comment of the statement from swallowing the ")".
     return Open(body, "SELECT count(*) FROM (\n" + body + "\n) AS pivra_rows",
-                QStringLiteral("query"), kQueryFailed, {FDescription});
+                QStringLiteral("query"), EngineMessages::QueryFailed(), {FDescription});
 }
 
 namespace {
@@ -654,7 +657,8 @@ TStatementRows TPostgresConnection::SelectRows(const QString& sql,
     });
     QString error;
     TResult result = Run(sql, error, values);
-    if (!result) throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, error}));
+    if (!result)
+        throw EDatabaseError(FormatMessage(EngineMessages::QueryFailed(), {FDescription, error}));
     TStatementRows rows;
     const int columns = PQnfields(result.get());
     for (int c = 0; c < columns; ++c)
@@ -673,7 +677,7 @@ void TPostgresConnection::Execute(const QString& sql) {
     TResult result = Exec(sql.toUtf8(), false);
     if (!result || !Succeeded(result.get()))
         throw EDatabaseError(FormatMessage(
-            kStatementFailed,
+            EngineMessages::StatementFailed(),
             {FDescription, FLostError.isEmpty() ? ResultError(FConn, result.get()) : FLostError}));
 }
 
@@ -683,7 +687,7 @@ std::unique_ptr<TEngineCursor>
 TPostgresConnection::OpenStreamed(const QString& sql, const QStringList& parameters,
                                   const std::function<void()>& whileWaiting) {
     const auto fail = [this](const QString& error) {
-        throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, error}));
+        throw EDatabaseError(FormatMessage(EngineMessages::QueryFailed(), {FDescription, error}));
     };
     // In the cursors' read-only transaction (begun for it when no cursor is open), under a
     // savepoint, so that a failing statement does not break the other cursors.
@@ -769,8 +773,8 @@ QString TPostgresConnection::EscapeIdentifier(const QString& name) const {
     const QByteArray text = name.toUtf8();
     char* quoted = PQescapeIdentifier(FConn, text.constData(), size_t(text.size()));
     if (!quoted)
-        throw EDatabaseError(
-            FormatMessage(kStatementFailed, {FDescription, Trimmed(PQerrorMessage(FConn))}));
+        throw EDatabaseError(FormatMessage(EngineMessages::StatementFailed(),
+                                           {FDescription, Trimmed(PQerrorMessage(FConn))}));
     const QString result = QString::fromUtf8(quoted);
     PQfreemem(quoted);
     return result;

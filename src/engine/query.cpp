@@ -1,6 +1,7 @@
 #include "engine/query.h"
 
 #include "engine/connectionstring.h"
+#include "engine/enginemessages.h"
 
 #include <QFileInfo>
 
@@ -16,16 +17,16 @@ TQuery::~TQuery() {
 void TQuery::SetSQL(const QStringList& Value) {
     if (Value == FSQL) return;
     if (CursorOpen())
-        DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+        DatabaseError(EngineTexts::tr("Cannot perform this operation on an open dataset"));
     FSQL = Value;
 }
 
 void TQuery::CheckReadyToOpen() const {
-    if (Text().trimmed().isEmpty()) DatabaseError(QStringLiteral("No SQL statement available"));
-    if (DatabaseName().isEmpty()) DatabaseError(QStringLiteral("Missing DatabaseName property"));
+    if (Text().trimmed().isEmpty()) DatabaseError(EngineTexts::tr("No SQL statement available"));
+    if (DatabaseName().isEmpty()) DatabaseError(EngineTexts::tr("Missing DatabaseName property"));
     if (!IsConnectionString(DatabaseName()) && QFileInfo(DatabaseName()).isDir())
-        DatabaseError(QStringLiteral("A query needs a database file or a connection string, not "
-                                     "the folder \"%1\"")
+        DatabaseError(EngineTexts::tr("A query needs a database file or a connection string, not "
+                                      "the folder \"%1\"")
                           .arg(DatabaseName()));
 }
 

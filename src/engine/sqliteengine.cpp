@@ -95,8 +95,8 @@ public:
         FAtRow = rc == SQLITE_ROW;
         FAtEnd = rc == SQLITE_DONE;
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            throw EDatabaseError(
-                FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
+            throw EDatabaseError(FormatMessage(EngineMessages::ReadFailed(),
+                                               {FSubject, FDatabase, ErrorText(Db())}));
         return FAtRow;
     }
     void Rewind() override {
@@ -224,8 +224,8 @@ void TSqliteCursor::TypeByLookahead(std::vector<int> Columns) {
             break;
         }
         if (rc != SQLITE_ROW)
-            throw EDatabaseError(
-                FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
+            throw EDatabaseError(FormatMessage(EngineMessages::ReadFailed(),
+                                               {FSubject, FDatabase, ErrorText(Db())}));
         KeepCurrentRow();
     }
     for (const int column : Columns) {
@@ -262,16 +262,17 @@ int64_t TSqliteCursor::RowCount() {
             const int64_t rows = sqlite3_column_int64(count, 0);
             sqlite3_finalize(count);
             if (rc == SQLITE_ROW) return rows;
-            throw EDatabaseError(
-                FormatMessage(kReadFailed, {FSubject, FDatabase, ErrorText(Db())}));
+            throw EDatabaseError(FormatMessage(EngineMessages::ReadFailed(),
+                                               {FSubject, FDatabase, ErrorText(Db())}));
         }
         sqlite3_finalize(count);
     }
     // A statement that cannot stand in a subquery (a PRAGMA, say) could only be counted by running
     // it a second time, and a statement runs once.
-    throw EDatabaseError(FormatMessage(
-        kReadFailed, {FSubject, FDatabase,
-                      QStringLiteral("its rows cannot be counted; a SELECT statement can be")}));
+    throw EDatabaseError(
+        FormatMessage(EngineMessages::ReadFailed(),
+                      {FSubject, FDatabase,
+                       EngineTexts::tr("its rows cannot be counted; a SELECT statement can be")}));
 }
 
 // A table's largest rowid is found in its b-tree at once: the row count when no row was ever
@@ -502,8 +503,8 @@ bool TSqliteCursor::ReadString(int column, QString& value) const {
 TSqliteConnection::TSqliteConnection(const QString& path, TOpenMode mode) {
     FDescription = path;
     if (path.isEmpty()) // SQLite would open a private temporary database
-        throw EDatabaseError(
-            FormatMessage(kOpenDatabaseFailed, {path, QStringLiteral("no file name given")}));
+        throw EDatabaseError(FormatMessage(EngineMessages::OpenDatabaseFailed(),
+                                           {path, EngineTexts::tr("no file name given")}));
     int flags = (mode == TOpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                 SQLITE_OPEN_NOMUTEX;
     if (mode == TOpenMode::CreateFile) flags |= SQLITE_OPEN_CREATE;
@@ -522,7 +523,7 @@ TSqliteConnection::TSqliteConnection(const QString& path, TOpenMode mode) {
     if (!error.isEmpty()) {
         sqlite3_close(FDb);
         FDb = nullptr;
-        throw EDatabaseError(FormatMessage(kOpenDatabaseFailed, {path, error}));
+        throw EDatabaseError(FormatMessage(EngineMessages::OpenDatabaseFailed(), {path, error}));
     }
 }
 
@@ -536,12 +537,12 @@ std::unique_ptr<TEngineCursor> TSqliteConnection::OpenTable(const QString& table
     if (sqlite3_prepare_v2(FDb, ("SELECT * FROM " + quoted).toUtf8().constData(), -1, &stmt,
                            nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        throw EDatabaseError(
-            FormatMessage(kOpenTableFailed, {tableName, FDescription, ErrorText(FDb)}));
+        throw EDatabaseError(FormatMessage(EngineMessages::OpenTableFailed(),
+                                           {tableName, FDescription, ErrorText(FDb)}));
     }
     return std::make_unique<TSqliteCursor>(
         *this, stmt, "SELECT count(*) FROM " + quoted,
-        FormatMessage(QStringLiteral("table \"%s\""), {tableName}),
+        FormatMessage(EngineTexts::tr("table \"%s\""), {tableName}),
         "SELECT max(rowid) FROM " + quoted);
 }
 
@@ -595,11 +596,11 @@ std::unique_ptr<TEngineCursor> TSqliteConnection::OpenTableRange(const QString& 
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(FDb, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        throw EDatabaseError(
-            FormatMessage(kOpenTableFailed, {tableName, FDescription, ErrorText(FDb)}));
+        throw EDatabaseError(FormatMessage(EngineMessages::OpenTableFailed(),
+                                           {tableName, FDescription, ErrorText(FDb)}));
     }
     return std::make_unique<TSqliteCursor>(
-        *this, stmt, QString(), FormatMessage(QStringLiteral("table \"%s\""), {tableName}));
+        *this, stmt, QString(), FormatMessage(EngineTexts::tr("table \"%s\""), {tableName}));
 }
 
 std::unique_ptr<TEngineCursor> TSqliteConnection::OpenQuery(const QString& sql) {
@@ -608,20 +609,23 @@ std::unique_ptr<TEngineCursor> TSqliteConnection::OpenQuery(const QString& sql) 
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, ErrorText(FDb)}));
+        throw EDatabaseError(
+            FormatMessage(EngineMessages::QueryFailed(), {FDescription, ErrorText(FDb)}));
     }
     if (!stmt || !IsEmptyTail(FDb, tail)) {
         sqlite3_finalize(stmt);
-        throw EDatabaseError(FormatMessage(
-            kQueryFailed,
-            {FDescription, stmt ? kMoreThanOneStatement : QStringLiteral("no statement given")}));
+        throw EDatabaseError(
+            FormatMessage(EngineMessages::QueryFailed(),
+                          {FDescription, stmt ? EngineMessages::MoreThanOneStatement()
+                                              : EngineTexts::tr("no statement given")}));
     }
     // A query reads: a statement that would change a database (INSERT ... RETURNING, VACUUM
     // INTO, a writing PRAGMA) is refused before it runs.
     if (!sqlite3_stmt_readonly(stmt)) {
         sqlite3_finalize(stmt);
         throw EDatabaseError(FormatMessage(
-            kQueryFailed, {FDescription, FormatMessage(kStatementWrites, {sql.trimmed()})}));
+            EngineMessages::QueryFailed(),
+            {FDescription, FormatMessage(EngineMessages::StatementWrites(), {sql.trimmed()})}));
     }
     // The newlines keep a trailing line comment of the statement from swallowing the ")".
     const QString countSql = "SELECT count(*) FROM (\n" + StatementBody(sql) + "\n)";
@@ -682,10 +686,12 @@ TStatementRows TSqliteConnection::SelectRows(const QString& sql, const std::vect
     const int prepared = sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &raw, nullptr);
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, &sqlite3_finalize);
     if (prepared != SQLITE_OK || !raw)
-        throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, ErrorText(FDb)}));
+        throw EDatabaseError(
+            FormatMessage(EngineMessages::QueryFailed(), {FDescription, ErrorText(FDb)}));
     if (!sqlite3_stmt_readonly(raw)) // it holds a user's query, which only reads
         throw EDatabaseError(FormatMessage(
-            kQueryFailed, {FDescription, FormatMessage(kStatementWrites, {sql.trimmed()})}));
+            EngineMessages::QueryFailed(),
+            {FDescription, FormatMessage(EngineMessages::StatementWrites(), {sql.trimmed()})}));
     for (size_t k = 0; k < Params.size(); ++k)
         BindParameter(raw, int(k) + 1, Params[k]);
     TStatementRows rows;
@@ -700,7 +706,8 @@ TStatementRows TSqliteConnection::SelectRows(const QString& sql, const std::vect
         rows.Rows.push_back(std::move(values));
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw EDatabaseError(FormatMessage(kQueryFailed, {FDescription, ErrorText(FDb)}));
+        throw EDatabaseError(
+            FormatMessage(EngineMessages::QueryFailed(), {FDescription, ErrorText(FDb)}));
     return rows;
 }
 
@@ -709,7 +716,8 @@ void TSqliteConnection::Execute(const QString& sql) {
     if (sqlite3_exec(FDb, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(FDb));
         sqlite3_free(error);
-        throw EDatabaseError(FormatMessage(kStatementFailed, {FDescription, text}));
+        throw EDatabaseError(
+            FormatMessage(EngineMessages::StatementFailed(), {FDescription, text}));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/table.h"
 
 #include "engine/connectionstring.h"
+#include "engine/enginemessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,12 +23,12 @@ TTable::~TTable() {
 void TTable::SetTableName(const QString& Value) {
     if (Value == FTableName) return;
     if (CursorOpen())
-        DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+        DatabaseError(EngineTexts::tr("Cannot perform this operation on an open dataset"));
     FTableName = Value;
 }
 
 void TTable::CheckReadyToOpen() const {
-    if (FTableName.isEmpty()) DatabaseError(QStringLiteral("Missing TableName property"));
+    if (FTableName.isEmpty()) DatabaseError(EngineTexts::tr("Missing TableName property"));
 }
 
 QString TTable::TableFolder() const {

@@ -22,6 +22,7 @@
 #include "source/pivrasource.h"
 
 #include "pivra/widgets_export.h"
+#include <QCoreApplication>
 #include <QSet>
 #include <QString>
 #include <array>
@@ -58,9 +59,9 @@ inline constexpr int GraphTemplateStyle = 45; // a template the graph creates fo
 // memory and time by the millions of bars.
 inline constexpr int MaxGraphSeries = 200;
 inline constexpr int MaxGraphPoints = 2000;
-// "其他": other.
+// "其他": other (in the language in force).
 inline QString OtherMembersText() {
-    return QStringLiteral("其他");
+    return QCoreApplication::translate("pivra::TPivraGraph", "其他");
 }
 
 // How FindOrCreateSeries looks for a series.

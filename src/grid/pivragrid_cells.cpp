@@ -195,7 +195,7 @@ void TCustomPivraGrid::GetCellText(int ViewRow, int ViewCol, QString& Text, TAli
     case gkColLabel:
         if (!(DrawState & dsGroupStart)) break;
         if (DrawState & dsTotal)
-            Text = kTotalLabel;
+            Text = TotalLabel();
         else if (kind == gkRowLabel)
             d->MemberLabel(dgRows, ViewCol + FOpenRowDims, member, Text);
         else

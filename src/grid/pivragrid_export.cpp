@@ -104,7 +104,7 @@ uint32_t SheetColor(TColor Color, uint32_t Otherwise) {
 } // namespace
 
 void TCustomPivraGrid::ExportXlsx(const QString& Path, const TXlsxOptions& Options) {
-    if (!d->CanExport()) throw Exception(QStringLiteral("The cube is not built"));
+    if (!d->CanExport()) throw Exception(TCustomPivraGrid::tr("The cube is not built"));
     TXlsxOptions options = Options;
     const TSheetColors defaults;
     options.Colors.Caption = SheetColor(FCaptionColor, defaults.Caption);

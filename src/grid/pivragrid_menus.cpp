@@ -36,14 +36,31 @@ constexpr int MarkChecked = TQuickMenu::ckChecked;
 constexpr int MarkRadio = TQuickMenu::ckCheckedRadio;
 constexpr int MarkPlain = TQuickMenu::ckPlain;
 
-const QString SubtotalsItem = QStringLiteral("小計 開/關");
-const QString CubeEditorItem = QStringLiteral("統計表格式設定..");
-const QString CopyAllItem = QStringLiteral("Copy All");
-const QString FitColumnsItem = QStringLiteral("Fit columns");
-const QString DetailAndSubtotalItem = QStringLiteral("顯示原始資料及小計");
-const QString DetailOnlyItem = QStringLiteral("只顯示原始資料");
-const QString SubtotalOnlyItem = QStringLiteral("只顯示小計");
-const QString DrillItem = QStringLiteral("只看這個資料");
+// The items' texts, read each time a menu is built, so that they are in the language in force.
+QString SubtotalsItem() {
+    return TCustomPivraGrid::tr("小計 開/關");
+}
+QString CubeEditorItem() {
+    return TCustomPivraGrid::tr("統計表格式設定..");
+}
+QString CopyAllItem() {
+    return TCustomPivraGrid::tr("Copy All");
+}
+QString FitColumnsItem() {
+    return TCustomPivraGrid::tr("Fit columns");
+}
+QString DetailAndSubtotalItem() {
+    return TCustomPivraGrid::tr("顯示原始資料及小計");
+}
+QString DetailOnlyItem() {
+    return TCustomPivraGrid::tr("只顯示原始資料");
+}
+QString SubtotalOnlyItem() {
+    return TCustomPivraGrid::tr("只顯示小計");
+}
+QString DrillItem() {
+    return TCustomPivraGrid::tr("只看這個資料");
+}
 
 } // namespace
 
@@ -70,10 +87,10 @@ void TCustomPivraGrid::TPrivate::AddPivotItems() {
 
 void TCustomPivraGrid::TPrivate::ShowGridMenu(int X, int Y) {
     q.FMenu->Clear();
-    q.FMenu->AddItem(SubtotalsItem, MarkPlain, cmdTotals);
-    if (q.FShowCubeEditor) q.FMenu->AddItem(CubeEditorItem, MarkPlain, cmdCubeEditor);
-    if (q.FShowCopyAll) q.FMenu->AddItem(CopyAllItem, MarkPlain, cmdCopyAll);
-    if (q.FShowFitColumns) q.FMenu->AddItem(FitColumnsItem, MarkPlain, cmdFitColumns);
+    q.FMenu->AddItem(SubtotalsItem(), MarkPlain, cmdTotals);
+    if (q.FShowCubeEditor) q.FMenu->AddItem(CubeEditorItem(), MarkPlain, cmdCubeEditor);
+    if (q.FShowCopyAll) q.FMenu->AddItem(CopyAllItem(), MarkPlain, cmdCopyAll);
+    if (q.FShowFitColumns) q.FMenu->AddItem(FitColumnsItem(), MarkPlain, cmdFitColumns);
     AddPivotItems();
     q.FMenu->OnCommand = [this](QObject* Sender) { q.GridMenuClick(Sender); };
     q.FMenu->PopupAt(&q, X, Y);
@@ -84,8 +101,8 @@ void TCustomPivraGrid::TPrivate::ShowCaptionMenu(TPivraCellKind Kind, int, int) 
     MenuGroup = Kind == gkRowCaption ? dgRows : dgColumns;
     MenuLevel = Kind == gkRowCaption ? DownCell.X + q.FOpenRowDims : DownCell.X;
     const bool subtotals = q.LevelSettings(MenuGroup, MenuLevel).Subtotals;
-    q.FMenu->AddItem(DetailAndSubtotalItem, subtotals ? MarkRadio : MarkPlain, 0);
-    q.FMenu->AddItem(DetailOnlyItem, subtotals ? MarkPlain : MarkRadio, 1);
+    q.FMenu->AddItem(DetailAndSubtotalItem(), subtotals ? MarkRadio : MarkPlain, 0);
+    q.FMenu->AddItem(DetailOnlyItem(), subtotals ? MarkPlain : MarkRadio, 1);
     AddPivotItems();
     AddAnalysisItemsAt(MenuLevel);
     q.FMenu->OnCommand = [this](QObject* Sender) { q.CaptionMenuClick(Sender); };
@@ -104,17 +121,17 @@ void TCustomPivraGrid::TPrivate::ShowLabelMenu(TPivraCellKind Kind, int, int) {
         // The run's last position is its subtotal: 1 detail and subtotal shown, 2 the subtotal
         // hidden, 3 the detail hidden.
         const int mode = IsHidden(MenuGroup, first) ? 3 : !IsHidden(MenuGroup, last) ? 1 : 2;
-        q.FMenu->AddItem(DetailAndSubtotalItem, mode == 1 ? MarkRadio : MarkPlain, 1);
-        q.FMenu->AddItem(DetailOnlyItem, mode == 2 ? MarkRadio : MarkPlain, 2);
-        q.FMenu->AddItem(SubtotalOnlyItem, mode == 3 ? MarkRadio : MarkPlain, 3);
+        q.FMenu->AddItem(DetailAndSubtotalItem(), mode == 1 ? MarkRadio : MarkPlain, 1);
+        q.FMenu->AddItem(DetailOnlyItem(), mode == 2 ? MarkRadio : MarkPlain, 2);
+        q.FMenu->AddItem(SubtotalOnlyItem(), mode == 3 ? MarkRadio : MarkPlain, 3);
         q.FMenu->AddItem(QStringLiteral("-"), MarkPlain, cmdSeparator);
     }
-    q.FMenu->AddItem(DrillItem, MarkPlain, 0);
+    q.FMenu->AddItem(DrillItem(), MarkPlain, 0);
     AddAnalysisItemsAt(MenuLevel);
     // The records of the label's position, across the other axis' total.
     const int row = columns ? q.PivraSource()->RowCount() - 1 : MenuPosition;
     const int col = columns ? MenuPosition : q.PivraSource()->ColCount() - 1;
-    QObject::connect(q.FMenu->addAction(TRecordsWindow::kCaption), &QAction::triggered, &q,
+    QObject::connect(q.FMenu->addAction(TRecordsWindow::Caption()), &QAction::triggered, &q,
                      [this, row, col] {
                          QTimer::singleShot(0, &q, [this, row, col] { q.ShowRecords(row, col); });
                      });

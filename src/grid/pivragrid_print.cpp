@@ -99,7 +99,8 @@ public:
 
     void Print() {
         QPainter painter;
-        if (!painter.begin(&FDevice)) throw Exception(QStringLiteral("Cannot print the grid"));
+        if (!painter.begin(&FDevice))
+            throw Exception(TCustomPivraGrid::tr("Cannot print the grid"));
         FPainter = &painter;
         const QRect paint = FDevice.pageLayout().paintRectPixels(FDevice.logicalDpiX());
         FScale = FDevice.logicalDpiX() / GridDpi;
@@ -301,7 +302,7 @@ void TCustomPivraGrid::Print(QPagedPaintDevice& Device, const TGridPrintOptions&
 void TCustomPivraGrid::ExportPdf(const QString& Path, const TGridPrintOptions& Options) {
     QSaveFile file(Path);
     const auto cannot = [&](const QString& Reason) {
-        return Exception(FormatMessage(QStringLiteral("Cannot write \"%s\": %s"),
+        return Exception(FormatMessage(TCustomPivraGrid::tr("Cannot write \"%s\": %s"),
                                        {QDir::toNativeSeparators(Path), Reason}));
     };
     if (!file.open(QIODevice::WriteOnly)) throw cannot(file.errorString());

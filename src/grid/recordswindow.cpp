@@ -17,8 +17,22 @@
 
 namespace pivra {
 
-const QString TRecordsWindow::kCaption = QStringLiteral("Show records");
-const QString TRecordsWindow::kExportCaption = QStringLiteral("Export CSV...");
+namespace {
+const char* const kCaptionSource = QT_TRANSLATE_NOOP("pivra::TRecordsWindow", "Show records");
+const char* const kExportCaptionSource =
+    QT_TRANSLATE_NOOP("pivra::TRecordsWindow", "Export CSV...");
+} // namespace
+
+const QString TRecordsWindow::kCaption = QString::fromUtf8(kCaptionSource);
+const QString TRecordsWindow::kExportCaption = QString::fromUtf8(kExportCaptionSource);
+
+QString TRecordsWindow::Caption() {
+    return tr(kCaptionSource);
+}
+
+QString TRecordsWindow::ExportCaption() {
+    return tr(kExportCaptionSource);
+}
 
 namespace {
 
@@ -34,12 +48,12 @@ QString SummaryField(const TPivraSource& Source) {
 
 TRecordsWindow::TRecordsWindow(TPivraSource& Source, int32_t Row, int32_t Col, QWidget* Parent)
     : QDialog(Parent) {
-    setWindowTitle(kCaption);
+    setWindowTitle(Caption());
     FSummary = new QLabel(this);
     FTable = new QTableWidget(this);
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FExport = new QPushButton(kExportCaption, this);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    FExport = new QPushButton(ExportCaption(), this);
+    auto* close = new QPushButton(tr("Close"), this);
     connect(FExport, &QPushButton::clicked, this, &TRecordsWindow::AskAndExport);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
@@ -70,13 +84,12 @@ TRecordsWindow::TRecordsWindow(TPivraSource& Source, int32_t Row, int32_t Col, Q
     int32_t totals = 0;
     Source.GetRawValue(Row, Col, raw, totals);
     const QString cell = ValueText(raw, false);
-    QString text = QStringLiteral("%1 of %2 records").arg(FRecords.Rows.size()).arg(FRecords.Count);
+    QString text = tr("%1 of %2 records").arg(FRecords.Rows.size()).arg(FRecords.Count);
     // The sum over every record behind the cell, also those past the first shown.
     const QString field = SummaryField(Source);
     if (FRecords.Columns.contains(field)) {
         const double sum = FRecords.Sum.IsNull() ? 0 : FRecords.Sum.AsDouble();
-        text += QStringLiteral(" · sum of %1: %2 · cell: %3")
-                    .arg(field, QString::number(sum, 'g', 15), cell);
+        text += tr(" · sum of %1: %2 · cell: %3").arg(field, QString::number(sum, 'g', 15), cell);
     }
     FSummary->setText(text);
 }
@@ -129,8 +142,8 @@ bool TRecordsWindow::ExportTo(const QString& File, QString& Error) const {
 }
 
 void TRecordsWindow::AskAndExport() {
-    const QString file = QFileDialog::getSaveFileName(this, kExportCaption, QString(),
-                                                      QStringLiteral("CSV (*.csv)"));
+    const QString file =
+        QFileDialog::getSaveFileName(this, ExportCaption(), QString(), tr("CSV (*.csv)"));
     if (file.isEmpty()) return;
     QString error;
     ShowingErrors([&] {

@@ -25,6 +25,10 @@ public:
     TRecordsWindow(TPivraSource& Source, int32_t Row, int32_t Col, QWidget* Parent = nullptr);
 
     static constexpr int64_t kRecordLimit = 10000;
+    // The window's caption (also the label menu's item) and its export button's, in the
+    // language in force; kCaption and kExportCaption are their source texts.
+    static QString Caption();
+    static QString ExportCaption();
     static const QString kCaption;       // "Show records"
     static const QString kExportCaption; // "Export CSV..."
 

@@ -95,14 +95,14 @@ void TPivotButton::TPrivate::UpdateHint() {
             } else if (q.FState == psDrilled) {
                 QString member;
                 if (q.FMember >= 0) source->GetMemberName(q.FDim, q.FMember, member);
-                text += QStringLiteral("=") + (q.FMember < 0 ? QStringLiteral("所有值") : member);
+                text += QStringLiteral("=") + (q.FMember < 0 ? TPivotButton::tr("所有值") : member);
             }
             const int32_t members = source->GetMemberCount(q.FDim);
             const int32_t kept = source->GetKeptCount(q.FDim);
             if (kept < members)
-                text += QStringLiteral(" (filter: %1 of %2 kept)").arg(kept).arg(members);
+                text += TPivotButton::tr(" (filter: %1 of %2 kept)").arg(kept).arg(members);
         } else if (q.FKind == pbInactive) {
-            text = QStringLiteral("未啟用之統計軸");
+            text = TPivotButton::tr("未啟用之統計軸");
         }
     });
     q.SetHint(text);

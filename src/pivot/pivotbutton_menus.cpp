@@ -79,11 +79,11 @@ void TPivotButton::ShowQuickMenu() {
     if (FKind != pbDimension || !FPivraSource) return;
     if (FGroup != dgRows && FGroup != dgColumns) return;
     TQuickMenu* menu = d->ClearedMenu();
-    menu->AddItem(FGroup == dgRows ? QStringLiteral("移到'列'群組")
-                                   : QStringLiteral("移到'行'群組"),
+    menu->AddItem(FGroup == dgRows ? TPivotButton::tr("移到'列'群組")
+                                   : TPivotButton::tr("移到'行'群組"),
                   TQuickMenu::ckPlain, 0);
     if (FState != psFixed)
-        menu->AddItem(QStringLiteral("拆細"),
+        menu->AddItem(TPivotButton::tr("拆細"),
                       FState == psDrilled ? TQuickMenu::ckChecked : TQuickMenu::ckPlain, 1);
     AddAnalysisItems(*menu, *FPivraSource, FDim);
     menu->OnCommand = [this](QObject* Sender) {
@@ -138,8 +138,8 @@ void TPivotButton::ShowListMenu() {
                     menu->AddItem(FormatVariant(value, QString()), TQuickMenu::ckPlain, command++);
             }
         } else if (FKind == pbDimension && FState == psDrilled) {
-            menu->AddItem(QStringLiteral("打開統計軸"), TQuickMenu::ckPlain, 0);
-            menu->AddItem(QStringLiteral("所有值"), TQuickMenu::ckPlain, 1);
+            menu->AddItem(TPivotButton::tr("打開統計軸"), TQuickMenu::ckPlain, 0);
+            menu->AddItem(TPivotButton::tr("所有值"), TQuickMenu::ckPlain, 1);
             menu->AddItem(QStringLiteral("-"), TQuickMenu::ckPlain, -1);
             for (int32_t m = 0; m < source->GetMemberCount(FDim); ++m) {
                 QString name;

@@ -61,7 +61,7 @@ TButtonTexts ButtonTexts(const TPivraSource& Source, TPivotButtonKind Kind, int 
                          TDimState State, int32_t Member) {
     TButtonTexts texts;
     if (Kind == pbInactive) {
-        texts.Main = QStringLiteral("未啟用之統計軸");
+        texts.Main = TPivotButton::tr("未啟用之統計軸");
         texts.Glyph = true;
     } else if (Kind == pbSummary) {
         Source.GetSummaryName(Source.CurrentSummary(), texts.Main);
@@ -75,7 +75,7 @@ TButtonTexts ButtonTexts(const TPivraSource& Source, TPivotButtonKind Kind, int 
         } else if (State == psDrilled) {
             texts.Top = name + QStringLiteral("=");
             if (Member < 0)
-                texts.Main = QStringLiteral("所有值");
+                texts.Main = TPivotButton::tr("所有值");
             else
                 Source.GetMemberName(Dim, Member, texts.Main);
             texts.Glyph = true;

@@ -7,6 +7,8 @@
 #include "platform/exceptions.h"
 #include "source/pivrasource.h"
 
+#include <QCoreApplication>
+
 namespace pivra {
 
 TPivraCube* SourceCube(const TPivraSource* Source) {
@@ -39,7 +41,7 @@ std::vector<int> OnDemandItems(const TCubeDims& Map) {
 }
 
 QString CannotLoadMessage() {
-    return QStringLiteral("需求之資訊無法載入. ");
+    return QCoreApplication::translate("pivra::TPivotButton", "需求之資訊無法載入. ");
 }
 
 void ApplyMapOrExplain(TPivraCube& Cube, TCubeDims& Map) {

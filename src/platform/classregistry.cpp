@@ -2,6 +2,7 @@
 
 #include "platform/classname.h"
 #include "platform/exceptions.h"
+#include "platform/language.h"
 
 #include <map>
 
@@ -28,7 +29,7 @@ QString ClassNameOf(const QMetaObject* Class) {
 const TRegisteredClass& FindRegistered(const QString& Name) {
     const auto found = Registry().find(Name);
     if (found == Registry().end())
-        throw EClassNotFound(FormatMessage(QStringLiteral("Class %s not found"), {Name}));
+        throw EClassNotFound(FormatMessage(PlatformTexts::tr("Class %s not found"), {Name}));
     return found->second;
 }
 
@@ -39,7 +40,8 @@ void RegisterComponentClass(const QMetaObject* Class, TComponentFactory Factory)
     auto& registry = Registry();
     const auto found = registry.find(name);
     if (found != registry.end() && found->second.Class != Class)
-        throw EFilerError(FormatMessage(QStringLiteral("A class named %s already exists"), {name}));
+        throw EFilerError(
+            FormatMessage(PlatformTexts::tr("A class named %s already exists"), {name}));
     registry[name] = TRegisteredClass{Class, std::move(Factory)};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/classname.h"
 #include "platform/exceptions.h"
+#include "platform/language.h"
 
 #include <algorithm>
 
@@ -10,8 +11,8 @@ namespace pivra {
 namespace {
 
 [[noreturn]] void RaiseIndexError(int Index) {
-    throw EListError(
-        FormatMessage(QStringLiteral("List index out of bounds (%d)"), {QString::number(Index)}));
+    throw EListError(FormatMessage(PlatformTexts::tr("List index out of bounds (%d)"),
+                                   {QString::number(Index)}));
 }
 
 // Keeps a collection in update mode for a scope, also when the scope is left by an exception.

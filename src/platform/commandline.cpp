@@ -3,6 +3,7 @@
 #include "pivra/version.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace pivra {
@@ -39,8 +40,14 @@ TWord WordOf(const QString& Argument) {
 
 TCommandLine::TCommandLine(std::vector<TOptionSpec> Options)
     : FOptions(std::move(Options)), FParser(std::make_unique<QCommandLineParser>()) {
-    FOptions.push_back({kHelp, {}, QStringLiteral("print this help and exit")});
-    FOptions.push_back({kVersion, {}, QStringLiteral("print the version and exit")});
+    FOptions.push_back(
+        {kHelp,
+         {},
+         QCoreApplication::translate("pivra::TCommandLine", "print this help and exit")});
+    FOptions.push_back(
+        {kVersion,
+         {},
+         QCoreApplication::translate("pivra::TCommandLine", "print the version and exit")});
     // Words like -table are refused as the unknown option they are, not read letter by letter.
     FParser->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const TOptionSpec& option : FOptions) {
@@ -67,12 +74,16 @@ QString TCommandLine::FirstFault(const QStringList& Arguments) const {
         const QString& argument = Arguments[i];
         const TWord word = WordOf(argument);
         const TOptionSpec* option = word.IsOption ? Find(word.Name) : nullptr;
-        if (!option) return QStringLiteral("unknown argument %1").arg(argument);
+        if (!option)
+            return QCoreApplication::translate("pivra::TCommandLine", "unknown argument %1")
+                .arg(argument);
         const bool takesValue = !option->ValueName.isEmpty();
         if (!takesValue && word.HasValue)
-            return QStringLiteral("--%1 takes no value").arg(option->Name);
+            return QCoreApplication::translate("pivra::TCommandLine", "--%1 takes no value")
+                .arg(option->Name);
         if (takesValue && !word.HasValue && ++i >= Arguments.size())
-            return QStringLiteral("%1 needs a value").arg(argument);
+            return QCoreApplication::translate("pivra::TCommandLine", "%1 needs a value")
+                .arg(argument);
     }
     return {};
 }

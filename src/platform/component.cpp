@@ -2,6 +2,7 @@
 
 #include "platform/classname.h"
 #include "platform/exceptions.h"
+#include "platform/language.h"
 
 #include <QObject>
 
@@ -97,7 +98,7 @@ QMetaMethod TComponent::RequireFormMethod(const QObject* Root, const QString& Me
     const QMetaMethod method = FindFormMethod(Root, MethodName);
     if (!method.isValid())
         throw EReadError(FormatMessage(
-            QStringLiteral("method '%s' does not exist in %s"),
+            PlatformTexts::tr("method '%s' does not exist in %s"),
             {MethodName, Root ? QString::fromLatin1(ShortClassName(Root->metaObject()))
                               : QStringLiteral("nil")}));
     return method;

@@ -3,6 +3,7 @@
 #include "platform/datasource.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
+#include "platform/language.h"
 
 #include <algorithm>
 
@@ -128,7 +129,7 @@ const std::vector<TField*>& TDataSet::CurrentFields() const {
 TField* TDataSet::Fields(int Index) const {
     const std::vector<TField*>& fields = CurrentFields();
     if (Index < 0 || Index >= int(fields.size()))
-        DatabaseError(FormatMessage(QStringLiteral("List index out of bounds (%d)"),
+        DatabaseError(FormatMessage(PlatformTexts::tr("List index out of bounds (%d)"),
                                     {QString::number(Index)}));
     return fields[size_t(Index)];
 }
@@ -144,7 +145,8 @@ TField* TDataSet::FindField(const QString& FieldName) const {
 
 TField* TDataSet::FieldByName(const QString& FieldName) const {
     TField* field = FindField(FieldName);
-    if (!field) DatabaseError(FormatMessage(QStringLiteral("Field '%s' not found"), {FieldName}));
+    if (!field)
+        DatabaseError(FormatMessage(PlatformTexts::tr("Field '%s' not found"), {FieldName}));
     return field;
 }
 
@@ -180,7 +182,7 @@ void TDataSet::BindFields() {
             column = FindFieldDef(FFieldDefs, field->FieldName());
             if (column < 0)
                 DatabaseError(
-                    FormatMessage(QStringLiteral("Field '%s' not found"), {field->FieldName()}));
+                    FormatMessage(PlatformTexts::tr("Field '%s' not found"), {field->FieldName()}));
             field->CheckColumnType(FFieldDefs[size_t(column)].DataType);
         }
         columns.push_back(column);
@@ -208,19 +210,19 @@ void TDataSet::FieldDestroyed(TField* Field) {
 
 int64_t TDataSet::RecordCount() {
     if (!FCursorOpen)
-        DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        DatabaseError(PlatformTexts::tr("Cannot perform this operation on a closed dataset"));
     return InternalRecordCount();
 }
 
 int64_t TDataSet::RecordCountEstimate() {
     if (!FCursorOpen)
-        DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        DatabaseError(PlatformTexts::tr("Cannot perform this operation on a closed dataset"));
     return InternalRecordCountEstimate();
 }
 
 void TDataSet::First() {
     if (!FCursorOpen)
-        DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        DatabaseError(PlatformTexts::tr("Cannot perform this operation on a closed dataset"));
     MovedToRecord(InternalFirst());
 }
 
@@ -242,7 +244,7 @@ bool TDataSet::InternalReadBlock(TRecordBlock& Block) {
 }
 
 void TDataSet::ClosedError() const {
-    DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    DatabaseError(PlatformTexts::tr("Cannot perform this operation on a closed dataset"));
 }
 
 void TDataSet::CalculateFields() {

@@ -2,6 +2,7 @@
 
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
+#include "platform/language.h"
 
 #include <QStringView>
 
@@ -353,8 +354,9 @@ bool ScanTime(TextScanner& scan, TDateTime& value, const TFormatSettings& s) {
     return TryEncodeTime(hour, min, sec, msec, value);
 }
 
+// Pattern is a text of the context pivra::Platform (QT_TRANSLATE_NOOP), raised translated.
 [[noreturn]] void ThrowConvert(const char* pattern, const QString& text) {
-    throw EConvertError(FormatMessage(QLatin1String(pattern), {text}));
+    throw EConvertError(FormatMessage(PlatformTexts::tr(pattern), {text}));
 }
 
 } // namespace
@@ -411,7 +413,8 @@ bool TryStrToDate(const QString& S, TDateTime& Value) {
 
 TDateTime StrToDate(const QString& S, const TFormatSettings& Settings) {
     TDateTime value = 0;
-    if (!TryStrToDate(S, value, Settings)) ThrowConvert("'%s' is not a valid date", S);
+    if (!TryStrToDate(S, value, Settings))
+        ThrowConvert(QT_TRANSLATE_NOOP("pivra::Platform", "'%s' is not a valid date"), S);
     return value;
 }
 
@@ -433,7 +436,8 @@ bool TryStrToTime(const QString& S, TDateTime& Value) {
 
 TDateTime StrToTime(const QString& S, const TFormatSettings& Settings) {
     TDateTime value = 0;
-    if (!TryStrToTime(S, value, Settings)) ThrowConvert("'%s' is not a valid time", S);
+    if (!TryStrToTime(S, value, Settings))
+        ThrowConvert(QT_TRANSLATE_NOOP("pivra::Platform", "'%s' is not a valid time"), S);
     return value;
 }
 
@@ -458,7 +462,8 @@ bool TryStrToDateTime(const QString& S, TDateTime& Value) {
 
 TDateTime StrToDateTime(const QString& S, const TFormatSettings& Settings) {
     TDateTime value = 0;
-    if (!TryStrToDateTime(S, value, Settings)) ThrowConvert("'%s' is not a valid date and time", S);
+    if (!TryStrToDateTime(S, value, Settings))
+        ThrowConvert(QT_TRANSLATE_NOOP("pivra::Platform", "'%s' is not a valid date and time"), S);
     return value;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/datetime.h"
 
 #include "platform/exceptions.h"
+#include "platform/language.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -90,7 +91,7 @@ bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date) {
 TDateTime EncodeDate(int Year, int Month, int Day) {
     TDateTime result = 0;
     if (!TryEncodeDate(Year, Month, Day, result))
-        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+        throw EConvertError(PlatformTexts::tr("Invalid argument to date encode"));
     return result;
 }
 
@@ -115,7 +116,7 @@ bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time) {
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec) {
     TDateTime result = 0;
     if (!TryEncodeTime(Hour, Min, Sec, MSec, result))
-        throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+        throw EConvertError(PlatformTexts::tr("Invalid argument to time encode"));
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/dataset.h"
 #include "platform/datasource.h"
 #include "platform/exceptions.h"
+#include "platform/language.h"
 #include "platform/memorydataset.h"
 
 #include <QMetaEnum>
@@ -79,21 +80,22 @@ void TField::FieldError(const QString& Message) const {
 void TField::SetFieldName(const QString& Value) {
     if (Value == FFieldName) return;
     if (const TDataSet* dataSet = DataSet(); dataSet && dataSet->CursorOpen())
-        FieldError(QStringLiteral("Cannot perform this operation on an open dataset"));
+        FieldError(PlatformTexts::tr("Cannot perform this operation on an open dataset"));
     FFieldName = Value;
 }
 
 void TField::SetFieldKind(TFieldKind Value) {
     if (Value == FFieldKind) return;
     if (const TDataSet* dataSet = DataSet(); dataSet && dataSet->CursorOpen())
-        FieldError(QStringLiteral("Cannot perform this operation on an open dataset"));
+        FieldError(PlatformTexts::tr("Cannot perform this operation on an open dataset"));
     FFieldKind = Value;
 }
 
 void TField::SetDisplayWidth(int Value) {
     if (Value < 0)
-        FieldError(FormatMessage(QStringLiteral("%d is not a valid display width for field '%s'"),
-                                 {QString::number(Value), FFieldName}));
+        FieldError(
+            FormatMessage(PlatformTexts::tr("%d is not a valid display width for field '%s'"),
+                          {QString::number(Value), FFieldName}));
     FDisplayWidth = Value;
 }
 
@@ -121,9 +123,9 @@ void TField::CheckColumnType(TFieldType ColumnType) const {
     if (field == TTypeClass::Boolean) fits = fits || column == TTypeClass::Number;
     if (field == TTypeClass::Other) fits = true;
     if (!fits)
-        FieldError(
-            FormatMessage(QStringLiteral("Type mismatch for field '%s', expecting: %s actual: %s"),
-                          {FFieldName, FieldTypeName(FDataType), FieldTypeName(ColumnType)}));
+        FieldError(FormatMessage(
+            PlatformTexts::tr("Type mismatch for field '%s', expecting: %s actual: %s"),
+            {FFieldName, FieldTypeName(FDataType), FieldTypeName(ColumnType)}));
 }
 
 // ---- Values
@@ -192,7 +194,7 @@ void TField::RaiseOutOfRange(int64_t Value) const {
     int64_t low = 0, high = 0;
     IntegerRange(low, high);
     FieldError(FormatMessage(
-        QStringLiteral("%s is not a valid value for field '%s'. The allowed range is %s to %s"),
+        PlatformTexts::tr("%s is not a valid value for field '%s'. The allowed range is %s to %s"),
         {QString::number(Value), FFieldName, QString::number(low), QString::number(high)}));
 }
 
@@ -254,7 +256,7 @@ QString TField::AsString() const {
 
 void TField::SetValue(const Variant& Value) {
     if (FFieldKind != fkCalculated)
-        FieldError(FormatMessage(QStringLiteral("Field '%s' cannot be modified"), {FFieldName}));
+        FieldError(FormatMessage(PlatformTexts::tr("Field '%s' cannot be modified"), {FFieldName}));
     FCalcValue = Value;
 }
 
@@ -318,7 +320,7 @@ bool TFieldReader::ReadFromField(TSource Source, double& Value) const {
 
 void TStringField::SetSize(int Value) {
     if (Value < 1)
-        FieldError(FormatMessage(QStringLiteral("%d is not a valid size for field '%s'"),
+        FieldError(FormatMessage(PlatformTexts::tr("%d is not a valid size for field '%s'"),
                                  {QString::number(Value), FieldName()}));
     FSize = Value;
 }

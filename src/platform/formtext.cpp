@@ -1,6 +1,7 @@
 #include "platform/formtext.h"
 
 #include "platform/exceptions.h"
+#include "platform/language.h"
 
 #include <charconv>
 #include <cmath>
@@ -34,11 +35,11 @@ bool TFormToken::IsSymbol(const char* Word) const {
 QString TFormToken::Describe() const {
     switch (Kind) {
     case TFormTokenKind::String:
-        return QStringLiteral("a string");
+        return PlatformTexts::tr("a string");
     case TFormTokenKind::Binary:
-        return QStringLiteral("a binary value");
+        return PlatformTexts::tr("a binary value");
     case TFormTokenKind::End:
-        return QStringLiteral("end of text");
+        return PlatformTexts::tr("end of text");
     default:
         return u'\'' + Text + u'\'';
     }
@@ -46,7 +47,7 @@ QString TFormToken::Describe() const {
 
 void RaiseReadError(int Line, const QString& Message) {
     throw EReadError(
-        FormatMessage(QStringLiteral("Line %d: %s"), {QString::number(Line), Message}));
+        FormatMessage(PlatformTexts::tr("Line %d: %s"), {QString::number(Line), Message}));
 }
 
 // ---- Lexer
@@ -153,7 +154,7 @@ void TFormLexer::ScanNumber() {
     FToken.Text = FText.mid(start, FPos - start);
     if (!wellFormed)
         RaiseReadError(FToken.Line,
-                       FormatMessage(QStringLiteral("invalid number '%s'"), {FToken.Text}));
+                       FormatMessage(PlatformTexts::tr("invalid number '%s'"), {FToken.Text}));
 
     bool ok = false;
     if (isFloat) {
@@ -169,8 +170,8 @@ void TFormLexer::ScanNumber() {
         FToken.Integer = FToken.Text.toLongLong(&ok, 10);
     }
     if (!ok)
-        RaiseReadError(FToken.Line,
-                       FormatMessage(QStringLiteral("number '%s' is out of range"), {FToken.Text}));
+        RaiseReadError(FToken.Line, FormatMessage(PlatformTexts::tr("number '%s' is out of range"),
+                                                  {FToken.Text}));
 }
 
 void TFormLexer::ScanString() {
@@ -183,7 +184,7 @@ void TFormLexer::ScanString() {
         ++FPos; // the opening quote
         for (;;) {
             if (AtEnd() || Current() == u'\n' || Current() == u'\r')
-                RaiseReadError(FLine, QStringLiteral("unterminated string"));
+                RaiseReadError(FLine, PlatformTexts::tr("unterminated string"));
             const QChar c = FText[FPos++];
             if (c != u'\'') {
                 FToken.String += c;
@@ -207,7 +208,7 @@ void TFormLexer::ScanCharCode() {
     bool ok = false;
     const uint code = FText.mid(digitsStart, FPos - digitsStart).toUInt(&ok, hex ? 16 : 10);
     if (!ok || code > 0x10FFFF)
-        RaiseReadError(FLine, FormatMessage(QStringLiteral("invalid character code '%s'"),
+        RaiseReadError(FLine, FormatMessage(PlatformTexts::tr("invalid character code '%s'"),
                                             {FText.mid(start, FPos - start)}));
     // Codes up to FFFF are UTF-16 code units (a surrogate pair arrives as two codes).
     if (code <= 0xFFFF)
@@ -221,16 +222,16 @@ void TFormLexer::ScanBinary() {
     ++FPos; // the '{'
     QByteArray hexDigits;
     for (;;) {
-        if (AtEnd()) RaiseReadError(FToken.Line, QStringLiteral("unterminated binary value"));
+        if (AtEnd()) RaiseReadError(FToken.Line, PlatformTexts::tr("unterminated binary value"));
         const QChar c = FText[FPos++];
         if (c == u'}') break;
         if (c == u'\n') ++FLine;
         if (c.isSpace()) continue;
-        if (!IsHexDigit(c)) RaiseReadError(FLine, QStringLiteral("invalid binary value"));
+        if (!IsHexDigit(c)) RaiseReadError(FLine, PlatformTexts::tr("invalid binary value"));
         hexDigits += char(c.unicode());
     }
     if (hexDigits.size() % 2 != 0)
-        RaiseReadError(FToken.Line, QStringLiteral("invalid binary value"));
+        RaiseReadError(FToken.Line, PlatformTexts::tr("invalid binary value"));
     FToken.Bytes = QByteArray::fromHex(hexDigits);
 }
 
@@ -257,7 +258,7 @@ QString FormTextString(const QString& Value) {
 
 QString FormTextFloat(double Value) {
     if (!std::isfinite(Value))
-        throw EWriteError(FormatMessage(QStringLiteral("Cannot write the float value %s"),
+        throw EWriteError(FormatMessage(PlatformTexts::tr("Cannot write the float value %s"),
                                         {QString::number(Value)}));
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);

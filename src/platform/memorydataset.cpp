@@ -1,6 +1,7 @@
 #include "platform/memorydataset.h"
 
 #include "platform/exceptions.h"
+#include "platform/language.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,14 +50,14 @@ TMemoryDataSet::TStorage TMemoryDataSet::StorageOf(TFieldType DataType) {
 
 void TMemoryDataSet::CheckClosed() const {
     if (CursorOpen())
-        DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+        DatabaseError(PlatformTexts::tr("Cannot perform this operation on an open dataset"));
 }
 
 void TMemoryDataSet::AddField(const QString& Name, TFieldType DataType, int Size, bool Required) {
-    if (Name.isEmpty()) DatabaseError(QStringLiteral("A field needs a name"));
+    if (Name.isEmpty()) DatabaseError(PlatformTexts::tr("A field needs a name"));
     for (const TColumn& column : FColumns)
         if (column.Def.Name.compare(Name, Qt::CaseInsensitive) == 0)
-            DatabaseError(FormatMessage(QStringLiteral("Duplicate field name '%s'"), {Name}));
+            DatabaseError(FormatMessage(PlatformTexts::tr("Duplicate field name '%s'"), {Name}));
     TColumn column;
     column.Def = {Name, DataType, Size, Required};
     column.Storage = StorageOf(DataType);
@@ -82,7 +83,7 @@ void TMemoryDataSet::ClearFields() {
 void TMemoryDataSet::AppendRecord(const std::vector<Variant>& Values) {
     if (Values.size() != FColumns.size())
         DatabaseError(
-            FormatMessage(QStringLiteral("A record of %d values for %d fields"),
+            FormatMessage(PlatformTexts::tr("A record of %d values for %d fields"),
                           {QString::number(Values.size()), QString::number(FColumns.size())}));
     // Convert every value first, so that a refused record leaves the dataset as it was.
     struct TConverted {
@@ -98,7 +99,7 @@ void TMemoryDataSet::AppendRecord(const std::vector<Variant>& Values) {
         TConverted& c = converted[i];
         if (value.IsNull() || value.IsEmpty()) {
             if (column.Def.Required)
-                DatabaseError(FormatMessage(QStringLiteral("Field '%s' must have a value"),
+                DatabaseError(FormatMessage(PlatformTexts::tr("Field '%s' must have a value"),
                                             {column.Def.Name}));
             continue;
         }
@@ -125,7 +126,7 @@ void TMemoryDataSet::AppendRecord(const std::vector<Variant>& Values) {
             }
         } catch (const EVariantError& e) {
             DatabaseError(
-                FormatMessage(QStringLiteral("Field '%s': %s"), {column.Def.Name, e.Message()}));
+                FormatMessage(PlatformTexts::tr("Field '%s': %s"), {column.Def.Name, e.Message()}));
         }
     }
     for (size_t i = 0; i < converted.size(); ++i) {
@@ -155,18 +156,19 @@ void TMemoryDataSet::AssignColumns(std::vector<TColumnValues> Columns) {
         const auto holds = [records](size_t Count, bool Used) {
             return Count == (Used ? records : 0);
         };
-        if (column.Def.Name.isEmpty()) DatabaseError(QStringLiteral("A field needs a name"));
+        if (column.Def.Name.isEmpty()) DatabaseError(PlatformTexts::tr("A field needs a name"));
         for (size_t d = 0; d < c; ++d)
             if (Columns[d].Def.Name.compare(column.Def.Name, Qt::CaseInsensitive) == 0)
-                DatabaseError(
-                    FormatMessage(QStringLiteral("Duplicate field name '%s'"), {column.Def.Name}));
+                DatabaseError(FormatMessage(PlatformTexts::tr("Duplicate field name '%s'"),
+                                            {column.Def.Name}));
         if (column.Nulls.size() != records ||
             !holds(column.Integers.size(),
                    storage != TStorage::Float && storage != TStorage::Text) ||
             !holds(column.Floats.size(), storage == TStorage::Float) ||
             !holds(column.Texts.size(), storage == TStorage::Text))
             DatabaseError(FormatMessage(
-                QStringLiteral("Field '%s': its values do not match its type or the record count"),
+                PlatformTexts::tr(
+                    "Field '%s': its values do not match its type or the record count"),
                 {column.Def.Name}));
     }
     std::vector<TColumn> columns;

@@ -1,6 +1,7 @@
 #include "platform/numberformat.h"
 
 #include "platform/exceptions.h"
+#include "platform/language.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -543,11 +544,11 @@ bool ParseInteger(QStringView s, bool sixtyFourBits, int64_t& value) {
 
 [[noreturn]] void ThrowInvalidFloat(const QString& s) {
     throw EConvertError(
-        FormatMessage(QStringLiteral("'%s' is not a valid floating point value"), {s}));
+        FormatMessage(PlatformTexts::tr("'%s' is not a valid floating point value"), {s}));
 }
 
 [[noreturn]] void ThrowInvalidInteger(const QString& s) {
-    throw EConvertError(FormatMessage(QStringLiteral("'%s' is not a valid integer value"), {s}));
+    throw EConvertError(FormatMessage(PlatformTexts::tr("'%s' is not a valid integer value"), {s}));
 }
 
 } // namespace

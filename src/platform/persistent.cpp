@@ -2,6 +2,7 @@
 #include "platform/classname.h"
 
 #include "platform/exceptions.h"
+#include "platform/language.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -33,7 +34,7 @@ void TPersistent::AssignTo(TPersistent* Dest) const {
 void TPersistent::AssignError(const TPersistent* Source) const {
     const QString sourceName = Source ? Source->ClassName() : QStringLiteral("nil");
     throw EConvertError(
-        FormatMessage(QStringLiteral("Cannot assign a %s to a %s"), {sourceName, ClassName()}));
+        FormatMessage(PlatformTexts::tr("Cannot assign a %s to a %s"), {sourceName, ClassName()}));
 }
 
 } // namespace pivra

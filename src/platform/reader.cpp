@@ -5,6 +5,7 @@
 #include "platform/collection.h"
 #include "platform/component.h"
 #include "platform/exceptions.h"
+#include "platform/language.h"
 #include "platform/streamedproperties.h"
 
 #include <QObject>
@@ -41,7 +42,7 @@ bool IsClassOrDerived(const QMetaObject* Class, const QString& Name) {
 // The registry's class named ClassName; EClassNotFound naming the line when there is none.
 void RequireClass(const QString& ClassName, int Line) {
     if (!GetClass(ClassName))
-        throw EClassNotFound(FormatMessage(QStringLiteral("Line %d: class '%s' not found"),
+        throw EClassNotFound(FormatMessage(PlatformTexts::tr("Line %d: class '%s' not found"),
                                            {QString::number(Line), ClassName}));
 }
 
@@ -81,13 +82,14 @@ QObject* TReader::ReadBlock(QObject* Root, QObject* Owner, const QMetaObject* Ex
             RequireClass(className, classLine);
             if (Expected && !IsClassOrDerived(GetClass(className), ShortClassName(Expected)))
                 RaiseReadError(classLine,
-                               FormatMessage(QStringLiteral("expected '%s' but found '%s'"),
+                               FormatMessage(PlatformTexts::tr("expected '%s' but found '%s'"),
                                              {ShortClassName(Expected), className}));
             Root = CreateComponent(className, Owner);
             FCreated.emplace_back(Root);
         } else if (!IsClassOrDerived(Root->metaObject(), className)) {
-            RaiseReadError(classLine, FormatMessage(QStringLiteral("expected '%s' but found '%s'"),
-                                                    {StreamClassName(Root), className}));
+            RaiseReadError(classLine,
+                           FormatMessage(PlatformTexts::tr("expected '%s' but found '%s'"),
+                                         {StreamClassName(Root), className}));
         }
         FRoot = Root;
         FOldRootName = Root->objectName();
@@ -100,7 +102,7 @@ QObject* TReader::ReadBlock(QObject* Root, QObject* Owner, const QMetaObject* Ex
         ReadBody(Root);
         if (TComponent* component = AsComponent(Root)) component->ExcludeState(csReading);
         if (Peek().Kind != TFormTokenKind::End)
-            Error(FormatMessage(QStringLiteral("expected end of text but found %s"),
+            Error(FormatMessage(PlatformTexts::tr("expected end of text but found %s"),
                                 {Peek().Describe()}));
         FixupReferences();
         CallLoaded();
@@ -114,7 +116,7 @@ QObject* TReader::ReadBlock(QObject* Root, QObject* Owner, const QMetaObject* Ex
 // "object Name: TClass" or, for a component without a name, "object TClass".
 void TReader::ReadHeader(QString& Name, QString& ClassName, int& ClassLine) {
     ExpectSymbol("object");
-    if (Peek().Kind != TFormTokenKind::Symbol) Expected(QStringLiteral("a component name"));
+    if (Peek().Kind != TFormTokenKind::Symbol) Expected(PlatformTexts::tr("a component name"));
     TFormToken first = FLexer.Next();
     ClassLine = first.Line;
     if (!Peek().IsChar(u':')) {
@@ -122,7 +124,7 @@ void TReader::ReadHeader(QString& Name, QString& ClassName, int& ClassLine) {
         return;
     }
     FLexer.Next();
-    if (Peek().Kind != TFormTokenKind::Symbol) Expected(QStringLiteral("a class name"));
+    if (Peek().Kind != TFormTokenKind::Symbol) Expected(PlatformTexts::tr("a class name"));
     const TFormToken classToken = FLexer.Next();
     Name = first.Text;
     ClassName = classToken.Text;
@@ -137,7 +139,8 @@ QObject* TReader::ReadChildComponent(QObject* Owner) {
     RequireClass(className, classLine);
     if (!name.isEmpty() && FindComponent(name))
         RaiseReadError(
-            line, FormatMessage(QStringLiteral("a component named '%s' already exists"), {name}));
+            line,
+            FormatMessage(PlatformTexts::tr("a component named '%s' already exists"), {name}));
     QObject* object = CreateComponent(className, Owner);
     FCreated.emplace_back(object);
     object->setObjectName(name);
@@ -156,7 +159,7 @@ QObject* TReader::ReadChildComponent(QObject* Owner) {
 void TReader::ReadBody(QObject* Object) {
     for (;;) {
         const TFormToken& next = Peek();
-        if (next.Kind == TFormTokenKind::End) Error(QStringLiteral("unexpected end of text"));
+        if (next.Kind == TFormTokenKind::End) Error(PlatformTexts::tr("unexpected end of text"));
         if (next.IsSymbol("end")) {
             FLexer.Next();
             return;
@@ -173,12 +176,12 @@ void TReader::FixupReferences() {
         if (!fixup.Object) continue; // destroyed meanwhile
         QObject* target = FindComponent(fixup.Name);
         if (!target)
-            RaiseReadError(fixup.Line, FormatMessage(QStringLiteral("unresolved reference '%s'"),
+            RaiseReadError(fixup.Line, FormatMessage(PlatformTexts::tr("unresolved reference '%s'"),
                                                      {fixup.Name}));
         QVariant value = QVariant::fromValue(target);
         if (!value.convert(fixup.Property.metaType()))
             RaiseReadError(fixup.Line,
-                           FormatMessage(QStringLiteral("reference '%s' is not a %s"),
+                           FormatMessage(PlatformTexts::tr("reference '%s' is not a %s"),
                                          {fixup.Name,
                                           ShortClassName(fixup.Property.metaType().metaObject())}));
         fixup.Property.write(fixup.Object, value);
@@ -242,7 +245,7 @@ void TReader::Cleanup() {
 // ---- Properties
 
 void TReader::ReadProperty(QObject* Object, bool AllowEvents) {
-    if (Peek().Kind != TFormTokenKind::Symbol) Expected(QStringLiteral("a property name"));
+    if (Peek().Kind != TFormTokenKind::Symbol) Expected(PlatformTexts::tr("a property name"));
     const TFormToken name = FLexer.Next();
     Expect(u'=');
     ReadPropertyPath(Object, name.Text, name.Line, AllowEvents);
@@ -250,7 +253,7 @@ void TReader::ReadProperty(QObject* Object, bool AllowEvents) {
 
 void TReader::ReadPropertyPath(QObject* Object, const QString& Path, int Line, bool AllowEvents) {
     auto missing = [&] {
-        RaiseReadError(Line, FormatMessage(QStringLiteral("property '%s' does not exist in %s"),
+        RaiseReadError(Line, FormatMessage(PlatformTexts::tr("property '%s' does not exist in %s"),
                                            {Path, StreamClassName(Object)}));
     };
     const qsizetype dot = Path.indexOf(u'.');
@@ -325,18 +328,18 @@ void TReader::ReadPublishedValue(QObject* Object, const QMetaProperty& Property,
     if (kind == TPropertyKind::Collection) {
         auto* collection = qobject_cast<TCollection*>(Property.read(Object).value<QObject*>());
         if (!collection)
-            RaiseReadError(Line, FormatMessage(QStringLiteral("property '%s' of %s is nil"),
+            RaiseReadError(Line, FormatMessage(PlatformTexts::tr("property '%s' of %s is nil"),
                                                {Property.name(), StreamClassName(Object)}));
         ReadCollection(collection);
         return;
     }
     if (kind == TPropertyKind::Unsupported)
         RaiseReadError(Line,
-                       FormatMessage(QStringLiteral("property '%s' of %s has a type that a form "
-                                                    "cannot hold"),
+                       FormatMessage(PlatformTexts::tr("property '%s' of %s has a type that a form "
+                                                       "cannot hold"),
                                      {Property.name(), StreamClassName(Object)}));
     if (!Property.isWritable())
-        RaiseReadError(Line, FormatMessage(QStringLiteral("property '%s' of %s is read-only"),
+        RaiseReadError(Line, FormatMessage(PlatformTexts::tr("property '%s' of %s is read-only"),
                                            {Property.name(), StreamClassName(Object)}));
     if (kind == TPropertyKind::Object) {
         ReadReference(Object, Property);
@@ -344,7 +347,7 @@ void TReader::ReadPublishedValue(QObject* Object, const QMetaProperty& Property,
     }
     const QVariant value = ReadSimpleValue(Object, Property);
     if (!Property.write(Object, value))
-        RaiseReadError(Line, FormatMessage(QStringLiteral("property '%s' of %s cannot be set"),
+        RaiseReadError(Line, FormatMessage(PlatformTexts::tr("property '%s' of %s cannot be set"),
                                            {Property.name(), StreamClassName(Object)}));
 }
 
@@ -355,7 +358,7 @@ void TReader::ReadReference(QObject* Object, const QMetaProperty& Property) {
         Property.write(Object, none);
         return;
     }
-    if (Peek().Kind != TFormTokenKind::Symbol) Expected(QStringLiteral("a component name"));
+    if (Peek().Kind != TFormTokenKind::Symbol) Expected(PlatformTexts::tr("a component name"));
     const TFormToken name = FLexer.Next();
     FFixups.push_back(TFixup{Object, Property, name.Text, name.Line});
 }
@@ -368,7 +371,8 @@ void TReader::ReadCollection(TCollection* Collection) {
         ExpectSymbol("item");
         TCollectionItem* item = Collection->Add();
         for (;;) {
-            if (Peek().Kind == TFormTokenKind::End) Error(QStringLiteral("unexpected end of text"));
+            if (Peek().Kind == TFormTokenKind::End)
+                Error(PlatformTexts::tr("unexpected end of text"));
             if (Peek().IsSymbol("end")) break;
             ReadProperty(item, false);
         }
@@ -390,8 +394,8 @@ TFormToken TReader::ExpectSymbol(const char* Word) {
 }
 
 void TReader::Expected(const QString& What) {
-    if (Peek().Kind == TFormTokenKind::End) Error(QStringLiteral("unexpected end of text"));
-    Error(FormatMessage(QStringLiteral("expected %s but found %s"), {What, Peek().Describe()}));
+    if (Peek().Kind == TFormTokenKind::End) Error(PlatformTexts::tr("unexpected end of text"));
+    Error(FormatMessage(PlatformTexts::tr("expected %s but found %s"), {What, Peek().Describe()}));
 }
 
 void TReader::Error(const QString& Message) {

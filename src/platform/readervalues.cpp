@@ -3,6 +3,7 @@
 
 #include "platform/component.h"
 #include "platform/exceptions.h"
+#include "platform/language.h"
 #include "platform/reader.h"
 #include "platform/streamedproperties.h"
 
@@ -65,22 +66,22 @@ TValueType TReader::NextValue() {
 }
 
 int64_t TReader::ReadInteger() {
-    if (Peek().Kind != TFormTokenKind::Integer) Expected(QStringLiteral("an integer"));
+    if (Peek().Kind != TFormTokenKind::Integer) Expected(PlatformTexts::tr("an integer"));
     return FLexer.Next().Integer;
 }
 
 double TReader::ReadFloat() {
     if (Peek().Kind == TFormTokenKind::Integer) return double(FLexer.Next().Integer);
-    if (Peek().Kind != TFormTokenKind::Float) Expected(QStringLiteral("a number"));
+    if (Peek().Kind != TFormTokenKind::Float) Expected(PlatformTexts::tr("a number"));
     return FLexer.Next().Float;
 }
 
 QString TReader::ReadString() {
-    if (Peek().Kind != TFormTokenKind::String) Expected(QStringLiteral("a string"));
+    if (Peek().Kind != TFormTokenKind::String) Expected(PlatformTexts::tr("a string"));
     QString value = FLexer.Next().String;
     while (Peek().IsChar(u'+')) {
         FLexer.Next();
-        if (Peek().Kind != TFormTokenKind::String) Expected(QStringLiteral("a string"));
+        if (Peek().Kind != TFormTokenKind::String) Expected(PlatformTexts::tr("a string"));
         value += FLexer.Next().String;
     }
     return value;
@@ -88,11 +89,11 @@ QString TReader::ReadString() {
 
 bool TReader::ReadBoolean() {
     if (Peek().IsSymbol("True") || Peek().IsSymbol("False")) return FLexer.Next().IsSymbol("True");
-    Expected(QStringLiteral("True or False"));
+    Expected(PlatformTexts::tr("True or False"));
 }
 
 QString TReader::ReadIdent() {
-    if (Peek().Kind != TFormTokenKind::Symbol) Expected(QStringLiteral("an identifier"));
+    if (Peek().Kind != TFormTokenKind::Symbol) Expected(PlatformTexts::tr("an identifier"));
     return FLexer.Next().Text;
 }
 
@@ -116,7 +117,7 @@ void TReader::SkipValue() {
             ExpectSymbol("item");
             while (!Peek().IsSymbol("end")) {
                 if (Peek().Kind != TFormTokenKind::Symbol)
-                    Expected(QStringLiteral("a property name"));
+                    Expected(PlatformTexts::tr("a property name"));
                 FLexer.Next();
                 Expect(u'=');
                 SkipValue();
@@ -126,7 +127,7 @@ void TReader::SkipValue() {
         FLexer.Next(); // >
         return;
     case vaNull:
-        Expected(QStringLiteral("a value"));
+        Expected(PlatformTexts::tr("a value"));
     default:
         FLexer.Next();
         return;
@@ -162,7 +163,7 @@ QStringList TReader::ReadSet() {
 }
 
 QByteArray TReader::ReadBinary() {
-    if (Peek().Kind != TFormTokenKind::Binary) Expected(QStringLiteral("a binary value"));
+    if (Peek().Kind != TFormTokenKind::Binary) Expected(PlatformTexts::tr("a binary value"));
     return FLexer.Next().Bytes;
 }
 
@@ -185,8 +186,8 @@ QVariant TReader::ReadSimpleValue(QObject* Object, const QMetaProperty& Property
         const QMetaEnum enumeration = EnumeratorOf(Property);
         if (!enumeration.isValid())
             RaiseReadError(line,
-                           FormatMessage(QStringLiteral("property '%s' of %s has a type that a "
-                                                        "form cannot hold"),
+                           FormatMessage(PlatformTexts::tr("property '%s' of %s has a type that a "
+                                                           "form cannot hold"),
                                          {Property.name(), StreamClassName(Object)}));
         return enumeration;
     };
@@ -196,7 +197,7 @@ QVariant TReader::ReadSimpleValue(QObject* Object, const QMetaProperty& Property
         const QString key = ReadIdent();
         const std::optional<int> value = EnumValueOf(Enumeration, key);
         if (!value)
-            RaiseReadError(valueLine, FormatMessage(QStringLiteral("'%s' is not a value of %s"),
+            RaiseReadError(valueLine, FormatMessage(PlatformTexts::tr("'%s' is not a value of %s"),
                                                     {key, Enumeration.enumName()}));
         return *value;
     };
@@ -209,7 +210,7 @@ QVariant TReader::ReadSimpleValue(QObject* Object, const QMetaProperty& Property
         if (!FitsIntegerProperty(Property, value) ||
             (range && (value < range->Min || value > range->Max)))
             RaiseReadError(line,
-                           FormatMessage(QStringLiteral("%s is out of range for property '%s'"),
+                           FormatMessage(PlatformTexts::tr("%s is out of range for property '%s'"),
                                          {QString::number(value), Property.name()}));
         return Converted(QVariant::fromValue<qlonglong>(value), Property);
     }
@@ -225,12 +226,12 @@ QVariant TReader::ReadSimpleValue(QObject* Object, const QMetaProperty& Property
             return EnumPropertyVariant(Property, enumValue(enumeration));
         // A value without a name, as the writer writes it.
         if (Peek().Kind != TFormTokenKind::Integer)
-            Expected(QStringLiteral("an identifier or an integer"));
+            Expected(PlatformTexts::tr("an identifier or an integer"));
         const TFormToken token = FLexer.Next();
         const std::optional<int32_t> value = EnumInteger(token);
         if (!value)
             RaiseReadError(line,
-                           FormatMessage(QStringLiteral("%s is out of range for property '%s'"),
+                           FormatMessage(PlatformTexts::tr("%s is out of range for property '%s'"),
                                          {token.Text, Property.name()}));
         return EnumPropertyVariant(Property, *value);
     }
@@ -261,9 +262,9 @@ QVariant TReader::ReadSimpleValue(QObject* Object, const QMetaProperty& Property
             const int valueLine = Peek().Line;
             const int64_t value = ReadInteger();
             if (!Fits<int32_t>(value))
-                RaiseReadError(valueLine,
-                               FormatMessage(QStringLiteral("%s is out of range for property '%s'"),
-                                             {QString::number(value), Property.name()}));
+                RaiseReadError(valueLine, FormatMessage(PlatformTexts::tr(
+                                                            "%s is out of range for property '%s'"),
+                                                        {QString::number(value), Property.name()}));
             integers << int(value);
         }
         ReadListEnd();
@@ -282,9 +283,10 @@ QVariant TReader::ReadSimpleValue(QObject* Object, const QMetaProperty& Property
     default:
         break;
     }
-    RaiseReadError(line, FormatMessage(QStringLiteral("property '%s' of %s has a type that a form "
-                                                      "cannot hold"),
-                                       {Property.name(), StreamClassName(Object)}));
+    RaiseReadError(line,
+                   FormatMessage(PlatformTexts::tr("property '%s' of %s has a type that a form "
+                                                   "cannot hold"),
+                                 {Property.name(), StreamClassName(Object)}));
 }
 
 } // namespace pivra

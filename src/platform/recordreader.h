@@ -5,6 +5,7 @@
 // value that does not convert raises EDatabaseError naming it and its column.
 
 #include "platform/exceptions.h"
+#include "platform/language.h"
 #include "platform/variant.h"
 
 #include "pivra/core_export.h"
@@ -81,7 +82,7 @@ public:
     [[noreturn]] virtual void RaiseDateTimeText(int Column, std::string_view Text,
                                                 int64_t Record) const {
         // Only readers that hand over texts reach this; theirs names the column and the value.
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time")
+        throw EDatabaseError(PlatformTexts::tr("'%1' is not a valid date and time")
                                  .arg(QString::fromUtf8(Text.data(), qsizetype(Text.size()))));
     }
     // The number of the current record, the first being 1; 0 where the reader does not count

@@ -2,6 +2,7 @@
 
 #include "platform/dateformat.h"
 #include "platform/exceptions.h"
+#include "platform/language.h"
 #include "platform/numberformat.h"
 
 #include <cfloat>
@@ -58,12 +59,12 @@ int64_t RoundCurrency(int64_t tenThousandths) {
 
 [[noreturn]] void InvalidOperation(const char* operation, const Variant& a, const Variant& b) {
     throw EVariantError(
-        QStringLiteral("Invalid variant operation: %1 of type (%2) and type (%3)")
+        PlatformTexts::tr("Invalid variant operation: %1 of type (%2) and type (%3)")
             .arg(QLatin1String(operation), VarTypeAsText(a.VarType()), VarTypeAsText(b.VarType())));
 }
 
 [[noreturn]] void CurrencyOverflow(const Variant& a, const Variant& b) {
-    throw EVariantError(QStringLiteral("Variant overflow: %1 + %2 leaves the currency range")
+    throw EVariantError(PlatformTexts::tr("Variant overflow: %1 + %2 leaves the currency range")
                             .arg(a.DebugText(), b.DebugText()));
 }
 
@@ -181,13 +182,13 @@ void Variant::CastError(uint16_t target) const {
                               ? QString()
                               : QStringLiteral("'%1' ").arg(text);
     throw EVariantTypeCastError(
-        QStringLiteral("Could not convert variant %1of type (%2) into type (%3)")
+        PlatformTexts::tr("Could not convert variant %1of type (%2) into type (%3)")
             .arg(value, VarTypeAsText(FType), VarTypeAsText(target)));
 }
 
 void Variant::OverflowError(uint16_t target) const {
     throw EVariantError(
-        QStringLiteral(
+        PlatformTexts::tr(
             "Variant overflow: could not convert variant '%1' of type (%2) into type (%3)")
             .arg(MessageText(), VarTypeAsText(FType), VarTypeAsText(target)));
 }
@@ -425,7 +426,7 @@ Variant Variant::AsType(uint16_t varType) const {
 // ---- Arrays
 
 int Variant::ArrayLowBound() const {
-    if (!IsArray()) throw EVariantError(QStringLiteral("Variant is not an array"));
+    if (!IsArray()) throw EVariantError(PlatformTexts::tr("Variant is not an array"));
     return FLowBound;
 }
 
@@ -438,7 +439,7 @@ const Variant& Variant::operator[](int index) const {
     const int high = ArrayHighBound();
     if (index < low || index > high)
         throw EVariantError(
-            QStringLiteral("Variant or safe array index out of bounds: %1 (bounds %2..%3)")
+            PlatformTexts::tr("Variant or safe array index out of bounds: %1 (bounds %2..%3)")
                 .arg(index)
                 .arg(low)
                 .arg(high));
@@ -593,7 +594,7 @@ Variant operator/(const Variant& a, const Variant& b) {
     if (a.IsArray() || b.IsArray()) InvalidOperation("division", a, b);
     const double x = NumericOperand(a, b).AsDouble();
     const double y = NumericOperand(b, a).AsDouble();
-    if (y == 0) throw EZeroDivide(QStringLiteral("Floating point division by zero"));
+    if (y == 0) throw EZeroDivide(PlatformTexts::tr("Floating point division by zero"));
     return Variant(x / y);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/component.h"
 #include "platform/exceptions.h"
 #include "platform/formtext.h"
+#include "platform/language.h"
 #include "platform/streamedproperties.h"
 
 #include <QObject>
@@ -19,7 +20,7 @@ namespace {
 
 QString RequireIdentifier(const QString& Name) {
     if (!IsFormIdentifier(Name))
-        RaiseWriteError(QStringLiteral("'%s' is not a valid identifier"), {Name});
+        RaiseWriteError(PlatformTexts::tr("'%s' is not a valid identifier"), {Name});
     return Name;
 }
 
@@ -92,7 +93,7 @@ void TWriter::WriteComponent(QObject* Component) {
     const QString name = Component->objectName();
     const QString className = StreamClassName(Component);
     if (!name.isEmpty() && !IsFormIdentifier(name))
-        RaiseWriteError(QStringLiteral("Component name '%s' is not a valid identifier"), {name});
+        RaiseWriteError(PlatformTexts::tr("Component name '%s' is not a valid identifier"), {name});
     Line(QStringLiteral("object ") +
          (name.isEmpty() ? className : name + QStringLiteral(": ") + className));
     TComponent* component = AsComponent(Component);
@@ -150,8 +151,9 @@ void TWriter::WritePublished(QObject* Object, const QMetaProperty& Property,
     const TPropertyKind kind = KindOf(Property);
     const QString name = Prefix + QLatin1String(Property.name());
     if (kind == TPropertyKind::Unsupported)
-        RaiseWriteError(QStringLiteral("Cannot write property '%s' of %s: a form cannot hold a %s"),
-                        {name, StreamClassName(Object), Property.metaType().name()});
+        RaiseWriteError(
+            PlatformTexts::tr("Cannot write property '%s' of %s: a form cannot hold a %s"),
+            {name, StreamClassName(Object), Property.metaType().name()});
     if (kind == TPropertyKind::Collection) {
         if (auto* collection = qobject_cast<TCollection*>(Property.read(Object).value<QObject*>()))
             WriteCollection(name, collection);
@@ -227,7 +229,7 @@ void TWriter::WriteSimpleValue(const QMetaProperty& Property, const QVariant& Va
             WriteInteger(int32_t(value));
             return;
         }
-        RaiseWriteError(QStringLiteral("Cannot write property '%s': %s is not a value of %s"),
+        RaiseWriteError(PlatformTexts::tr("Cannot write property '%s': %s is not a value of %s"),
                         {Property.name(), QString::number(value), enumeration.enumName()});
     }
     case TPropertyKind::Set: {
@@ -283,8 +285,8 @@ void TWriter::WriteObjectProperty(QObject* Object, const QMetaProperty& Property
     }
     if (!Property.isWritable()) return;
     if (target->objectName().isEmpty())
-        RaiseWriteError(QStringLiteral("Cannot write a reference to a component without a name "
-                                       "(property '%s' of %s)"),
+        RaiseWriteError(PlatformTexts::tr("Cannot write a reference to a component without a name "
+                                          "(property '%s' of %s)"),
                         {Name, StreamClassName(Object)});
     BeginProperty(Name);
     WriteIdent(target->objectName());
@@ -320,12 +322,13 @@ void TWriter::BeginProperty(const QString& Name) {
 void TWriter::EndProperty(const QString& Name) {
     FInProperty = false;
     if (FValues != 1 || FListDepth != 0)
-        RaiseWriteError(QStringLiteral("Property '%s' must write exactly one value"), {Name});
+        RaiseWriteError(PlatformTexts::tr("Property '%s' must write exactly one value"), {Name});
     FText += u'\n';
 }
 
 void TWriter::WriteValueText(const QString& Text) {
-    if (!FInProperty) throw EWriteError(QStringLiteral("A value was written outside a property"));
+    if (!FInProperty)
+        throw EWriteError(PlatformTexts::tr("A value was written outside a property"));
     if (FListDepth > 0) {
         FText += u'\n' + Indent(2 * FListDepth) + Text;
         return;
@@ -355,13 +358,15 @@ void TWriter::WriteIdent(const QString& Value) {
 }
 
 void TWriter::WriteListBegin() {
-    if (!FInProperty) throw EWriteError(QStringLiteral("A value was written outside a property"));
+    if (!FInProperty)
+        throw EWriteError(PlatformTexts::tr("A value was written outside a property"));
     FText += FListDepth > 0 ? u'\n' + Indent(2 * FListDepth) + u'(' : QStringLiteral("(");
     ++FListDepth;
 }
 
 void TWriter::WriteListEnd() {
-    if (FListDepth == 0) throw EWriteError(QStringLiteral("A list was closed that was not open"));
+    if (FListDepth == 0)
+        throw EWriteError(PlatformTexts::tr("A list was closed that was not open"));
     FText += u')';
     if (--FListDepth == 0) ++FValues;
 }

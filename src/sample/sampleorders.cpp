@@ -6,6 +6,7 @@
 #include "engine/valuetext.h"
 #include "platform/exceptions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,12 +20,17 @@
 
 namespace pivra {
 
+// Translates the generator's messages into the language in force.
+struct SampleTexts {
+    Q_DECLARE_TR_FUNCTIONS(pivra::Sample)
+};
+
 namespace {
 
 TDateTime FirstOfJanuary(int year) {
     TDateTime value = 0;
     if (!DateTimeFromParts(year, 1, 1, 0, 0, 0, 0, value))
-        throw ERangeError(QStringLiteral("Sample orders: year %1 is out of range").arg(year));
+        throw ERangeError(SampleTexts::tr("Sample orders: year %1 is out of range").arg(year));
     return value;
 }
 
@@ -63,7 +69,7 @@ private:
 void Check(sqlite3* db, int rc, const QString& path) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
         throw EDatabaseError(
-            FormatMessage(QStringLiteral("Cannot write sample orders to \"%s\": %s"),
+            FormatMessage(SampleTexts::tr("Cannot write sample orders to \"%s\": %s"),
                           {path, QString::fromUtf8(sqlite3_errmsg(db))}));
 }
 
@@ -74,8 +80,8 @@ void Check(sqlite3* db, int rc, const QString& path) {
 TSampleOrderGenerator::TSampleOrderGenerator(const TSampleOrderOptions& options)
     : FOptions(options), FState(options.Seed) {
     if (options.OrderCount < 0 || options.CustomerCount < 1 || options.YearCount < 1)
-        throw ERangeError(QStringLiteral("Sample orders need a count of 0 or more, at least one "
-                                         "customer and at least one year"));
+        throw ERangeError(SampleTexts::tr("Sample orders need a count of 0 or more, at least one "
+                                          "customer and at least one year"));
     FFirstDay = int(FirstOfJanuary(options.FirstYear));
     FDayCount = int(FirstOfJanuary(options.FirstYear + options.YearCount)) - FFirstDay;
 }
@@ -157,7 +163,7 @@ void WriteSampleOrdersSqlite(const QString& path, const TSampleOrderOptions& opt
         if (std::rename(QFile::encodeName(partial).constData(),
                         QFile::encodeName(path).constData()) != 0)
             throw EDatabaseError(
-                FormatMessage(QStringLiteral("Cannot write sample orders to \"%s\": %s"),
+                FormatMessage(SampleTexts::tr("Cannot write sample orders to \"%s\": %s"),
                               {path, QString::fromLocal8Bit(std::strerror(errno))}));
     } catch (...) {
         QFile::remove(partial);
@@ -184,7 +190,7 @@ void LoadSampleOrdersPostgres(const QString& connectionString, const QString& ta
                " (\"CustNo\" float8, \"SaleDate\" timestamp, \"ItemsTotal\" numeric(12,2))");
     auto fail = [&](const char* error) {
         throw EDatabaseError(
-            FormatMessage(QStringLiteral("Cannot load sample orders into \"%s\": %s"),
+            FormatMessage(SampleTexts::tr("Cannot load sample orders into \"%s\": %s"),
                           {db.Description(), QString::fromUtf8(error).simplified()}));
     };
     PGresult* start = PQexec(db.Handle(), ("COPY " + table + " FROM STDIN").toUtf8().constData());

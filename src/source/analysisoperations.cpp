@@ -6,6 +6,7 @@
 
 #include "platform/exceptions.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace pivra {
@@ -13,12 +14,15 @@ namespace pivra {
 namespace {
 
 QString FilterKeepsNothing(const QString& Dimension) {
-    return FormatMessage(QString::fromUtf8("「%s」的篩選必須至少保留一個成員"), {Dimension});
+    return FormatMessage(
+        QCoreApplication::translate("pivra::TPivraSource", "「%s」的篩選必須至少保留一個成員"),
+        {Dimension});
 }
 
 QString TopCountBelowOne(int32_t Count) {
-    return FormatMessage(QString::fromUtf8("前 N 項的 N 必須至少為 1: %s"),
-                         {QString::number(Count)});
+    return FormatMessage(
+        QCoreApplication::translate("pivra::TPivraSource", "前 N 項的 N 必須至少為 1: %s"),
+        {QString::number(Count)});
 }
 
 } // namespace

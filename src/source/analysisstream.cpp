@@ -13,6 +13,7 @@
 #include "platform/reader.h"
 #include "platform/writer.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace pivra {
@@ -44,7 +45,9 @@ void ReadSorts(TReader& Reader, TPivotAnalysis& Analysis) {
         TDimAnalysis setting = Analysis.Of(field);
         if (!ParseMemberSort(word, setting.Sort))
             Reader.Error(
-                FormatMessage(QStringLiteral("MemberSorts: '%s' is not a member order"), {word}));
+                FormatMessage(QCoreApplication::translate(
+                                  "pivra::Source", "MemberSorts: '%s' is not a member order"),
+                              {word}));
         Analysis.Set(field, setting);
     }
     Reader.ReadListEnd();
@@ -57,8 +60,10 @@ void ReadTops(TReader& Reader, TPivotAnalysis& Analysis) {
         const int64_t count = Reader.ReadInteger();
         if (count == 0 || count > std::numeric_limits<int32_t>::max() ||
             count < -int64_t(std::numeric_limits<int32_t>::max()))
-            Reader.Error(FormatMessage(QStringLiteral("MemberTops: %s is not a count of members"),
-                                       {QString::number(count)}));
+            Reader.Error(
+                FormatMessage(QCoreApplication::translate(
+                                  "pivra::Source", "MemberTops: %s is not a count of members"),
+                              {QString::number(count)}));
         TDimAnalysis setting = Analysis.Of(field);
         setting.TopCount = int32_t(count < 0 ? -count : count);
         setting.Bottom = count < 0;
@@ -74,13 +79,16 @@ void ReadFilters(TReader& Reader, TPivotAnalysis& Analysis) {
         const int64_t count = Reader.ReadInteger();
         if (count < 1 || count > std::numeric_limits<int32_t>::max())
             Reader.Error(FormatMessage(
-                QStringLiteral("MemberFilters: a filter keeps %s members; it must keep one"),
+                QCoreApplication::translate(
+                    "pivra::Source", "MemberFilters: a filter keeps %s members; it must keep one"),
                 {QString::number(count)}));
         QStringList kept;
         for (int64_t k = 0; k < count; ++k) {
             if (Reader.EndOfList())
                 Reader.Error(FormatMessage(
-                    QStringLiteral("MemberFilters: the filter of '%s' lists fewer than %s members"),
+                    QCoreApplication::translate(
+                        "pivra::Source",
+                        "MemberFilters: the filter of '%s' lists fewer than %s members"),
                     {field, QString::number(count)}));
             kept << Reader.ReadString();
         }
@@ -140,7 +148,9 @@ void TPivraSource::TPrivate::DefineAnalysisProperties(TFiler* Filer) {
             const QString word = r.ReadString();
             if (!ParseShowValuesAs(word, LoadingState.Analysis.ShowAs))
                 r.Error(FormatMessage(
-                    QStringLiteral("ShowValuesAs: '%s' is not a way to show values"), {word}));
+                    QCoreApplication::translate("pivra::Source",
+                                                "ShowValuesAs: '%s' is not a way to show values"),
+                    {word}));
         },
         [this](TWriter& w) { w.WriteString(ShowValuesAsWord(q.FState.Analysis.ShowAs)); },
         current.ShowAs != svValue);

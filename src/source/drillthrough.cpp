@@ -15,6 +15,8 @@
 #include "platform/field.h"
 #include "source/pivrasource.h"
 
+#include <QCoreApplication>
+
 namespace pivra {
 
 namespace {
@@ -36,8 +38,9 @@ struct TFieldTest {
 };
 
 [[noreturn]] void CannotSelect(const QString& Dimension, const QString& Why) {
-    throw Exception(FormatMessage(QStringLiteral("The records of %s cannot be selected: %s"),
-                                  {Dimension, Why}));
+    throw Exception(FormatMessage(
+        QCoreApplication::translate("pivra::Source", "The records of %s cannot be selected: %s"),
+        {Dimension, Why}));
 }
 
 TMemberTest ValuesIn(std::vector<Variant> Values, bool OrNull) {
@@ -144,8 +147,10 @@ std::vector<TMemberTest> SetBinTests(const TCubeDim& Item, const QString& Name,
     const int fieldType = FieldVarType(Item.FieldType());
     for (int b = 0; b < bins.BinCount(); ++b)
         if (bins.BinArray(b).DataType() != fieldType)
-            CannotSelect(Dimension, QStringLiteral("its bins hold values of another type than "
-                                                   "its field"));
+            CannotSelect(Dimension,
+                         QCoreApplication::translate("pivra::Source",
+                                                     "its bins hold values of another type than "
+                                                     "its field"));
     const QString other = bins.OtherBinName();
     const auto claimOf = [&](const Variant& Value) {
         Variant probe;
@@ -179,7 +184,8 @@ std::vector<TMemberTest> MemberTests(const TPivraSource& Source, int32_t Dim, in
     Source.GetMemberValue(Dim, Member, value);
     const TBinFunction function = Item.BinFunction();
     const auto refuse = [&] {
-        CannotSelect(dimension, QStringLiteral("its binning is the application's own"));
+        CannotSelect(dimension, QCoreApplication::translate(
+                                    "pivra::Source", "its binning is the application's own"));
     };
     switch (Item.BinType()) {
     case binNone:
@@ -208,7 +214,8 @@ std::vector<TFieldTest> CellTests(const TPivraSource& Source,
                                   const std::vector<std::vector<int32_t>>& Members) {
     const TCubeDims* map = Source.PivraCube() ? Source.PivraCube()->DimensionMap() : nullptr;
     if (!map || !Source.Active())
-        throw Exception(QStringLiteral("The records cannot be selected: the source shows no cube"));
+        throw Exception(QCoreApplication::translate(
+            "pivra::Source", "The records cannot be selected: the source shows no cube"));
     std::vector<TFieldTest> tests;
     for (int32_t dim = 0; dim < int32_t(Members.size()); ++dim) {
         if (Members[size_t(dim)].empty()) continue;
@@ -286,7 +293,8 @@ TCellRecords SelectFromEngine(TDBDataSet& DataSet, const std::vector<TFieldTest>
                               int64_t Limit, const QString& SumOf) {
     TEngineConnection* connection = DataSet.DBHandle();
     if (!connection)
-        throw Exception(QStringLiteral("The records cannot be selected: the dataset is closed"));
+        throw Exception(QCoreApplication::translate(
+            "pivra::Source", "The records cannot be selected: the dataset is closed"));
     QString from;
     if (const auto* table = qobject_cast<TTable*>(&DataSet))
         from = QuoteIdentifier(table->TableInDatabase());
@@ -294,7 +302,8 @@ TCellRecords SelectFromEngine(TDBDataSet& DataSet, const std::vector<TFieldTest>
         // The newlines keep a trailing line comment of the statement from swallowing the ")".
         from = "(\n" + StatementBody(query->Text()) + "\n) AS pivra_source";
     else
-        throw Exception(QStringLiteral("The records cannot be selected from this dataset"));
+        throw Exception(QCoreApplication::translate(
+            "pivra::Source", "The records cannot be selected from this dataset"));
     TCellRecords records;
     const QString where = WhereSql(Tests, records.Parameters);
     records.Statement = "SELECT * FROM " + from + where;
@@ -383,7 +392,8 @@ TCellRecords ReadRecordsOf(TPivraSource& Source, const std::vector<std::vector<i
     const std::vector<TFieldTest> tests = CellTests(Source, Members);
     TDataSet* dataSet = Source.PivraCube()->DataSet();
     if (!dataSet || !dataSet->Active())
-        throw Exception(QStringLiteral("The records cannot be selected: the dataset is closed"));
+        throw Exception(QCoreApplication::translate(
+            "pivra::Source", "The records cannot be selected: the dataset is closed"));
     if (auto* engine = qobject_cast<TDBDataSet*>(dataSet))
         return SelectFromEngine(*engine, tests, Limit, SumOf);
     return FilterInMemory(*dataSet, tests, Limit, SumOf);

@@ -1,12 +1,21 @@
 // The analyst's settings as values: lookup by field name and the words that name them.
 #include "source/pivotanalysis.h"
 
+#include <QCoreApplication>
 #include <array>
 #include <utility>
 
 namespace pivra {
 
-const QString kOthersMemberName = QString::fromUtf8("其他");
+namespace {
+const char* const kOthersSource = QT_TRANSLATE_NOOP("pivra::TPivotAnalysis", "其他");
+} // namespace
+
+const QString kOthersMemberName = QString::fromUtf8(kOthersSource);
+
+QString OthersMemberName() {
+    return QCoreApplication::translate("pivra::TPivotAnalysis", kOthersSource);
+}
 const QString kShareFormat = QStringLiteral("0.0%");
 
 namespace {

@@ -60,7 +60,9 @@ struct PIVRA_CORE_EXPORT TPivotAnalysis {
     friend bool operator==(const TPivotAnalysis&, const TPivotAnalysis&) = default;
 };
 
-// The caption of the folded members of a top or bottom N.
+// The caption of the folded members of a top or bottom N, in the language in force; its source
+// text is kOthersMemberName.
+PIVRA_CORE_EXPORT QString OthersMemberName();
 extern PIVRA_CORE_EXPORT const QString kOthersMemberName; // "其他"
 // The display format of a share, unless the summary's own format shows a percentage.
 extern PIVRA_CORE_EXPORT const QString kShareFormat; // "0.0%"

@@ -1,6 +1,8 @@
 // The state records and the small integer array that serves them.
 #include "source/pivotstate.h"
 
+#include <QCoreApplication>
+
 namespace pivra {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr int32_t kMaxListIndex = 0x7FFF;
 } // namespace
 
 void PivotSource::RaiseOutOfRange() {
-    throw EArrayError(QStringLiteral("超出範圍"));
+    throw EArrayError(QCoreApplication::translate("pivra::TPivraSource", "超出範圍"));
 }
 
 using PivotSource::RaiseOutOfRange;

@@ -14,6 +14,7 @@
 #include "platform/reader.h"
 #include "platform/writer.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -83,8 +84,9 @@ TDimState StateOfCode(int64_t Code) {
 // A stored integer that must fit the state's 32-bit fields (and, for a count, not be negative).
 int32_t StoredInt(TReader& Reader, int64_t Value, const char* Name, int64_t Min = INT32_MIN) {
     if (Value < Min || Value > std::numeric_limits<int32_t>::max())
-        Reader.Error(FormatMessage(QStringLiteral("%s value %s is out of range"),
-                                   {QString::fromLatin1(Name), QString::number(Value)}));
+        Reader.Error(FormatMessage(
+            QCoreApplication::translate("pivra::Source", "%s value %s is out of range"),
+            {QString::fromLatin1(Name), QString::number(Value)}));
     return int32_t(Value);
 }
 
@@ -148,7 +150,8 @@ void TPivraSource::TPrivate::ReadDimensionInfo(TReader& Reader) {
     // end is consumed, so that the error names the list's line.
     if (int64_t(values.size()) != int64_t(count) * kIntegersPerDimension)
         Reader.Error(FormatMessage(
-            QStringLiteral("DimensionInfo holds %s integers, but DimensionCount %s needs %s"),
+            QCoreApplication::translate(
+                "pivra::Source", "DimensionInfo holds %s integers, but DimensionCount %s needs %s"),
             {QString::number(values.size()), QString::number(count),
              QString::number(int64_t(count) * kIntegersPerDimension)}));
     Reader.ReadListEnd();

@@ -8,6 +8,7 @@
 
 #include "platform/exceptions.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 
@@ -102,11 +103,13 @@ void TPivraSource::TPrivate::LevelList(TDimGroup Group, int32_t OpenDims, TIntAr
     for (int32_t dim = 0; dim < infos.Count(); ++dim) {
         const TDimInfo& info = infos.Items(dim);
         if (info.Group != Group || info.State != psOpen || info.Level < 0) continue;
-        if (info.Level >= OpenDims) throw Exception(QStringLiteral("row error"));
+        if (info.Level >= OpenDims)
+            throw Exception(QCoreApplication::translate("pivra::Source", "row error"));
         List.SetItems(info.Level, dim);
     }
     for (int32_t level = 0; level < OpenDims; ++level)
-        if (List.Items(level) < 0) throw Exception(QStringLiteral("row error"));
+        if (List.Items(level) < 0)
+            throw Exception(QCoreApplication::translate("pivra::Source", "row error"));
 }
 
 // ---- Header lookups
@@ -301,7 +304,7 @@ int32_t TPivraSource::GetMemberCount(int32_t Dim) const {
 void TPivraSource::GetMemberName(int32_t Dim, int32_t Member, QString& Text) const {
     Text.clear();
     if (IsOthersMember(Dim, Member)) {
-        Text = kOthersMemberName;
+        Text = OthersMemberName();
         return;
     }
     if (FCube && (FDataLevel == dlValues || FDataLevel == dlTotals))

@@ -4,6 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/qvariantconversion.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 #include <algorithm>
@@ -177,8 +178,9 @@ QVariant TPivraTableModel::headerData(int Section, Qt::Orientation Orientation, 
     if (Role == SortOrderRole) return SortOrderOf(Orientation, Section);
     if (Role == Qt::ToolTipRole && !rows && SortOrderOf(Orientation, Section).isValid())
         return SortOrderOf(Orientation, Section).toInt() == Qt::AscendingOrder
-                   ? QStringLiteral("Rows sorted by value, ascending")
-                   : QStringLiteral("Rows sorted by value, descending");
+                   ? QCoreApplication::translate("pivra::Source", "Rows sorted by value, ascending")
+                   : QCoreApplication::translate("pivra::Source",
+                                                 "Rows sorted by value, descending");
     if (Role != Qt::DisplayRole && Role != Qt::UserRole && Role != TotalCountRole)
         return QVariant();
     const TDimGroup group = rows ? dgRows : dgColumns;
@@ -198,7 +200,7 @@ QVariant TPivraTableModel::headerData(int Section, Qt::Orientation Orientation, 
         firstTotal == header.Totals.end() ? -1 : int(firstTotal - header.Totals.begin()) + 1;
     if (Role == Qt::UserRole) return labels;
     if (Role == TotalCountRole) return totals;
-    if (levels == 0) return kTotalLabel;
+    if (levels == 0) return TotalLabel();
     return (shown < 0 ? labels : labels.mid(0, shown)).join(kLevelSeparator);
 }
 

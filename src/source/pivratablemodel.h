@@ -13,9 +13,9 @@
 // Roles of headerData():
 //   Qt::DisplayRole        the position's label of every open level, outermost first, joined by
 //                          kLevelSeparator; at a subtotal or total the labels stop at the first
-//                          level that totals, which shows kTotalLabel ("East / 小計/總計");
-//                          an axis without open dimensions has one position, kTotalLabel
-//   Qt::UserRole           QStringList: the label of every open level (kTotalLabel where totalled)
+//                          level that totals, which shows TotalLabel() ("East / 小計/總計");
+//                          an axis without open dimensions has one position, TotalLabel()
+//   Qt::UserRole           QStringList: the label of every open level (TotalLabel() where totalled)
 //   TotalCountRole         the number of open levels at a total position there
 //
 // The model follows the source's notifications: a new layout, new dimensions, a change of the
@@ -42,7 +42,7 @@ public:
         // column's values; invalid otherwise.
         SortOrderRole = Qt::UserRole + 2,
     };
-    static const QString& kTotalLabel;    // "小計/總計" (the view table's)
+    static const QString& kTotalLabel;    // "小計/總計", the source text of TotalLabel()
     static const QString kLevelSeparator; // " / "
 
     explicit TPivraTableModel(QObject* Parent = nullptr);

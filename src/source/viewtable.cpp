@@ -4,9 +4,19 @@
 #include "source/pivrasource.h"
 #include "source/viewheading.h"
 
+#include <QCoreApplication>
+
 namespace pivra {
 
-const QString kTotalLabel = QStringLiteral("小計/總計");
+namespace {
+const char* const kTotalLabelSource = QT_TRANSLATE_NOOP("pivra::TViewTable", "小計/總計");
+} // namespace
+
+const QString kTotalLabel = QString::fromUtf8(kTotalLabelSource);
+
+QString TotalLabel() {
+    return QCoreApplication::translate("pivra::TViewTable", kTotalLabelSource);
+}
 
 // ---- Texts
 
@@ -30,7 +40,7 @@ QString TViewTexts::CellText(int32_t Row, int32_t Col) {
 }
 
 QString HeaderLabel(TViewTexts& Texts, TDimGroup Group, int32_t Level, int32_t Member) {
-    return Member < 0 ? kTotalLabel : Texts.MemberLabel(Group, Level, Member);
+    return Member < 0 ? TotalLabel() : Texts.MemberLabel(Group, Level, Member);
 }
 
 // ---- Positions and cells

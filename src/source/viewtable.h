@@ -24,8 +24,10 @@ namespace pivra {
 
 class TPivraSource;
 
-// The label of a subtotal or total position.
-extern PIVRA_CORE_EXPORT const QString kTotalLabel; // "小計/總計"
+// The label of a subtotal or total position, in the language in force (platform/language.h).
+PIVRA_CORE_EXPORT QString TotalLabel();
+// Its source text, "小計/總計": what TotalLabel reads while no translation is loaded.
+extern PIVRA_CORE_EXPORT const QString kTotalLabel;
 
 // The texts a table is read with. The defaults are the source's own: the dimension's name as its
 // caption, the member's name as its label, the current summary's value text. A control that shows
@@ -47,13 +49,13 @@ private:
     TPivraSource& FSource;
 };
 
-// The label of Member at Level of Group: kTotalLabel for a total (Member < 0), else the member's.
+// The label of Member at Level of Group: TotalLabel() for a total (Member < 0), else the member's.
 PIVRA_CORE_EXPORT QString HeaderLabel(TViewTexts& Texts, TDimGroup Group, int32_t Level,
                                       int32_t Member);
 
 // What one header position of Group reads, per open level, outermost first.
 struct PIVRA_CORE_EXPORT THeaderPosition {
-    QStringList Labels;       // the member's label, kTotalLabel where the level totals
+    QStringList Labels;       // the member's label, TotalLabel() where the level totals
     std::vector<bool> Totals; // the level totals here
     std::vector<bool> Starts; // a run of the level starts here
 };

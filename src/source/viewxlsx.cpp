@@ -8,6 +8,7 @@
 #include "platform/exceptions.h"
 #include "platform/formatsettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -23,8 +24,9 @@ namespace pivra {
 namespace {
 
 [[noreturn]] void RaiseCannotWrite(const QString& Path, const QString& Reason) {
-    throw Exception(FormatMessage(QStringLiteral("Cannot write \"%s\": %s"),
-                                  {QDir::toNativeSeparators(Path), Reason}));
+    throw Exception(
+        FormatMessage(QCoreApplication::translate("pivra::Source", "Cannot write \"%s\": %s"),
+                      {QDir::toNativeSeparators(Path), Reason}));
 }
 
 // The columns a text takes in a spreadsheet's default font: wide (East Asian) characters two. A
@@ -269,11 +271,13 @@ private:
 
 void CheckSize(const TViewSheet& View, const QString& Path) {
     if (View.RowCount() > LXW_ROW_MAX)
-        RaiseCannotWrite(Path, QStringLiteral("the view has %1 rows; a sheet holds %2")
+        RaiseCannotWrite(Path, QCoreApplication::translate("pivra::Source",
+                                                           "the view has %1 rows; a sheet holds %2")
                                    .arg(View.RowCount())
                                    .arg(LXW_ROW_MAX));
     if (View.ColCount() > LXW_COL_MAX)
-        RaiseCannotWrite(Path, QStringLiteral("the view has %1 columns; a sheet holds %2")
+        RaiseCannotWrite(Path, QCoreApplication::translate(
+                                   "pivra::Source", "the view has %1 columns; a sheet holds %2")
                                    .arg(View.ColCount())
                                    .arg(LXW_COL_MAX));
 }
@@ -361,8 +365,10 @@ void AddCellsSheet(TWorkbook& Book, TCustomDataStore& Cube, const QString& Path)
     lxw_row_t row = 0;
     ForEachCubeCell(Cube, [&](const TSmallIntArray& Coord, const std::vector<Variant>& Values) {
         if (++row >= LXW_ROW_MAX)
-            RaiseCannotWrite(Path, QStringLiteral("the cube has more cells than a sheet's %1 rows")
-                                       .arg(LXW_ROW_MAX - 1));
+            RaiseCannotWrite(
+                Path, QCoreApplication::translate("pivra::Source",
+                                                  "the cube has more cells than a sheet's %1 rows")
+                          .arg(LXW_ROW_MAX - 1));
         if (Book.Failed()) return;
         for (int32_t d = 0; d < dims; ++d) {
             const int16_t member = Coord.Items(d);
@@ -402,7 +408,8 @@ void WriteViewXlsx(const TViewSheet& Sheet, const QString& Path, const TXlsxOpti
     const QString written = folder.filePath(QStringLiteral("view.xlsx"));
     {
         TWorkbook book(written);
-        if (!book.Book()) RaiseCannotWrite(Path, QStringLiteral("out of memory"));
+        if (!book.Book())
+            RaiseCannotWrite(Path, QCoreApplication::translate("pivra::Source", "out of memory"));
         lxw_worksheet* view = book.AddSheet("View");
         if (view) {
             const TCellFormats formats = MakeFormats(book.Book(), Sheet, Options);

@@ -19,27 +19,38 @@
 
 namespace pivra {
 
-const QString TAnalysisCaptions::Sort = QStringLiteral("Sort");
-const QString TAnalysisCaptions::TopN = QStringLiteral("Top N...");
-const QString TAnalysisCaptions::Filter = QStringLiteral("Filter...");
-const QString TAnalysisCaptions::ShowValuesAs = QStringLiteral("Show values as");
+const QString TAnalysisCaptions::Sort =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Sort"));
+const QString TAnalysisCaptions::TopN =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Top N..."));
+const QString TAnalysisCaptions::Filter =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Filter..."));
+const QString TAnalysisCaptions::ShowValuesAs =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Show values as"));
+
+QString TAnalysisCaptions::InLanguage(const QString& Caption) {
+    return tr(Caption.toUtf8().constData());
+}
 
 namespace {
 
 const std::pair<TMemberSort, const char*> kSorts[] = {
-    {msMemberOrder, "Member order"},   {msLabelAsc, "Label ascending"},
-    {msLabelDesc, "Label descending"}, {msValueAsc, "Value ascending"},
-    {msValueDesc, "Value descending"},
+    {msMemberOrder, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Member order")},
+    {msLabelAsc, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Label ascending")},
+    {msLabelDesc, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Label descending")},
+    {msValueAsc, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Value ascending")},
+    {msValueDesc, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Value descending")},
 };
 
 const std::pair<TShowValuesAs, const char*> kShows[] = {
-    {svValue, "Value"},
-    {svGrandTotal, "% of grand total"},
-    {svRowTotal, "% of row total"},
-    {svColumnTotal, "% of column total"},
-    {svParentTotal, "% of parent total"},
-    {svRunningRows, "Running total down the rows"},
-    {svRunningColumns, "Running total along the columns"},
+    {svValue, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Value")},
+    {svGrandTotal, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "% of grand total")},
+    {svRowTotal, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "% of row total")},
+    {svColumnTotal, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "% of column total")},
+    {svParentTotal, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "% of parent total")},
+    {svRunningRows, QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Running total down the rows")},
+    {svRunningColumns,
+     QT_TRANSLATE_NOOP("pivra::TAnalysisCaptions", "Running total along the columns")},
 };
 
 // Runs Work on Source once the menu's handling is over, unless the source is gone by then.
@@ -59,18 +70,19 @@ QString DimensionName(const TPivraSource& Source, int32_t Dim) {
 std::optional<std::pair<int32_t, bool>>
 AskTopCountByDialog(QWidget* Parent, const QString& Dimension, int32_t Count, bool Bottom) {
     QDialog dialog(Parent);
-    dialog.setWindowTitle(TAnalysisCaptions::TopN.chopped(3) + " - " + Dimension);
+    dialog.setWindowTitle(TAnalysisCaptions::InLanguage(TAnalysisCaptions::TopN).chopped(3) +
+                          " - " + Dimension);
     auto* count = new QSpinBox(&dialog);
     count->setRange(0, 32767);
     count->setValue(Count > 0 ? Count : 10);
-    count->setSpecialValueText(QStringLiteral("All"));
-    auto* bottom = new QCheckBox(QStringLiteral("Bottom (least values)"), &dialog);
+    count->setSpecialValueText(TAnalysisCaptions::tr("All"));
+    auto* bottom = new QCheckBox(TAnalysisCaptions::tr("Bottom (least values)"), &dialog);
     bottom->setChecked(Bottom);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("Members shown in each run:"), &dialog));
+    layout->addWidget(new QLabel(TAnalysisCaptions::tr("Members shown in each run:"), &dialog));
     layout->addWidget(count);
     layout->addWidget(bottom);
     layout->addWidget(buttons);
@@ -95,9 +107,9 @@ void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim) {
     if (!Source.Active() || Dim < 0 || Dim >= Source.DimensionCount()) return;
     const TDimAnalysis setting = Source.GetDimAnalysis(Dim);
     Menu.addSeparator();
-    QMenu* sort = Menu.addMenu(TAnalysisCaptions::Sort);
+    QMenu* sort = Menu.addMenu(TAnalysisCaptions::InLanguage(TAnalysisCaptions::Sort));
     for (const auto& [order, caption] : kSorts) {
-        QAction* item = sort->addAction(QString::fromLatin1(caption));
+        QAction* item = sort->addAction(TAnalysisCaptions::tr(caption));
         item->setCheckable(true);
         item->setChecked(setting.Sort == order);
         QObject::connect(item, &QAction::triggered, &Source, [&Source, Dim, order = order] {
@@ -105,7 +117,7 @@ void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim) {
         });
     }
     QWidget* parent = Menu.parentWidget();
-    QAction* top = Menu.addAction(TAnalysisCaptions::TopN);
+    QAction* top = Menu.addAction(TAnalysisCaptions::InLanguage(TAnalysisCaptions::TopN));
     top->setCheckable(true);
     top->setChecked(setting.TopCount > 0);
     QObject::connect(top, &QAction::triggered, &Source, [&Source, Dim, parent, setting] {
@@ -116,7 +128,7 @@ void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim) {
             if (answer) S.SetDimTop(Dim, answer->first, answer->second);
         });
     });
-    QAction* filter = Menu.addAction(TAnalysisCaptions::Filter);
+    QAction* filter = Menu.addAction(TAnalysisCaptions::InLanguage(TAnalysisCaptions::Filter));
     filter->setCheckable(true);
     filter->setChecked(setting.Kept.has_value());
     QObject::connect(filter, &QAction::triggered, &Source, [&Source, Dim, parent] {
@@ -126,9 +138,9 @@ void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim) {
             if (kept) S.SetDimFilter(Dim, *kept);
         });
     });
-    QMenu* show = Menu.addMenu(TAnalysisCaptions::ShowValuesAs);
+    QMenu* show = Menu.addMenu(TAnalysisCaptions::InLanguage(TAnalysisCaptions::ShowValuesAs));
     for (const auto& [mode, caption] : kShows) {
-        QAction* item = show->addAction(QString::fromLatin1(caption));
+        QAction* item = show->addAction(TAnalysisCaptions::tr(caption));
         item->setCheckable(true);
         item->setChecked(Source.ShowValuesAs() == mode);
         QObject::connect(item, &QAction::triggered, &Source, [&Source, mode = mode] {
@@ -141,9 +153,10 @@ void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim) {
 
 TMemberFilterDialog::TMemberFilterDialog(TPivraSource& Source, int32_t Dim, QWidget* Parent)
     : QDialog(Parent) {
-    setWindowTitle(TAnalysisCaptions::Filter.chopped(3) + " - " + DimensionName(Source, Dim));
+    setWindowTitle(TAnalysisCaptions::InLanguage(TAnalysisCaptions::Filter).chopped(3) + " - " +
+                   DimensionName(Source, Dim));
     FSearch = new QLineEdit(this);
-    FSearch->setPlaceholderText(QStringLiteral("Search"));
+    FSearch->setPlaceholderText(TAnalysisCaptions::tr("Search"));
     FSearch->setClearButtonEnabled(true);
     FList = new QListWidget(this);
     for (int32_t m = 0; m < Source.GetMemberCount(Dim); ++m) {
@@ -153,8 +166,8 @@ TMemberFilterDialog::TMemberFilterDialog(TPivraSource& Source, int32_t Dim, QWid
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(Source.IsMemberKept(Dim, m) ? Qt::Checked : Qt::Unchecked);
     }
-    FAll = new QPushButton(QStringLiteral("All"), this);
-    FNone = new QPushButton(QStringLiteral("None"), this);
+    FAll = new QPushButton(TAnalysisCaptions::tr("All"), this);
+    FNone = new QPushButton(TAnalysisCaptions::tr("None"), this);
     FCount = new QLabel(this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     FOk = buttons->button(QDialogButtonBox::Ok);
@@ -200,7 +213,7 @@ void TMemberFilterDialog::CheckShown(bool Checked) {
 
 void TMemberFilterDialog::UpdateCount() {
     const qsizetype kept = Kept().size();
-    FCount->setText(QStringLiteral("%1 of %2 kept").arg(kept).arg(FList->count()));
+    FCount->setText(TAnalysisCaptions::tr("%1 of %2 kept").arg(kept).arg(FList->count()));
     FOk->setEnabled(kept > 0);
 }
 

@@ -12,6 +12,7 @@
 #include "source/pivotanalysis.h"
 
 #include "pivra/widgets_export.h"
+#include <QCoreApplication>
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -27,8 +28,12 @@ namespace pivra {
 
 class TPivraSource;
 
-// The captions of the items.
+// The captions of the items, as source texts; the menus show them in the language in force
+// (InLanguage).
 struct PIVRA_WIDGETS_EXPORT TAnalysisCaptions {
+    Q_DECLARE_TR_FUNCTIONS(pivra::TAnalysisCaptions)
+public:
+    static QString InLanguage(const QString& Caption);
     static const QString Sort;         // "Sort"
     static const QString TopN;         // "Top N..."
     static const QString Filter;       // "Filter..."

@@ -6,13 +6,14 @@
 
 #include "ui/color.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace pivra {
 
-// "(空白)": blank.
+// "(空白)": blank (in the language in force).
 inline QString BlankMemberText() {
-    return QStringLiteral("(空白)");
+    return QCoreApplication::translate("pivra::Ui", "(空白)");
 }
 
 // The placeholder's colour.

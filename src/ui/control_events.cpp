@@ -5,6 +5,7 @@
 #include "platform/exceptions.h"
 #include "ui/control.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -272,14 +273,17 @@ bool TControl::ReadEventProperty(const QString& Name, const QString& MethodName,
         for (const char* codeOnly : CodeOnlyEvents)
             if (Name == QLatin1String(codeOnly))
                 throw EReadError(FormatMessage(
-                    QStringLiteral("event '%s' of %s cannot be bound in a form"),
+                    QCoreApplication::translate("pivra::Ui",
+                                                "event '%s' of %s cannot be bound in a form"),
                     {Name, QString::fromLatin1(ShortClassName(FWidget->metaObject()))}));
         return TComponent::ReadEventProperty(Name, MethodName, Root);
     }
     const QMetaMethod method = RequireFormMethod(Root, MethodName);
     if (!TakesParameters(method, ParameterTypes(slot->Shape)))
-        throw EReadError(FormatMessage(
-            QStringLiteral("method '%s' does not take the parameters of %s"), {MethodName, Name}));
+        throw EReadError(
+            FormatMessage(QCoreApplication::translate(
+                              "pivra::Ui", "method '%s' does not take the parameters of %s"),
+                          {MethodName, Name}));
 
     QPointer<QObject> root(Root);
     auto call = [root, method](auto... Arguments) {

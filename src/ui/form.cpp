@@ -5,6 +5,7 @@
 #include "platform/uiservices.h"
 #include "ui/showingerrors.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QMetaMethod>
@@ -97,8 +98,10 @@ bool TForm::ReadEventProperty(const QString& Name, const QString& MethodName, QO
         return TControl::ReadEventProperty(Name, MethodName, Root);
     const QMetaMethod method = RequireFormMethod(Root, MethodName);
     if (method.parameterCount() != 1 || method.parameterType(0) != QMetaType::QObjectStar)
-        throw EReadError(FormatMessage(
-            QStringLiteral("method '%s' does not take the parameters of %s"), {MethodName, Name}));
+        throw EReadError(
+            FormatMessage(QCoreApplication::translate(
+                              "pivra::Ui", "method '%s' does not take the parameters of %s"),
+                          {MethodName, Name}));
     QPointer<QObject> root(Root);
     OnCreate = [root, method](QObject* Sender) {
         if (root) method.invoke(root.data(), Qt::DirectConnection, Q_ARG(QObject*, Sender));

@@ -25,7 +25,7 @@ constexpr QRect kStatusRect{8, 8, 55, 17};
 TProgressForm::TProgressForm(TProgressWindowClient& Client)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FClient(Client),
       FProgressBar(new QProgressBar(this)),
-      FCancelButton(new QPushButton(QStringLiteral("&Cancel"), this)),
+      FCancelButton(new QPushButton(TProgressForm::tr("&Cancel"), this)),
       FStatusText(new QLabel(QStringLiteral("StatusText"), this)) {
     setObjectName(QStringLiteral("ProgressDialog"));
     setWindowTitle(QStringLiteral("ProgressDialog"));

@@ -72,7 +72,7 @@ bool TQtHelpService::HelpContext(int32_t Context) {
     if (page.isEmpty()) return false;
     QDialog window(QApplication::activeWindow());
     window.setObjectName(QStringLiteral("HelpWindow"));
-    window.setWindowTitle(QStringLiteral("Help"));
+    window.setWindowTitle(QCoreApplication::translate("pivra::Ui", "Help"));
     auto* layout = new QVBoxLayout(&window);
     auto* text = new QTextBrowser(&window);
     text->setHtml(page);

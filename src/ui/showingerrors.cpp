@@ -4,6 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
 
+#include <QCoreApplication>
 #include <exception>
 #include <new>
 
@@ -19,7 +20,7 @@ QString CurrentErrorMessage() {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("An unknown error occurred");
+        return QCoreApplication::translate("pivra::Ui", "An unknown error occurred");
     }
 }
 

@@ -52,3 +52,33 @@ execute_process(COMMAND "${PIVRA}" cube --csv - --type Amount:currency --dim Reg
 if(NOT result EQUAL 0 OR NOT piped STREQUAL named)
   message(FATAL_ERROR "pivra cube --csv - gave exit ${result}, ${errors} and:\n${piped}\nnot:\n${named}")
 endif()
+
+# The language the environment asks for: LANG=en_US.UTF-8 shows the English texts (the total
+# label, the summary's name), the C locale the source texts, and --lang overrides either.
+function(run_pivra_in_language out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE --unset=LC_ALL
+                          --unset=LC_MESSAGES ${ARGN}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${ARGN} exited with ${result}: ${errors}")
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+set(english_view view --csv "${WORK}/sales.csv" --dim Region --sum Amount --rows Region
+    --format csv)
+run_pivra_in_language(english LANG=en_US.UTF-8 "${PIVRA}" ${english_view})
+if(NOT english MATCHES "^Sum of Amount," OR NOT english MATCHES "\nTotal,")
+  message(FATAL_ERROR "pivra view under LANG=en_US.UTF-8 is not in English:\n${english}")
+endif()
+run_pivra_in_language(source LANG=C.UTF-8 "${PIVRA}" ${english_view})
+if(NOT source MATCHES "^Amount的總值," OR NOT source MATCHES "\n小計/總計,")
+  message(FATAL_ERROR "pivra view under LANG=C.UTF-8 does not show the source texts:\n${source}")
+endif()
+run_pivra_in_language(chosen LANG=C.UTF-8 "${PIVRA}" ${english_view} --lang en)
+if(NOT chosen STREQUAL english)
+  message(FATAL_ERROR "pivra view --lang en under C.UTF-8:\n${chosen}\nnot:\n${english}")
+endif()
+run_pivra_in_language(chosen LANG=en_US.UTF-8 "${PIVRA}" ${english_view} --lang zh_TW)
+if(NOT chosen STREQUAL source)
+  message(FATAL_ERROR "pivra view --lang zh_TW under en_US.UTF-8:\n${chosen}\nnot:\n${source}")
+endif()

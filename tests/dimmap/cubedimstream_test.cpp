@@ -8,6 +8,8 @@
 #include "platform/exceptions.h"
 #include "platform/reader.h"
 #include "platform/writer.h"
+#include "support/languagescope.h"
+#include "support/qstringprinter.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
@@ -356,6 +358,41 @@ TEST_F(MapStream, MalformedMapTextsFailWithTheirErrors) {
             EXPECT_EQ(c.Kind, kCache) << e.Message().toStdString();
             EXPECT_EQ(e.Message(), c.Message);
         }
+    }
+}
+
+// A summary's name is made in the language in force when the item is made and stored with the
+// map: reading the map under another language keeps it.
+TEST_F(MapStream, DerivedSummaryNamesKeepTheLanguageTheyWereMadeIn) {
+    struct TCase {
+        QLocale MadeIn, ReadIn;
+        QStringList Names;
+    };
+    const QLocale chinese(QLocale::Chinese, QLocale::Taiwan);
+    const TCase cases[] = {
+        {English(), chinese, {"Day", "Sum of Amount", "Count of Qty"}},
+        {chinese,
+         English(),
+         {"Day", QString::fromUtf8("Amount的總值"), QString::fromUtf8("Qty的總筆數")}},
+    };
+    for (const TCase& c : cases) {
+        QString text;
+        {
+            TLanguageScope language(c.MadeIn);
+            TMapHost host;
+            TCubeDims& map = *host.DimensionMap();
+            map.AddFieldItem("Day", dimDimension);
+            map.AddFieldItem("Amount", dimSum);
+            map.AddFieldItem("Qty", dimCount);
+            text = WriteComponentToText(&host);
+        }
+        TLanguageScope language(c.ReadIn);
+        const std::unique_ptr<TMapHost> read = Read(text);
+        QStringList names;
+        for (int i = 0; i < read->DimensionMap()->Count(); ++i)
+            names << read->DimensionMap()->Items(i)->Name();
+        EXPECT_EQ(names, c.Names) << c.MadeIn.name().toStdString();
+        EXPECT_EQ(WriteComponentToText(read.get()), text) << "written back as it was read";
     }
 }
 

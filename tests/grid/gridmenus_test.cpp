@@ -4,6 +4,7 @@
 #include "grid/gridtesting.h"
 
 #include "platform/uiservices.h"
+#include "support/languagescope.h"
 #include "support/qstringprinter.h"
 #include <QApplication>
 #include <QClipboard>
@@ -213,6 +214,42 @@ TEST_F(PivraGridMenus, ACommandWhosePressedLabelHasGoneDoesNothing) {
     EXPECT_EQ(Grid->OpenRowDims(), 0);
     for (int row = 0; row < Grid->RowCount(); ++row)
         EXPECT_EQ(Grid->RowHeights(row), 20) << "row " << row;
+}
+
+// ---- In English
+
+TEST_F(PivraGridMenus, UnderEnglishTheMenusAndTheTotalLabelReadInEnglish) {
+    TLanguageScope language(English());
+    Grid->SetShowCubeEditor(true);
+    Grid->SetShowCopyAll(true);
+    OpenAt(1, -2);
+    EXPECT_EQ(Items(),
+              (QStringList{"0 Subtotals", "1 Edit Cube...", "2 Copy All", "-1 -", "100 Region x",
+                           "101 Year x", "102 Product", "200 Amount x", "201 Qty"}));
+    Grid->GridMenu()->hide();
+    OpenAt(-1, -1); // the Year caption
+    EXPECT_EQ(Items().mid(0, 2), (QStringList{"0 Details and subtotal o", "1 Details only"}));
+    Grid->GridMenu()->hide();
+    PivotYearRegionByProduct();
+    OpenAt(-2, 0); // 2020, the outer row level
+    EXPECT_EQ(Items().mid(0, 5), (QStringList{"1 Details and subtotal o", "2 Details only",
+                                              "3 Subtotal only", "-1 -", "0 Show only this"}));
+    QStringList rest;
+    for (QAction* action : Grid->GridMenu()->actions())
+        if (!action->isSeparator()) rest << action->text();
+    EXPECT_TRUE(rest.contains("Sort")) << rest.join(", ").toStdString();
+    EXPECT_TRUE(rest.contains("Show records")) << rest.join(", ").toStdString();
+    Choose(3); // only the subtotal of 2020
+    EXPECT_EQ(Picture()[4], "| | r^ 2020 | r^* Total | D* 50 | D* 20 | D* 70");
+}
+
+TEST_F(PivraGridMenus, UnderChineseOrCTheMenusReadAsWritten) {
+    for (const QLocale& locale : {QLocale(QLocale::Chinese, QLocale::Taiwan), QLocale::c()}) {
+        TLanguageScope language(locale);
+        OpenAt(1, -2);
+        EXPECT_EQ(Items().front(), "0 小計 開/關") << locale.name().toStdString();
+        Grid->GridMenu()->hide();
+    }
 }
 
 } // namespace

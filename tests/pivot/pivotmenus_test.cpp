@@ -6,6 +6,7 @@
 
 #include "cube/cubebuildmessages.h"
 #include "pivot/pivotmapitems.h"
+#include "support/languagescope.h"
 
 #include <QPointer>
 
@@ -93,6 +94,23 @@ TEST_F(PivotMenuTest, TheQuickMenuMovesToTheOtherAxisOrDrills) {
               (std::vector<std::string>{"cols open 1", "rows open 0", "cols closed 0"}))
         << "Product is the first column";
     EXPECT_TRUE(Messages.Shown.isEmpty());
+}
+
+TEST_F(PivotMenuTest, UnderEnglishTheQuickMenuAndTheDrilledListReadInEnglish) {
+    TLanguageScope language(English());
+    RightClick(Button(1));
+    const std::vector<std::string> quick = MenuText(Button(1)->Menu());
+    ASSERT_GE(quick.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(quick.begin(), quick.begin() + 2),
+              (std::vector<std::string>{"Move to columns plain 0", "Drill down plain 1"}));
+    RightClick(Button(0));
+    EXPECT_EQ(MenuText(Button(0)->Menu()).front(), "Move to rows plain 0");
+    Button(0)->Menu()->hide();
+    Source.DrillDimensionAt(dgRows, 0, false, -1);
+    LeftClick(Button(1));
+    EXPECT_EQ(MenuText(Button(1)->Menu()),
+              (std::vector<std::string>{"Open dimension plain 0", "All values plain 1", "- line -1",
+                                        "2020 plain 2", "2021 plain 3"}));
 }
 
 TEST_F(PivotMenuTest, TheSummaryButtonListsTheSummaries) {
