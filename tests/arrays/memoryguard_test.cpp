@@ -177,7 +177,11 @@ TEST(MemoryGuardLimits, AnAddressSpaceLimitIsTheGuardsLimitAndItsRefusal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process measures the limit anew
     const auto refusedByTheGuard = [] {
         if (!LimitAddressSpace(256 * MiB)) std::_Exit(2);
-        if (MemoryLimit() > HeapInUse() + 256 * MiB) std::_Exit(3);
+        // The limit is the heap plus the room left, measured a moment after the limit was set:
+        // the heap and the mapped size move by a few pages meanwhile (the status file's own
+        // buffers), so the room is allowed a MiB of such slack; without the limit it would be
+        // what the machine has free, gigabytes.
+        if (MemoryLimit() > HeapInUse() + 257 * MiB) std::_Exit(3);
         TDoubleArray values;
         try {
             values.SetCapacity(64 * 1024 * 1024); // 512 MiB
