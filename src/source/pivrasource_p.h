@@ -78,6 +78,8 @@ struct PIVRA_CORE_EXPORT TPivraSource::TPrivate {
     // The total a share of Mode divides by for the cell at Row, Col, kept for the publication.
     TCombinedValue ShareBaseOf(TShowValuesAs Mode, const TSummary& Summary, int32_t Row,
                                int32_t Col);
+    // A chart point's value Value (at Parts) as its share of the total the show-as mode names.
+    double GraphShare(double Value, int32_t DimA, int32_t DimB, std::vector<TMemberPart>& Parts);
     // The total a share divides by, kept for the publication (by summary and parts).
     TCombinedValue ShareBase(const TSummary& Summary, const std::vector<TMemberPart>& Parts);
     // Which of the view's member sets Set is: a dimension's kept members, then the "其他" sets.

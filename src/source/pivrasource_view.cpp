@@ -279,9 +279,42 @@ void TPivraSource::GetGraphValue(int32_t DimA, int32_t MemberA, int32_t DimB, in
         const TCombinedValue value = CombineParts(FCube->DataCache(), *summary, parts);
         Value =
             value.Found ? value.Value : Variant(int32_t(0)).AsType(uint16_t(summary->DataType()));
+        if (value.Found && IsShareMode(FState.Analysis.ShowAs))
+            Value = d->GraphShare(value.Value.AsDouble(), DimA, DimB, parts);
         return;
     }
     FCube->GetSummaryAsVariant(d->CellCoord, Value);
+}
+
+// A point's share, as the grid shows its cells': over the total of its mode, with the point's
+// dimensions on the other axis (a row's total), on the rows (a column's total), all of them
+// (the grand total), or its deepest one on the rows, else on the columns (the parent run's).
+double TPivraSource::TPrivate::GraphShare(double Value, int32_t DimA, int32_t DimB,
+                                          std::vector<TMemberPart>& Parts) {
+    const TDimInfoArray& infos = *q.FState.DimInfo;
+    const TShowValuesAs mode = q.FState.Analysis.ShowAs;
+    const auto on = [&](int32_t Dim, TDimGroup Group) {
+        return Dim >= 0 && Dim < infos.Count() && infos.Items(Dim).Group == Group &&
+               infos.Items(Dim).State == psOpen;
+    };
+    const auto deepest = [&](TDimGroup Group) {
+        int32_t found = -1;
+        for (const int32_t dim : {DimA, DimB})
+            if (on(dim, Group) && (found < 0 || infos.Items(dim).Level > infos.Items(found).Level))
+                found = dim;
+        return found;
+    };
+    for (const int32_t dim : {DimA, DimB}) {
+        if (dim < 0 || dim >= infos.Count()) continue;
+        const bool widen = mode == svGrandTotal || (mode == svRowTotal && on(dim, dgColumns)) ||
+                           (mode == svColumnTotal && on(dim, dgRows)) ||
+                           (mode == svParentTotal &&
+                            dim == (deepest(dgRows) >= 0 ? deepest(dgRows) : deepest(dgColumns)));
+        if (widen) Parts[size_t(dim)] = AnalysisView->AllOf(dim);
+    }
+    const TCombinedValue base = CombineParts(q.FCube->DataCache(), *ShownSummary(), Parts);
+    const double whole = base.Found ? base.Value.AsDouble() : 0;
+    return whole == 0 ? 0 : Value / whole;
 }
 
 // ---- Names and members
