@@ -421,8 +421,10 @@ void TGroupingStore::PlaceRowsInOrder() {
     std::vector<uint8_t> nulls(FOrder.size() * sums);
     for (size_t r = 0; r < FOrder.size(); ++r) {
         const size_t group = FOrder[r];
-        std::copy_n(&FRows[group * width], width, &rows[r * width]);
-        std::copy_n(&FSumNulls[group * sums], sums, &nulls[r * sums]);
+        // Through data(): a store without summaries has no null flags, and indexing its empty
+        // vector would bind a reference to no element.
+        std::copy_n(FRows.data() + group * width, width, rows.data() + r * width);
+        std::copy_n(FSumNulls.data() + group * sums, sums, nulls.data() + r * sums);
     }
     FRows.swap(rows);
     FSumNulls.swap(nulls);
