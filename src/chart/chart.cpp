@@ -7,8 +7,15 @@
 #include "chart/setifchanged.h"
 #include "ui/widgetservices.h"
 
+#include "platform/exceptions.h"
+#include "platform/filer.h"
+#include "platform/language.h"
+#include "platform/reader.h"
+#include "platform/writer.h"
 #include <QGraphicsLayout>
+
 #include <QKeyEvent>
+#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QtCharts/QLegend>
 #include <QtDebug>
@@ -218,6 +225,8 @@ void TCustomChart::keyReleaseEvent(QKeyEvent* Event) {
 
 bool TCustomChart::event(QEvent* Event) {
     if (DispatchControlEvent(Event)) return true;
+    // The palette's look is built into the chart: a new palette builds it again.
+    if (Event->type() == QEvent::PaletteChange && !FThemeSet) Invalidate();
     return QChartView::event(Event);
 }
 
@@ -320,6 +329,42 @@ void TCustomChart::EndUpdate() {
 
 void TCustomChart::Loaded() {
     TControl::Loaded();
+    Invalidate();
+}
+
+void TCustomChart::SetTheme(QChart::ChartTheme Value) {
+    if (FThemeSet && FTheme == Value) return;
+    FTheme = Value;
+    FThemeSet = true;
+    Invalidate();
+}
+
+void TCustomChart::DefineProperties(TFiler* Filer) {
+    TControl::DefineProperties(Filer);
+    // Qt Charts declares its themes by Q_ENUMS: they are found by name in QChart's meta-object.
+    const QMetaEnum themes = QChart::staticMetaObject.enumerator(
+        QChart::staticMetaObject.indexOfEnumerator("ChartTheme"));
+    Filer->DefineProperty(
+        QStringLiteral("Theme"),
+        [this, themes](TReader& Reader) {
+            const QString name = Reader.ReadIdent();
+            bool known = false;
+            const int value = themes.keyToValue(name.toLatin1().constData(), &known);
+            if (!known)
+                throw EReadError(FormatMessage(PlatformTexts::tr("'%s' is not a value of %s"),
+                                               {name, QStringLiteral("QChart::ChartTheme")}));
+            SetTheme(QChart::ChartTheme(value));
+        },
+        [this, themes](TWriter& Writer) {
+            Writer.WriteIdent(QString::fromLatin1(themes.valueToKey(FTheme)));
+        },
+        FThemeSet);
+}
+
+void TCustomChart::ResetTheme() {
+    if (!FThemeSet) return;
+    FThemeSet = false;
+    FTheme = QChart::ChartThemeLight;
     Invalidate();
 }
 

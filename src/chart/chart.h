@@ -31,6 +31,7 @@
 #include <QList>
 #include <QMargins>
 #include <QString>
+#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <memory>
 
@@ -101,6 +102,8 @@ class PIVRA_WIDGETS_EXPORT TCustomChart : public QChartView, public TControl {
     Q_PROPERTY(bool AllowPanning READ AllowPanning WRITE SetAllowPanning)
     Q_PROPERTY(bool View3D READ View3D WRITE SetView3D)
     Q_PROPERTY(int Chart3DPercent READ Chart3DPercent WRITE SetChart3DPercent)
+    // Written by DefineProperties, and only when set: an unset theme is the palette's look.
+    Q_PROPERTY(QChart::ChartTheme Theme READ Theme WRITE SetTheme STORED false)
 
 public:
     // 400 x 250, no series, an empty title; the background in the parent's colour.
@@ -153,6 +156,16 @@ public:
     void SetView3D(bool Value);
     int Chart3DPercent() const { return FChart3DPercent; }
     void SetChart3DPercent(int Value);
+    // The chart's look. Until a theme is set the chart follows its palette (the application's,
+    // unless the chart has its own): its background is its Color, the plot area the back wall's
+    // Color, and the texts, axes and grid lines take the palette's text colour, kept readable on
+    // them. A theme set (and written with the form) draws in Qt Charts' theme instead: its
+    // background, plot area, fonts and lines; the series keep their own colours.
+    QChart::ChartTheme Theme() const { return FTheme; }
+    void SetTheme(QChart::ChartTheme Value);
+    bool ThemeSet() const { return FThemeSet; }
+    // Back to the palette's look.
+    void ResetTheme();
 
     // ---- Zoom
 
@@ -187,6 +200,8 @@ public:
 
 protected:
     void Loaded() override;
+    // "Theme = ChartThemeDark", when a theme is set.
+    void DefineProperties(TFiler* Filer) override;
     void ColorChanged() override;
     bool event(QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
@@ -222,6 +237,8 @@ private:
     bool FAllowPanning = true;
     bool FView3D = false;
     int FChart3DPercent = 15;
+    QChart::ChartTheme FTheme = QChart::ChartThemeLight;
+    bool FThemeSet = false; // a theme was set: the chart does not follow its palette
 };
 
 } // namespace pivra

@@ -7,6 +7,7 @@
 #include "chart/seriesclasses.h"
 #include "platform/numberformat.h"
 #include "ui/blankmember.h"
+#include "ui/contrast.h"
 
 #include <QGraphicsLayout>
 #include <QHash>
@@ -37,11 +38,22 @@ namespace {
 
 using TPointsConfiguration = QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>>;
 
-// A colour of the model as Qt draws it; Fallback for clNone and clDefault.
+// A colour of the model as Qt draws it; Fallback for clNone and clDefault. System colours are
+// the application palette's (the series' colours are plain RGB colours).
 QColor DrawnColor(TColor Color, const QColor& Fallback) {
     const QColor color = ColorToQColor(Color);
     return color.isValid() ? color : Fallback;
 }
+
+// The same through the chart's own palette.
+QColor DrawnColor(TColor Color, const QColor& Fallback, const QPalette& Palette) {
+    const QColor color = ColorToQColor(Color, Palette);
+    return color.isValid() ? color : Fallback;
+}
+
+// How much of the text colour the grid lines and the axis lines take over their background.
+constexpr double GridLineShare = 0.18;
+constexpr double AxisLineShare = 0.5;
 
 QColor SeriesQColor(const TChartSeries& Series) {
     return DrawnColor(Series.SeriesColor(), ColorToQColor(GetDefaultColor(0)));
@@ -160,6 +172,9 @@ private:
     };
 
     void ApplySettings();
+    // The palette's look (without a theme): backgrounds, and the colours of texts and lines.
+    void ApplyPalette();
+    void ColorAxis(QAbstractAxis& Axis) const;
     QList<TChartSeries*> DrawnSeries();
     void AddSeries(TChartSeries& Series);
     void AddSharedBars(TChartSeries& Series);
@@ -194,9 +209,17 @@ private:
     double FLow = 0;                           // lowest and highest value on the value axis
     double FHigh = 0;
     bool FMarksDrawn = false; // some series over the axes shows its marks
+    // The palette's look; invalid under a theme, which keeps its own.
+    QColor FText;     // titles, legend and axis labels, on the chart's background
+    QColor FPlotText; // marks, on the plot area
+    QColor FGridLine;
+    QColor FAxisLine;
 };
 
 void TChartBuilder::Build() {
+    // A theme decorates the series that join the chart after it, keeping the colours they were
+    // given; set first, it leaves the series theirs.
+    if (FModel.ThemeSet()) FChart.setTheme(FModel.Theme());
     ApplySettings();
     const QList<TChartSeries*> drawn = DrawnSeries();
     QList<TChartSeries*> axisSeries;
@@ -225,16 +248,39 @@ void TChartBuilder::ApplySettings() {
     FChart.setTitle(TitleText(*FModel.Title()));
     FChart.legend()->setVisible(FModel.Legend()->Visible());
     FChart.legend()->setAlignment(LegendAlignment(FModel.Legend()->Alignment()));
-    FChart.setBackgroundBrush(DrawnColor(FModel.Color(), Qt::white));
     // The control's own colour, edge to edge.
     FChart.setBackgroundRoundness(0);
     if (QGraphicsLayout* layout = FChart.layout()) layout->setContentsMargins(0, 0, 0, 0);
-    const TChartWall& wall = *FModel.BackWall();
-    FChart.setPlotAreaBackgroundVisible(wall.Visible());
-    FChart.setPlotAreaBackgroundBrush(DrawnColor(wall.Color(), Qt::white));
+    if (!FModel.ThemeSet()) ApplyPalette();
     const QMargins margins(FModel.MarginLeft(), FModel.MarginTop(), FModel.MarginRight(),
                            FModel.MarginBottom());
     FChart.setMargins(FChart.margins() + margins);
+}
+
+void TChartBuilder::ApplyPalette() {
+    const QPalette& palette = FModel.palette();
+    const QColor background = DrawnColor(FModel.Color(), palette.color(QPalette::Window), palette);
+    FChart.setBackgroundBrush(background);
+    const TChartWall& wall = *FModel.BackWall();
+    const QColor plot = DrawnColor(wall.Color(), palette.color(QPalette::Base), palette);
+    FChart.setPlotAreaBackgroundVisible(wall.Visible());
+    FChart.setPlotAreaBackgroundBrush(plot);
+    FText = ReadableOn(palette.color(QPalette::WindowText), background);
+    const QColor plotBack = wall.Visible() ? plot : background;
+    FPlotText = ReadableOn(palette.color(QPalette::Text), plotBack);
+    FGridLine = MixedColor(plotBack, FPlotText, GridLineShare);
+    FAxisLine = MixedColor(background, FText, AxisLineShare);
+    FChart.setTitleBrush(FText);
+    FChart.legend()->setLabelColor(FText);
+    FOverlay.SetTextColors(FText, FPlotText);
+}
+
+void TChartBuilder::ColorAxis(QAbstractAxis& Axis) const {
+    if (!FText.isValid()) return;
+    Axis.setLabelsBrush(FText);
+    Axis.setTitleBrush(FText);
+    Axis.setLinePenColor(FAxisLine);
+    Axis.setGridLineColor(FGridLine);
 }
 
 // The active series, less those whose orientation differs from the first axis series'.
@@ -395,6 +441,7 @@ void TChartBuilder::AddPie(TChartSeries& Series) {
         const QString label = labels[i].isEmpty() ? QString::number(i) : labels[i];
         auto* slice = new QPieSlice(label, std::abs(values[i]));
         slice->setColor(DrawnColor(Series.ValueColor(int(i)), SeriesQColor(Series)));
+        if (FText.isValid()) slice->setLabelColor(FText);
         slices.append(slice);
     }
     pie->append(slices);
@@ -533,6 +580,9 @@ void TChartBuilder::AddAxes() {
 
     FChart.addAxis(categories, FHorizontal ? Qt::AlignLeft : Qt::AlignBottom);
     FChart.addAxis(values, FHorizontal ? Qt::AlignBottom : Qt::AlignLeft);
+    // After the chart's own theme has decorated them.
+    ColorAxis(*categories);
+    ColorAxis(*values);
     for (QAbstractSeries* series : FAxisSeries) {
         series->attachAxis(categories);
         series->attachAxis(values);

@@ -23,8 +23,15 @@ TChartOverlay::TChartOverlay(QChart* Chart) : QObject(Chart), FChart(Chart) {
     connect(Chart, &QChart::plotAreaChanged, this, &TChartOverlay::Layout);
 }
 
+void TChartOverlay::SetTextColors(const QColor& Titles, const QColor& Marks) {
+    FTitleColor = Titles;
+    FMarkColor = Marks;
+}
+
 QGraphicsSimpleTextItem* TChartOverlay::NewItem(const QString& Text, const char* Kind) {
     auto* item = new QGraphicsSimpleTextItem(Text, FChart);
+    const QColor color = Kind == OverlayMark ? FMarkColor : FTitleColor;
+    if (color.isValid()) item->setBrush(color);
     item->setData(OverlayItemKey, QString::fromLatin1(Kind));
     item->setZValue(10); // above the series
     return item;

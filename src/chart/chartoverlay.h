@@ -9,6 +9,7 @@
 
 #include "pivra/widgets_export.h"
 #include <QBrush>
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -39,6 +40,9 @@ class PIVRA_WIDGETS_EXPORT TChartOverlay : public QObject {
     Q_OBJECT
 public:
     explicit TChartOverlay(QChart* Chart);
+    // The colours of the items added from now on: pie titles and category labels stand on the
+    // chart's background, marks on the plot area. Invalid colours leave Qt's (black).
+    void SetTextColors(const QColor& Titles, const QColor& Marks);
     // One more pie in the row of pies; its title stands above it.
     void AddPie(QPieSeries* Pie, const QString& Title, bool LabelsVisible);
     // A mark with Text beside the point Value of Series (in the series' own coordinates), Clear
@@ -98,7 +102,9 @@ private:
     qreal UprightRoom(const QRectF& Plot) const;
     QGraphicsSimpleTextItem* NewItem(const QString& Text, const char* Kind);
 
-    QChart* FChart; // the owner
+    QChart* FChart;     // the owner
+    QColor FTitleColor; // of the pie titles and category labels; invalid: Qt's
+    QColor FMarkColor;  // of the marks
     QList<TPie> FPies;
     QList<TMark> FMarks;
     TCategoryLabels FCategories;

@@ -129,11 +129,12 @@ private:
 };
 
 // A wall of the plot. The back wall is the plot's background; the left and bottom walls belong
-// to the 3-D view, which is kept but drawn flat.
+// to the 3-D view, which is kept but drawn flat. By default a wall has the palette's base colour
+// (white in a light palette).
 class PIVRA_WIDGETS_EXPORT TChartWall : public TChartPart {
     Q_OBJECT
     Q_CLASSINFO("default:Visible", "True")
-    Q_CLASSINFO("default:Color", "clWhite")
+    Q_CLASSINFO("default:Color", "clWindow")
     Q_PROPERTY(pivra::PivraColors::TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
 public:
@@ -145,7 +146,7 @@ public:
     void SetVisible(bool Value);
 
 private:
-    TColor FColor = clWhite;
+    TColor FColor = clWindow;
     bool FVisible = true;
 };
 

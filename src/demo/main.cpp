@@ -1,13 +1,14 @@
 // pivra-demo: the demo application over the sample sales orders.
 //
-//   pivra-demo [--form FILE] [--screenshot FILE] [--lang LANGUAGE]
+//   pivra-demo [--form FILE] [--screenshot FILE] [--lang LANGUAGE] [--dark]
 //   pivra-demo --design FILE [--lang LANGUAGE]
 //
 // --form reads the main form from FILE instead of the bundled one; --screenshot writes the
 // window's rendering, once the cube is built and the grid and chart have painted, to FILE as PNG
 // and exits (errors go to standard error, exit status 1). --design opens the form file FILE as a
 // form designer does and the cube editor on its cube; FILE is written back only when the editor's
-// OK changed the cube (errors go to standard error, exit status 1). The tables are read from
+// OK changed the cube (errors go to standard error, exit status 1). --dark draws the window in
+// the Fusion style with a dark palette. The tables are read from
 // PIVRA_DATA (default ./data); a missing orders.DB is made from the sample orders first. The
 // window's geometry and the grid's height are remembered between runs, except by a screenshot run.
 // --lang LANGUAGE (en, zh_TW, C ...) shows the suite's texts in LANGUAGE; without it the language
@@ -17,6 +18,7 @@
 // option, a missing value, --design with another option) exits with status 2.
 
 #include "arrays/arraymessages.h"
+#include "demo/darkpalette.h"
 #include "demo/demostart.h"
 #include "demo/demotexts.h"
 #include "demo/designform.h"
@@ -62,14 +64,16 @@ std::vector<TOptionSpec> DemoOptions() {
         {"form", "FILE", "read the main form from FILE instead of the bundled one"},
         {"screenshot", "FILE", "write the window to FILE as PNG once it has painted, then exit"},
         {"design", "FILE", "edit the cube of the form file FILE and write the file back on OK"},
+        {"dark", "", "the dark look: the Fusion style with a dark palette"},
     };
 }
 
 QString DemoHelp(const TCommandLine& Line) {
-    return QStringLiteral("usage: pivra-demo [--form FILE] [--screenshot FILE] [--lang LANGUAGE]\n"
-                          "       pivra-demo --design FILE [--lang LANGUAGE]\n\n"
-                          "The Pivra demo over the sample sales orders (the table orders.DB in "
-                          "PIVRA_DATA, default ./data).\n\noptions:\n") +
+    return QStringLiteral(
+               "usage: pivra-demo [--form FILE] [--screenshot FILE] [--lang LANGUAGE] [--dark]\n"
+               "       pivra-demo --design FILE [--lang LANGUAGE]\n\n"
+               "The Pivra demo over the sample sales orders (the table orders.DB in "
+               "PIVRA_DATA, default ./data).\n\noptions:\n") +
            Line.OptionsHelp() +
            QStringLiteral("  --lang LANGUAGE  show the texts in LANGUAGE (en, zh_TW, C ...); by "
                           "default LANGUAGE, LC_ALL,\n                   LC_MESSAGES and LANG "
@@ -187,6 +191,7 @@ static int RunDemo(int argc, char** argv) {
         return BadArguments(DemoTexts::tr("--design takes its own form file: no --form or "
                                           "--screenshot"));
 
+    if (options.IsSet(QStringLiteral("dark"))) UseDarkLook(app);
     InstallWidgetServices();
     TScreenshotFailure failures;
     if (screenshot) InstallUiService<TMessageService>(&failures); // no modal box in a run alone

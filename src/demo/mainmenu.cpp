@@ -104,6 +104,27 @@ void AddViewMenu(TForm1& Form, QMenuBar& Bar) {
     });
 }
 
+// Every command of the menu bar has its key, shown beside it: the items of each menu in order
+// (separators aside), File, Cube, View.
+void AddMenuKeys(QMenuBar& Bar) {
+    const QList<QList<QKeySequence>> keys{
+        {QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKeySequence::Print,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+    };
+    const QList<QAction*> menus = Bar.actions();
+    for (qsizetype m = 0; m < menus.size() && m < keys.size(); ++m) {
+        if (!menus[m]->menu()) continue;
+        qsizetype k = 0;
+        for (QAction* item : menus[m]->menu()->actions())
+            if (!item->isSeparator() && k < keys[m].size()) item->setShortcut(keys[m][k++]);
+    }
+}
+
 } // namespace
 
 void AddMainMenu(TForm1& Form) {
@@ -136,6 +157,7 @@ void AddMainMenu(TForm1& Form) {
     cube->addAction(DemoTexts::tr("&Edit Cube..."), &Form,
                     [&Form] { ShowingErrors([&Form] { Form.PivraCube1()->ShowCubeEditor(); }); });
     AddViewMenu(Form, *bar);
+    AddMenuKeys(*bar);
     Form.SetMenuBar(bar);
 }
 

@@ -17,8 +17,10 @@
 //
 // The files: pivragrid.cpp (component, properties, notifications, layout), pivragrid_cells.cpp
 // (cell kinds, draw states, texts, examining a cell), pivragrid_draw.cpp and pivragrid_images.cpp
-// (painting), pivragrid_mouse.cpp (presses and caption drags), pivragrid_menus.cpp (the three popup
-// menus), pivragrid_export.cpp (CSV, workbook and copies), pivragrid_print.cpp (printing, PDF).
+// (painting), pivragrid_theme.cpp (the palette's colours), pivragrid_mouse.cpp (presses and
+// caption drags), pivragrid_keys.cpp (keys, shortcuts, the header cells' keyboard),
+// pivragrid_menus.cpp (the three popup menus), pivragrid_export.cpp (CSV, workbook and copies),
+// pivragrid_print.cpp (printing, PDF), pivragrid_fit.cpp (fitted columns).
 
 #include "grid/displaydims.h"
 #include "grid/gridprintoptions.h"
@@ -28,6 +30,7 @@
 
 #include "pivra/widgets_export.h"
 #include <QFlags>
+#include <QKeySequence>
 #include <QPointer>
 #include <QRect>
 #include <array>
@@ -333,6 +336,8 @@ protected:
     bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void KeyDown(int& Key, TShiftState Shift) override;
+    // The current cell, or the header cell that has the keyboard (pivragrid_keys.cpp).
+    TGridCoord KeyboardCell() const override;
     bool viewportEvent(QEvent* Event) override;
 
     // ---- Menus

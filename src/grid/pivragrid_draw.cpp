@@ -9,6 +9,7 @@
 #include "grid/pivragrid.h"
 #include "grid/pivragrid_p.h"
 #include "ui/blankmember.h"
+#include "ui/contrast.h"
 
 #include "platform/exceptions.h"
 #include "platform/uiservices.h"
@@ -78,7 +79,7 @@ void TCustomPivraGrid::TPrivate::DrawSelectionFrame() {
     const QRect box = q.BoxRect(s.Left, s.Top, s.Right, s.Bottom);
     if (box.isEmpty()) return;
     QPainter& painter = *q.Canvas()->Painter();
-    const QColor color = ColorToQColor(clHighlight);
+    const QColor color = q.Canvas()->DrawnColor(clHighlight);
     painter.fillRect(QRect(box.left(), box.top(), box.width(), 2), color);
     painter.fillRect(QRect(box.left(), box.bottom() - 1, box.width(), 2), color);
     painter.fillRect(QRect(box.left(), box.top(), 2, box.height()), color);
@@ -136,16 +137,21 @@ void TCustomPivraGrid::TPrivate::DrawViewCell(const TViewCell& Cell, const QRect
         canvas.Brush().Color = color;
         if (!q.DefaultDrawing()) return; // the handler drew the cell
     }
+    if (text.isEmpty()) text = LabelInView(Cell, drawState);
     const bool blankMember = text.isEmpty() && (drawState & dsGroupStart) &&
                              (drawState & (dsRowLabel | dsColLabel)) && !(drawState & dsTotal);
     if (blankMember) {
-        // A member whose text is empty says so in grey; the cell's text stays empty.
+        // A member whose text is empty says so in grey (as grey as stays readable); the cell's
+        // text stays empty.
         TFont& font = *canvas.Font();
         const TColor color = font.Color();
-        font.SetColor(BlankMemberColor);
+        const QColor back = PaletteColor(canvas.Brush().Color);
+        const QColor grey = PaletteColor(BlankMemberColor);
+        font.SetColor(back.isValid() ? QColorToColor(ReadableOn(grey, back)) : BlankMemberColor);
         DrawTextOf(rect, offset, alignment, BlankMemberText(), drawState);
         font.SetColor(color);
     } else {
+        MakeTextReadable();
         DrawTextOf(rect, offset, alignment, text, drawState);
     }
     DrawGridLines(ARect, Cell, drawState);
@@ -155,13 +161,26 @@ void TCustomPivraGrid::TPrivate::DrawViewCell(const TViewCell& Cell, const QRect
             DrawRaisedFrame(canvas, rect.adjusted(0, 0, -OutlinerButtonWidth, 0));
         rect.setLeft(rect.left() + rect.width() - OutlinerButtonWidth);
         canvas.Font()->Assign(q.FCaptionFont);
-        canvas.Brush().Color = q.FCaptionColor;
+        canvas.Brush().Color = ThemeBackground(q.FCaptionColor, clActiveCaption);
         canvas.FillRect(rect);
     }
     if (raised) DrawRaisedFrame(canvas, rect);
     const int marker = DropMarkerAt(Cell.Y, Cell.X);
     if ((drawState & (dsExpandable | dsCollapsible | dsRowOutliner | dsColOutliner)) || marker != 0)
         DrawCellImages(rect, marker, drawState);
+}
+
+// A run of labels whose first rows (columns) are scrolled out of view shows its label in its
+// first row (column) in view, so that the rows shown say what they belong to. Empty for every
+// other cell.
+QString TCustomPivraGrid::TPrivate::LabelInView(const TViewCell& Cell, TPivraDrawState DrawState) {
+    if ((DrawState & dsGroupStart) || !(DrawState & (dsRowLabel | dsColLabel))) return {};
+    const bool rows = DrawState & dsRowLabel;
+    const TGridAxis& axis = rows ? q.RowAxis() : q.ColAxis();
+    const int index = rows ? q.GridRowOf(Cell.Y) : q.GridColOf(Cell.X);
+    if (index != axis.NextVisible(axis.First(), 1, axis.FixedCount(), axis.Count() - 1)) return {};
+    return rows ? q.FullLabel(dgRows, Cell.X + q.FOpenRowDims, Cell.Y)
+                : q.FullLabel(dgColumns, Cell.Y + q.FOpenColDims, Cell.X);
 }
 
 // The cell's background and text. A caption offering to open, or any cell offering to close,
@@ -218,23 +237,26 @@ TCustomPivraGrid::TPrivate::CellLook(const TViewCell& Cell, bool Fixed,
                                      TPivraDrawState DrawState) const {
     if (!Fixed) {
         const TDisplaySettings& summary = q.SummarySettings();
-        TCellLook look{q.FDataFont, q.FDataColor, summary.Alignment};
+        const TColor data = ThemeBackground(q.FDataColor, clWindow);
+        TCellLook look{q.FDataFont, data, summary.Alignment};
         if (DrawState & dsTotal) {
-            if (q.FDataSumColor != clNone) look.Background = q.FDataSumColor;
+            look.Background = TotalBackground(q.FDataSumColor, data);
         } else if (summary.Color != clNone) {
             look.Background = summary.Color;
         }
         return look;
     }
     if (DrawState & (dsBlank | dsColOutliner | dsOutliner | 4096)) return {nullptr, q.Color()};
-    if (DrawState & (dsRowCaption | dsColCaption)) return {q.FCaptionFont, q.FCaptionColor};
+    if (DrawState & (dsRowCaption | dsColCaption))
+        return {q.FCaptionFont, ThemeBackground(q.FCaptionColor, clActiveCaption)};
     if (DrawState & (dsRowLabel | dsColLabel)) {
         const TDisplaySettings& item = DrawState & dsRowLabel
                                            ? q.LevelSettings(dgRows, Cell.X + q.FOpenRowDims)
                                            : q.LevelSettings(dgColumns, Cell.Y + q.FOpenColDims);
-        TCellLook look{q.FLabelFont, q.FLabelColor, item.Alignment};
+        TCellLook look{q.FLabelFont, ThemeBackground(q.FLabelColor, clBtnFace), item.Alignment};
         if (item.Color != clNone) look.Background = item.Color;
-        if ((DrawState & dsTotal) && q.FLabelSumColor != clNone) look.Background = q.FLabelSumColor;
+        if (DrawState & dsTotal)
+            look.Background = TotalBackground(q.FLabelSumColor, look.Background);
         return look;
     }
     return {q.Font(), q.Color()};

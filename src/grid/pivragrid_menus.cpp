@@ -20,16 +20,9 @@
 
 namespace pivra {
 
-namespace {
+using namespace GridMenuIds;
 
-// Item ids.
-constexpr int cmdTotals = 0;
-constexpr int cmdCubeEditor = 1;
-constexpr int cmdCopyAll = 2;     // offered with ShowCopyAll
-constexpr int cmdFitColumns = 3;  // offered with ShowFitColumns
-constexpr int cmdDimension = 100; // + dimension index
-constexpr int cmdSummary = 200;   // + summary index
-constexpr int cmdSeparator = -1;
+namespace {
 
 // Marks of TQuickMenu::AddItem (named apart from QFrame's Plain, which the grid inherits).
 constexpr int MarkChecked = TQuickMenu::ckChecked;
@@ -92,28 +85,35 @@ void TCustomPivraGrid::TPrivate::ShowGridMenu(int X, int Y) {
     if (q.FShowCopyAll) q.FMenu->AddItem(CopyAllItem(), MarkPlain, cmdCopyAll);
     if (q.FShowFitColumns) q.FMenu->AddItem(FitColumnsItem(), MarkPlain, cmdFitColumns);
     AddPivotItems();
+    ShowMenuKeys(mkGrid);
     q.FMenu->OnCommand = [this](QObject* Sender) { q.GridMenuClick(Sender); };
     q.FMenu->PopupAt(&q, X, Y);
 }
 
+void TCustomPivraGrid::TPrivate::RecordMenuCell(TPivraCellKind Kind, const TViewCell& Cell) {
+    const bool columns = Kind == gkColCaption || Kind == gkColLabel;
+    MenuGroup = columns ? dgColumns : dgRows;
+    MenuLevel =
+        columns ? (Kind == gkColLabel ? Cell.Y + q.FOpenColDims : Cell.X) : Cell.X + q.FOpenRowDims;
+    MenuPosition = columns ? Cell.X : Cell.Y;
+}
+
 void TCustomPivraGrid::TPrivate::ShowCaptionMenu(TPivraCellKind Kind, int, int) {
     q.FMenu->Clear();
-    MenuGroup = Kind == gkRowCaption ? dgRows : dgColumns;
-    MenuLevel = Kind == gkRowCaption ? DownCell.X + q.FOpenRowDims : DownCell.X;
+    RecordMenuCell(Kind, DownCell);
     const bool subtotals = q.LevelSettings(MenuGroup, MenuLevel).Subtotals;
     q.FMenu->AddItem(DetailAndSubtotalItem(), subtotals ? MarkRadio : MarkPlain, 0);
     q.FMenu->AddItem(DetailOnlyItem(), subtotals ? MarkPlain : MarkRadio, 1);
     AddPivotItems();
     AddAnalysisItemsAt(MenuLevel);
+    ShowMenuKeys(mkCaption);
     q.FMenu->OnCommand = [this](QObject* Sender) { q.CaptionMenuClick(Sender); };
     PopupBelowDownCell();
 }
 
 void TCustomPivraGrid::TPrivate::ShowLabelMenu(TPivraCellKind Kind, int, int) {
     const bool columns = Kind == gkColLabel;
-    MenuGroup = columns ? dgColumns : dgRows;
-    MenuLevel = columns ? DownCell.Y + q.FOpenColDims : DownCell.X + q.FOpenRowDims;
-    MenuPosition = columns ? DownCell.X : DownCell.Y;
+    RecordMenuCell(Kind, DownCell);
     q.FMenu->Clear();
     const int openDims = columns ? q.FOpenColDims : q.FOpenRowDims;
     if (MenuLevel < openDims - 1) {
@@ -131,10 +131,12 @@ void TCustomPivraGrid::TPrivate::ShowLabelMenu(TPivraCellKind Kind, int, int) {
     // The records of the label's position, across the other axis' total.
     const int row = columns ? q.PivraSource()->RowCount() - 1 : MenuPosition;
     const int col = columns ? MenuPosition : q.PivraSource()->ColCount() - 1;
-    QObject::connect(q.FMenu->addAction(TRecordsWindow::Caption()), &QAction::triggered, &q,
-                     [this, row, col] {
-                         QTimer::singleShot(0, &q, [this, row, col] { q.ShowRecords(row, col); });
-                     });
+    QAction* records = q.FMenu->addAction(TRecordsWindow::Caption());
+    QObject::connect(records, &QAction::triggered, &q, [this, row, col] {
+        QTimer::singleShot(0, &q, [this, row, col] { q.ShowRecords(row, col); });
+    });
+    ShowMenuKeys(mkLabel);
+    ShowMenuKey(*records, RecordsKey());
     q.FMenu->OnCommand = [this](QObject* Sender) { q.LabelMenuClick(Sender); };
     PopupBelowDownCell();
 }
@@ -211,62 +213,75 @@ void TCustomPivraGrid::GridMenuClick(QObject*) {
 }
 
 void TCustomPivraGrid::CaptionMenuClick(QObject*) {
-    ShowingErrors([this] {
-        const int command = FMenu->SelectedCommand();
+    d->CaptionCommand(FMenu->SelectedCommand());
+}
+
+void TCustomPivraGrid::TPrivate::CaptionCommand(int Command) {
+    ShowingErrors([this, Command] {
+        const int command = Command;
         if (command >= cmdDimension) {
-            d->PivotItemClick(command);
+            PivotItemClick(command);
             return;
         }
-        TPivraSource* source = PivraSource();
-        if (!source || d->MenuLevel < 0) return;
-        const int dim = source->FindDimension(d->MenuGroup, d->MenuLevel, true);
-        if (dim < 0 || dim >= FDimensions->Count()) return;
+        TPivraSource* source = q.PivraSource();
+        if (!source || MenuLevel < 0) return;
+        const int dim = source->FindDimension(MenuGroup, MenuLevel, true);
+        if (dim < 0 || dim >= q.FDimensions->Count()) return;
         // The item's change resynchronises the grid, which shows or hides the subtotals.
-        FDimensions->Items(dim)->SetSubtotals(command == 0);
+        q.FDimensions->Items(dim)->SetSubtotals(command == 0);
     });
 }
 
 void TCustomPivraGrid::LabelMenuClick(QObject*) {
-    ShowingErrors([this] {
-        TPivraSource* source = PivraSource();
+    d->LabelCommand(FMenu->SelectedCommand());
+}
+
+void TCustomPivraGrid::TPrivate::LabelCommand(int Command) {
+    ShowingErrors([this, Command] {
+        TPivraSource* source = q.PivraSource();
         if (!source || !source->Active()) return;
-        const bool rows = d->MenuGroup == dgRows;
-        const int openDims = rows ? FOpenRowDims : FOpenColDims;
+        const bool rows = MenuGroup == dgRows;
+        const int openDims = rows ? q.FOpenRowDims : q.FOpenColDims;
         const int positions = rows ? source->RowCount() : source->ColCount();
-        if (openDims == 0 || d->MenuLevel < 0 || d->MenuLevel >= openDims || d->MenuPosition < 0 ||
-            d->MenuPosition >= positions)
+        if (openDims == 0 || MenuLevel < 0 || MenuLevel >= openDims || MenuPosition < 0 ||
+            MenuPosition >= positions)
             return;
-        const int command = FMenu->SelectedCommand();
+        const int command = Command;
         if (command == 0) {
             bool isTotal = false, isGroupStart = false;
-            const int member = source->GetHeaderMember(d->MenuGroup, d->MenuLevel, d->MenuPosition,
-                                                       isTotal, isGroupStart);
+            const int member =
+                source->GetHeaderMember(MenuGroup, MenuLevel, MenuPosition, isTotal, isGroupStart);
             // "其他" of a top N stands for several members: there is no one member to drill to.
-            if (source->IsOthersMember(source->FindDimension(d->MenuGroup, d->MenuLevel, true),
-                                       member))
+            if (source->IsOthersMember(source->FindDimension(MenuGroup, MenuLevel, true), member))
                 return;
-            source->DrillDimensionAt(d->MenuGroup, d->MenuLevel, true, member);
+            source->DrillDimensionAt(MenuGroup, MenuLevel, true, member);
             return;
         }
         if (command < 1 || command > 3) return;
-        const auto [first, last] = d->GridRunOf(d->MenuGroup, d->MenuLevel, d->MenuPosition);
-        if (first == last) return;
-        const int shown = rows ? FDefaultRowHeight : FDefaultColWidth;
-        std::vector<int> detail;
-        for (int i = first; i < last; ++i)
-            detail.push_back(i);
-        // The sizes hold until the next ApplySizes; no source operation is called.
-        TFlagScope sizing(FSizing);
-        const int detailSize = command == 3 ? 0 : shown;
-        const int subtotalSize = command == 2 ? 0 : shown;
-        if (rows) {
-            SetRowHeightsOf(detail, detailSize);
-            SetRowHeights(last, subtotalSize);
-        } else {
-            SetColWidthsOf(detail, detailSize);
-            SetColWidths(last, subtotalSize);
-        }
+        ShowRun(MenuGroup, MenuLevel, MenuPosition, command);
     });
+}
+
+// Mode 1 shows the run's detail and subtotal, 2 its detail alone, 3 its subtotal alone.
+void TCustomPivraGrid::TPrivate::ShowRun(TDimGroup Group, int Level, int Position, int Mode) {
+    const auto [first, last] = GridRunOf(Group, Level, Position);
+    if (first == last) return;
+    const bool rows = Group == dgRows;
+    const int shown = rows ? q.FDefaultRowHeight : q.FDefaultColWidth;
+    std::vector<int> detail;
+    for (int i = first; i < last; ++i)
+        detail.push_back(i);
+    // The sizes hold until the next ApplySizes; no source operation is called.
+    TFlagScope sizing(q.FSizing);
+    const int detailSize = Mode == 3 ? 0 : shown;
+    const int subtotalSize = Mode == 2 ? 0 : shown;
+    if (rows) {
+        q.SetRowHeightsOf(detail, detailSize);
+        q.SetRowHeights(last, subtotalSize);
+    } else {
+        q.SetColWidthsOf(detail, detailSize);
+        q.SetColWidths(last, subtotalSize);
+    }
 }
 
 } // namespace pivra

@@ -1,12 +1,10 @@
 // TCustomPivraGrid: presses on outliner buttons and caption edges, caption drags with their drop
-// targets and markers, the right press that opens a menu or examines a cell, and the keys that
-// go with them. Every pivot change is a call of a source operation.
+// targets and markers, and the right press that opens a menu or examines a cell (the keys are in
+// pivragrid_keys.cpp). Every pivot change is a call of a source operation.
 
 #include "grid/pivragrid.h"
 #include "grid/pivragrid_p.h"
 #include "ui/showingerrors.h"
-
-#include <QKeyEvent>
 
 namespace pivra {
 
@@ -39,6 +37,7 @@ TCustomPivraGrid::TPrivate::TZone TCustomPivraGrid::TPrivate::HorizontalZone(int
 // ---- Presses
 
 void TCustomPivraGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    d->LeaveHeader(); // the keyboard goes back to the current cell
     // A double-click on a column's right border fits that column.
     if (Button == mbLeft && Shift.testFlag(ssDouble) && FLaidOut) {
         const int column = ColBorderAt(X, Y);
@@ -286,29 +285,6 @@ bool TCustomPivraGrid::DesignHitTest(int X, int Y) {
         break;
     }
     return TCustomGrid::DesignHitTest(X, Y);
-}
-
-// ---- Keys: Esc ends a caption drag; Ctrl+C copies the selection; the menu key or Shift+F10
-// opens the grid menu below the current cell.
-
-void TCustomPivraGrid::KeyDown(int& Key, TShiftState Shift) {
-    if (Key == Qt::Key_Escape && d->DragState == 1) {
-        CancelDrag();
-        Key = 0;
-        return;
-    }
-    if (Key == Qt::Key_C && Shift.testFlag(ssCtrl)) {
-        Key = 0;
-        ShowingErrors([this] { CopyToClipboard(); });
-        return;
-    }
-    if (Key == Qt::Key_Menu || (Key == Qt::Key_F10 && Shift.testFlag(ssShift))) {
-        const QRect rect = CellRect(Col(), Row());
-        Key = 0;
-        ShowingErrors([&] { d->ShowGridMenu(rect.left(), rect.top() + rect.height()); });
-        return;
-    }
-    TCustomGrid::KeyDown(Key, Shift);
 }
 
 } // namespace pivra

@@ -10,6 +10,8 @@
 #include "grid/pivragrid.h"
 
 #include "pivra/widgets_export.h"
+#include <QColor>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -18,6 +20,17 @@
 #include <vector>
 
 namespace pivra {
+
+// The ids of the grid menu's items.
+namespace GridMenuIds {
+constexpr int cmdTotals = 0;
+constexpr int cmdCubeEditor = 1;
+constexpr int cmdCopyAll = 2;     // offered with ShowCopyAll
+constexpr int cmdFitColumns = 3;  // offered with ShowFitColumns
+constexpr int cmdDimension = 100; // + dimension index
+constexpr int cmdSummary = 200;   // + summary index
+constexpr int cmdSeparator = -1;
+} // namespace GridMenuIds
 
 struct PIVRA_WIDGETS_EXPORT TCustomPivraGrid::TPrivate {
     explicit TPrivate(TCustomPivraGrid& Grid) : q(Grid) {}
@@ -62,6 +75,7 @@ struct PIVRA_WIDGETS_EXPORT TCustomPivraGrid::TPrivate {
 
     // Drawing (pivragrid_draw.cpp)
     void DrawViewCell(const TViewCell& Cell, const QRect& ARect, TGridDrawState AState);
+    QString LabelInView(const TViewCell& Cell, TPivraDrawState DrawState);
     void DrawTextOf(const QRect& Rect, int Offset, TAlignment Alignment, const QString& Text,
                     TPivraDrawState DrawState);
     void ChooseLook(const TViewCell& Cell, TGridDrawState AState, TPivraDrawState DrawState,
@@ -74,6 +88,26 @@ struct PIVRA_WIDGETS_EXPORT TCustomPivraGrid::TPrivate {
         TAlignment Alignment = taCenter;
     };
     TCellLook CellLook(const TViewCell& Cell, bool Fixed, TPivraDrawState DrawState) const;
+
+    // The theme's colours (pivragrid_theme.cpp)
+    // A colour the palette gives: a system colour, clNone or clDefault (not a form's RGB value).
+    static bool IsThemeColor(TColor Color);
+    // A colour as the grid's palette draws it; invalid for clNone and clDefault.
+    QColor PaletteColor(TColor Color) const;
+    // Color, or Role (the palette's colour of that kind of cell) when it is clNone.
+    static TColor ThemeBackground(TColor Color, TColor Role) {
+        return Color == clNone ? Role : Color;
+    }
+    // The background of a total whose detail cells have Detail, by its own colour Total.
+    TColor TotalBackground(TColor Total, TColor Detail) const;
+    // Detail shaded toward the palette's selection colour: a total's colour in the theme.
+    TColor ShadeOf(TColor Detail) const;
+    // The colour text in Text is drawn in on Background: a colour the form set as it is, a
+    // theme colour readable on Background (4.5:1).
+    QColor ReadableText(TColor Text, TColor Background) const;
+    // Makes the canvas font's colour readable on the canvas brush, before a cell's text.
+    void MakeTextReadable();
+
     void DrawGridLines(const QRect& R, const TViewCell& Cell, TPivraDrawState DrawState);
     void DrawCellImages(const QRect& R, int Marker, TPivraDrawState DrawState);
 
@@ -100,12 +134,42 @@ struct PIVRA_WIDGETS_EXPORT TCustomPivraGrid::TPrivate {
     void ShowCaptionMenu(TPivraCellKind Kind, int X, int Y);
     void ShowLabelMenu(TPivraCellKind Kind, int X, int Y);
     void PopupBelowDownCell();
+    // Records the group, open level and position of a caption or label for its menu's commands.
+    void RecordMenuCell(TPivraCellKind Kind, const TViewCell& Cell);
+    // The caption and label menus' commands on the caption or label the menu was recorded for.
+    void CaptionCommand(int Command);
+    void LabelCommand(int Command);
+    // The menus' keys (pivragrid_keys.cpp): each command shows the key that runs it.
+    enum TMenuKind { mkGrid, mkCaption, mkLabel };
+    static QKeySequence MenuKey(TMenuKind Menu, int Command);
+    static QKeySequence RecordsKey();
+    void ShowMenuKeys(TMenuKind Menu);
     // Appends the analyst's items for the dimension at Level of the menu's axis.
     void AddAnalysisItemsAt(int Level);
     void PivotItemClick(int Command);
     // The run of a label converted to grid columns (rows): first and last.
     std::array<int, 2> GridRunOf(TDimGroup Group, int Level, int Position) const;
     void SetAxisSize(TDimGroup Group, int GridIndex, int Size);
+    // Shows the run of the label at Position of Level: 1 its detail and subtotal, 2 the detail
+    // alone, 3 the subtotal alone (the label menu's commands).
+    void ShowRun(TDimGroup Group, int Level, int Position, int Mode);
+
+    // Keyboard (pivragrid_keys.cpp). Left from the first data column and Up from the first data
+    // row hand the keyboard to the header cell beside it; the arrows then move over the header
+    // cells and back into the data, Enter opens or closes what the cell stands for, the menu key
+    // opens its menu, Esc returns to the current cell.
+    bool HeaderHasKeyboard() const;
+    void SetHeaderKeyboardCell(const TGridCoord& Cell);
+    void LeaveHeader();
+    bool EnterHeader(int Key);
+    bool HeaderKey(int Key);
+    // Enter on a header cell: a caption or outliner opens the next dimension or closes the
+    // following ones, an outer label shows or hides its run's detail, an innermost label opens
+    // the next dimension of its axis.
+    void ActivateHeaderCell(const TViewCell& Cell);
+    void ShowKeyboardCellMenu();
+    // The grid's own shortcuts (the keys its menus show); true when Key was one.
+    bool RunShortcut(int Key, TShiftState Shift);
 
     TCustomPivraGrid& q;
     QPointer<QObject> WatchedForm; // the grid's top-level owner, watched for new components
@@ -121,6 +185,12 @@ struct PIVRA_WIDGETS_EXPORT TCustomPivraGrid::TPrivate {
     TDimGroup MenuGroup = dgRows;
     int MenuLevel = -1;
     int MenuPosition = 0;
+
+
+    // ---- Keyboard (pivragrid_keys.cpp): the header cell (grid coordinates) that has the
+    // keyboard instead of the current cell, while HeaderKeys is set.
+    bool HeaderKeys = false;
+    TGridCoord HeaderCell;
 
     // ---- Painting (pivragrid_draw.cpp)
     bool PaintFailed = false; // an exception was shown during the paint under way

@@ -195,6 +195,16 @@ void TPivotButton::KeyDown(int& Key, TShiftState Shift) {
             ShowListMenu();
     } else if (Shift.testFlag(ssAlt) && FKind == pbDimension) {
         if (d->KeyboardMove(key)) Key = 0;
+    } else if (Shift == TShiftState() && FKind == pbDimension &&
+               (FGroup == dgRows || FGroup == dgColumns) &&
+               (QKeySequence(Qt::Key(key)) == QuickCommandKey(QuickMoveCommand) ||
+                (QKeySequence(Qt::Key(key)) == QuickCommandKey(QuickDrillCommand) &&
+                 FState != psFixed))) {
+        // The quick menu's keys, with the menu closed.
+        Key = 0;
+        d->QuickCommand(QKeySequence(Qt::Key(key)) == QuickCommandKey(QuickMoveCommand)
+                            ? QuickMoveCommand
+                            : QuickDrillCommand);
     }
 }
 

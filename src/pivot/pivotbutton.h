@@ -23,6 +23,7 @@
 #include "ui/pivotbuttonclient.h"
 
 #include "pivra/widgets_export.h"
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <QToolButton>
@@ -118,8 +119,12 @@ public:
     // ---- Menus
     // The button's menu, made on first use; nullptr before.
     TQuickMenu* Menu() const;
-    // The right-button menu of a row or column dimension.
+    // The right-button menu of a row or column dimension: the move to the other axis (M) and
+    // the drill (D), keys that also work on the focused button.
     void ShowQuickMenu();
+    static constexpr int QuickMoveCommand = 0;
+    static constexpr int QuickDrillCommand = 1;
+    static QKeySequence QuickCommandKey(int Command);
     // The list of summaries, on-demand items, fixed values or members, by kind.
     void ShowListMenu();
 

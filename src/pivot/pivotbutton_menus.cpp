@@ -86,10 +86,19 @@ void TPivotButton::ShowQuickMenu() {
         menu->AddItem(TPivotButton::tr("拆細"),
                       FState == psDrilled ? TQuickMenu::ckChecked : TQuickMenu::ckPlain, 1);
     AddAnalysisItems(*menu, *FPivraSource, FDim);
+    for (int command : {QuickMoveCommand, QuickDrillCommand})
+        if (TQuickMenuItem* item = menu->FindCommand(command))
+            ShowMenuKey(*item, QuickCommandKey(command));
     menu->OnCommand = [this](QObject* Sender) {
         d->QuickCommand(static_cast<TQuickMenu*>(Sender)->SelectedCommand());
     };
     menu->PopupAt(this, 0, height());
+}
+
+QKeySequence TPivotButton::QuickCommandKey(int Command) {
+    if (Command == QuickMoveCommand) return QKeySequence(Qt::Key_M);
+    if (Command == QuickDrillCommand) return QKeySequence(Qt::Key_D);
+    return QKeySequence();
 }
 
 void TPivotButton::TPrivate::QuickCommand(int Command) {
@@ -148,6 +157,15 @@ void TPivotButton::ShowListMenu() {
             }
         }
     });
+    // The members (summaries, values) by number; a drilled dimension's first two items by
+    // letter: O opens the dimension, A drills to all its values.
+    const bool drilled = FKind == pbDimension && FState == psDrilled;
+    NumberMenuItems(*menu, drilled ? 2 : 0);
+    if (drilled) {
+        if (TQuickMenuItem* open = menu->FindCommand(0))
+            ShowMenuKey(*open, QKeySequence(Qt::Key_O));
+        if (TQuickMenuItem* all = menu->FindCommand(1)) ShowMenuKey(*all, QKeySequence(Qt::Key_A));
+    }
     menu->OnCommand = [this](QObject* Sender) {
         d->ListCommand(static_cast<TQuickMenu*>(Sender)->SelectedCommand());
     };

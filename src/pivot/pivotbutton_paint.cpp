@@ -10,7 +10,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPixmap>
 #include <QPolygon>
 #include <algorithm>
 
@@ -19,35 +18,27 @@ namespace pivra {
 namespace {
 
 // A 16 x 16 icon of a table whose rows (or columns) are marked: a frame, a header band and three
-// lines along the marked direction.
-QPixmap GroupIcon(bool Columns) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0, 0, 128));
-    painter.setBrush(Qt::white);
-    painter.drawRect(1, 1, 13, 13);
-    painter.setBrush(QColor(0, 0, 128));
+// lines along the marked direction. Drawn in place in logical pixels, so that it stays sharp at
+// any device pixel ratio.
+constexpr int GroupIconSize = 16;
+
+void DrawGroupIcon(QPainter& Painter, int X, int Y, bool Columns) {
+    Painter.save();
+    Painter.translate(X, Y);
+    Painter.setPen(QColor(0, 0, 128));
+    Painter.setBrush(Qt::white);
+    Painter.drawRect(1, 1, 13, 13);
+    Painter.setBrush(QColor(0, 0, 128));
     if (Columns) {
-        painter.drawRect(1, 1, 13, 3);
+        Painter.drawRect(1, 1, 13, 3);
         for (int x : {5, 9})
-            painter.drawLine(x, 4, x, 14);
+            Painter.drawLine(x, 4, x, 14);
     } else {
-        painter.drawRect(1, 1, 3, 13);
+        Painter.drawRect(1, 1, 3, 13);
         for (int y : {5, 9})
-            painter.drawLine(4, y, 14, y);
+            Painter.drawLine(4, y, 14, y);
     }
-    return pixmap;
-}
-
-const QPixmap& RowsIcon() {
-    static const QPixmap icon = GroupIcon(false);
-    return icon;
-}
-
-const QPixmap& ColsIcon() {
-    static const QPixmap icon = GroupIcon(true);
-    return icon;
+    Painter.restore();
 }
 
 // The texts of a button that is not a caption.
@@ -149,8 +140,8 @@ void TPivotButton::paintEvent(QPaintEvent* Event) {
     QPainter painter(this);
     DrawDropMarker(painter, d->DropMarker, rect(), palette().color(QPalette::Highlight));
     if (FKind == pbCaption) {
-        const QPixmap& icon = FGroup == dgColumns ? ColsIcon() : RowsIcon();
-        painter.drawPixmap((width() - icon.width()) / 2, (height() - icon.height()) / 2, icon);
+        DrawGroupIcon(painter, (width() - GroupIconSize) / 2, (height() - GroupIconSize) / 2,
+                      FGroup == dgColumns);
         return;
     }
     TButtonTexts texts;

@@ -115,7 +115,8 @@ public:
     void EnsureButton(int Dim);
     // The size of a dimension button, from the panel's size when ButtonAutoSize.
     void GetButtonSize(int& Width, int& Height) const;
-    // Places every button for GroupLayout (only with an active source).
+    // Places every button for GroupLayout (only with an active source), and puts those in sight
+    // in the Tab order in their visual order, from the panel's place in it.
     void LayoutButtons();
 
     // What the last rebuild made (nullptr: none).
@@ -142,6 +143,7 @@ private:
     // the re-entry guards.
     struct TPrivate;
     std::unique_ptr<TPrivate> d;
+    void ChainTabOrder();
 
     std::unique_ptr<TPivotDataLink> FLink;
     QPointer<TPivraSource> FPivraSource; // not owned

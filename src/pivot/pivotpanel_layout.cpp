@@ -190,6 +190,25 @@ void TPivraPivot::LayoutButtons() {
             button->SetPivraSource(FPivraSource);
             button->UpdateFromSource();
         }
+    ChainTabOrder();
+}
+
+// Tab walks the buttons in sight in their visual order (top down, then left to right) from the
+// panel's own place among the window's controls; buttons made after the rest of the form would
+// otherwise come after all of it.
+void TPivraPivot::ChainTabOrder() {
+    QList<QWidget*> buttons;
+    for (QObject* child : children())
+        if (auto* button = qobject_cast<TPivotButton*>(child); button && button->x() < kOutOfSight)
+            buttons << button;
+    std::sort(buttons.begin(), buttons.end(), [](const QWidget* A, const QWidget* B) {
+        return std::pair(A->y(), A->x()) < std::pair(B->y(), B->x());
+    });
+    QWidget* previous = this;
+    for (QWidget* button : buttons) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
 }
 
 } // namespace pivra

@@ -1,6 +1,8 @@
 // The analyst's menu items, the prompts they open, and the member checklist of a filter.
 #include "ui/analysismenu.h"
 
+#include "ui/quickmenu.h"
+
 #include "source/pivrasource.h"
 #include "ui/showingerrors.h"
 
@@ -107,9 +109,15 @@ void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim) {
     if (!Source.Active() || Dim < 0 || Dim >= Source.DimensionCount()) return;
     const TDimAnalysis setting = Source.GetDimAnalysis(Dim);
     Menu.addSeparator();
+    // Each command shows its key: the items of the two submenus by number, T and F.
+    int number = 0;
+    auto numbered = [&number](QAction& Item) {
+        ShowMenuKey(Item, QKeySequence(Qt::Key(Qt::Key_1 + number++)));
+    };
     QMenu* sort = Menu.addMenu(TAnalysisCaptions::InLanguage(TAnalysisCaptions::Sort));
     for (const auto& [order, caption] : kSorts) {
         QAction* item = sort->addAction(TAnalysisCaptions::tr(caption));
+        numbered(*item);
         item->setCheckable(true);
         item->setChecked(setting.Sort == order);
         QObject::connect(item, &QAction::triggered, &Source, [&Source, Dim, order = order] {
@@ -118,6 +126,7 @@ void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim) {
     }
     QWidget* parent = Menu.parentWidget();
     QAction* top = Menu.addAction(TAnalysisCaptions::InLanguage(TAnalysisCaptions::TopN));
+    ShowMenuKey(*top, QKeySequence(Qt::Key_T));
     top->setCheckable(true);
     top->setChecked(setting.TopCount > 0);
     QObject::connect(top, &QAction::triggered, &Source, [&Source, Dim, parent, setting] {
@@ -129,6 +138,7 @@ void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim) {
         });
     });
     QAction* filter = Menu.addAction(TAnalysisCaptions::InLanguage(TAnalysisCaptions::Filter));
+    ShowMenuKey(*filter, QKeySequence(Qt::Key_F));
     filter->setCheckable(true);
     filter->setChecked(setting.Kept.has_value());
     QObject::connect(filter, &QAction::triggered, &Source, [&Source, Dim, parent] {
@@ -139,8 +149,10 @@ void AddAnalysisItems(QMenu& Menu, TPivraSource& Source, int32_t Dim) {
         });
     });
     QMenu* show = Menu.addMenu(TAnalysisCaptions::InLanguage(TAnalysisCaptions::ShowValuesAs));
+    number = 0;
     for (const auto& [mode, caption] : kShows) {
         QAction* item = show->addAction(TAnalysisCaptions::tr(caption));
+        numbered(*item);
         item->setCheckable(true);
         item->setChecked(Source.ShowValuesAs() == mode);
         QObject::connect(item, &QAction::triggered, &Source, [&Source, mode = mode] {

@@ -1,6 +1,7 @@
 #include "ui/canvas.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QtGlobal>
@@ -11,7 +12,12 @@ namespace pivra {
 TCanvas::TCanvas() = default;
 
 void TCanvas::Begin(QPainter* Painter) {
+    Begin(Painter, QGuiApplication::palette());
+}
+
+void TCanvas::Begin(QPainter* Painter, const QPalette& Palette) {
     FPainter = Painter;
+    FPalette = Palette;
 }
 
 void TCanvas::End() {
@@ -26,7 +32,7 @@ bool TCanvas::Ready(const char* Operation) const {
 
 void TCanvas::ApplyFont() const {
     FPainter->setFont(FFont.ToQFont());
-    FPainter->setPen(FFont.TextColor());
+    FPainter->setPen(FFont.TextColor(FPalette));
 }
 
 void TCanvas::MoveTo(int X, int Y) {
@@ -37,7 +43,7 @@ void TCanvas::LineTo(int X, int Y) {
     const QPoint from = FPenPos;
     FPenPos = QPoint(X, Y);
     if (!Ready("LineTo") || FPen.Width <= 0 || from == FPenPos) return;
-    const QColor color = ColorToQColor(FPen.Color);
+    const QColor color = DrawnColor(FPen.Color);
     if (!color.isValid()) return;
     const int width = FPen.Width;
     const int back = width / 2; // a wide pen lies across the line, centred on it
@@ -59,19 +65,19 @@ void TCanvas::LineTo(int X, int Y) {
 
 void TCanvas::FillRect(const QRect& Rect) {
     if (!Ready("FillRect")) return;
-    const QColor color = ColorToQColor(FBrush.Color);
+    const QColor color = DrawnColor(FBrush.Color);
     if (color.isValid()) FPainter->fillRect(Rect, color);
 }
 
 void TCanvas::DrawRaisedEdge(const QRect& Rect, bool TopLeft, bool BottomRight) {
     if (!Ready("DrawRaisedEdge") || Rect.isEmpty()) return;
     if (TopLeft) {
-        const QColor light = ColorToQColor(clBtnHighlight);
+        const QColor light = DrawnColor(clBtnHighlight);
         FPainter->fillRect(QRect(Rect.left(), Rect.top(), Rect.width(), 1), light);
         FPainter->fillRect(QRect(Rect.left(), Rect.top(), 1, Rect.height()), light);
     }
     if (BottomRight) {
-        const QColor shadow = ColorToQColor(clBtnShadow);
+        const QColor shadow = DrawnColor(clBtnShadow);
         FPainter->fillRect(QRect(Rect.left(), Rect.bottom(), Rect.width(), 1), shadow);
         FPainter->fillRect(QRect(Rect.right(), Rect.top(), 1, Rect.height()), shadow);
     }
@@ -80,7 +86,7 @@ void TCanvas::DrawRaisedEdge(const QRect& Rect, bool TopLeft, bool BottomRight) 
 void TCanvas::DrawFocusRect(const QRect& Rect) {
     if (!Ready("DrawFocusRect") || Rect.width() < 2 || Rect.height() < 2) return;
     FPainter->save();
-    QPen pen(FFont.TextColor(), 1, Qt::DotLine);
+    QPen pen(FFont.TextColor(FPalette), 1, Qt::DotLine);
     FPainter->setPen(pen);
     FPainter->setBrush(Qt::NoBrush);
     FPainter->drawRect(Rect.adjusted(0, 0, -1, -1));

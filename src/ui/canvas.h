@@ -12,6 +12,7 @@
 #include "ui/font.h"
 
 #include "pivra/widgets_export.h"
+#include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -37,10 +38,16 @@ public:
     TCanvas& operator=(const TCanvas&) = delete;
 
     // Drawing goes to Painter until End; a canvas outside Begin/End draws nothing (and warns).
+    // System colours are drawn as Palette has them (the control's palette).
     void Begin(QPainter* Painter);
+    void Begin(QPainter* Painter, const QPalette& Palette);
     void End();
     bool IsDrawing() const { return FPainter != nullptr; }
     QPainter* Painter() const { return FPainter; }
+    // The palette the system colours are looked up in while drawing.
+    const QPalette& Palette() const { return FPalette; }
+    // A colour of the canvas as drawn: a system colour through Palette.
+    QColor DrawnColor(TColor Color) const { return ColorToQColor(Color, FPalette); }
 
     TFont* Font() { return &FFont; }
     TPen& Pen() { return FPen; }
@@ -73,6 +80,7 @@ private:
     void ApplyFont() const;
 
     QPainter* FPainter = nullptr; // the paint event's painter; not owned
+    QPalette FPalette;            // the control's, while drawing
     TFont FFont;
     TPen FPen;
     TBrush FBrush;

@@ -98,4 +98,9 @@ QColor TFont::TextColor() const {
     return color.isValid() ? color : QColor(Qt::black);
 }
 
+QColor TFont::TextColor(const QPalette& Palette) const {
+    const QColor color = ColorToQColor(FColor, Palette);
+    return color.isValid() ? color : QColor(Qt::black);
+}
+
 } // namespace pivra

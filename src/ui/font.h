@@ -123,6 +123,8 @@ public:
     QFont ToQFont() const;
     // The text colour for drawing (ColorToQColor of Color; black for clNone / clDefault).
     QColor TextColor() const;
+    // The same with system colours looked up in Palette.
+    QColor TextColor(const QPalette& Palette) const;
 
     // Called after every change, with this font as the sender.
     std::function<void(QObject* Sender)> OnChange;

@@ -12,7 +12,9 @@
 // - geometry: MouseCoord (the cell under a point), CellRect, BoxRect, VisibleColCount and
 //   VisibleRowCount, all in the coordinates of the viewport (the grid's client area);
 // - the current cell (Col, Row) and, with goRangeSelect, a selected range from the current cell
-//   to an anchor; SelectCell may refuse a move; keyboard moves skip hidden cells;
+//   to an anchor; SelectCell may refuse a move; keyboard moves skip hidden cells; with goTabs,
+//   Tab and Shift+Tab move from cell to cell, and past the last (first) cell, or with Ctrl from
+//   any cell, on to the next (previous) control of the window;
 // - sizing columns and rows by dragging their border within the fixed rows (columns) or fixed
 //   columns (rows), with goColSizing / goRowSizing, or always at design time; GridState tells
 //   the state; each new size calls ColWidthsChanged / RowHeightsChanged;
@@ -54,7 +56,7 @@ enum TGridOption {
     goRowMoving = 0x0100,        // kept, no effect
     goColMoving = 0x0200,        // kept, no effect
     goEditing = 0x0400,          // kept, no effect: there is no cell editor
-    goTabs = 0x0800,             // Tab and Shift+Tab move between cells
+    goTabs = 0x0800,             // Tab and Shift+Tab move between cells (see KeyDown)
     goRowSelect = 0x1000,        // whole rows are selected
     goAlwaysShowEditor = 0x2000, // kept, no effect
     goThumbTracking = 0x4000,    // the cells follow a dragged scroll bar thumb
@@ -272,6 +274,9 @@ protected:
     virtual void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
     // Whether the cell may become the current cell; true by default.
     virtual bool SelectCell(int ACol, int ARow);
+    // The cell that has the keyboard, drawn focused while the grid has the focus: the current
+    // cell by default; a derived grid may hand the keyboard to a fixed cell.
+    virtual TGridCoord KeyboardCell() const { return FCurrent; }
     // After LeftCol or TopRow changed.
     virtual void TopLeftChanged();
     // After a column width (row height) or the default changed, by code or by dragging.

@@ -39,7 +39,7 @@ std::vector<TShownCell> ShownCells(const TGridAxis& Axis, int Client, int From, 
 void TCustomGrid::paintEvent(QPaintEvent* Event) {
     QPainter painter(viewport());
     FPaintRect = Event->rect();
-    FCanvas.Begin(&painter);
+    FCanvas.Begin(&painter, palette());
     Paint();
     if (FGridState == gsColSizing || FGridState == gsRowSizing) DrawSizingLine();
     FCanvas.End();
@@ -50,7 +50,7 @@ void TCustomGrid::Paint() {
     if (!painter) return;
     // Whatever no cell covers (lines left out by the options, the area after the last cell)
     // shows the grid's colour.
-    painter->fillRect(FPaintRect, ColorToQColor(Color()));
+    painter->fillRect(FPaintRect, FCanvas.DrawnColor(Color()));
     const std::vector<TShownCell> cols =
         ShownCells(FCols, ClientWidth(), FPaintRect.left(), FPaintRect.right() + 1);
     const std::vector<TShownCell> rows =
@@ -64,9 +64,11 @@ void TCustomGrid::Paint() {
 }
 
 TGridDrawState TCustomGrid::DrawStateOf(int ACol, int ARow, bool Focused) const {
-    if (IsFixedCell(ACol, ARow)) return gdFixed;
+    const TGridCoord keyboard = KeyboardCell();
+    const bool focused = Focused && ACol == keyboard.X && ARow == keyboard.Y;
+    if (IsFixedCell(ACol, ARow)) return focused ? gdFixed | gdFocused : TGridDrawState(gdFixed);
     TGridDrawState state;
-    if (Focused && ACol == FCurrent.X && ARow == FCurrent.Y) state |= gdFocused;
+    if (focused) state |= gdFocused;
     if (Selection().Contains(ACol, ARow)) state |= gdSelected;
     return state;
 }
@@ -111,7 +113,7 @@ void TCustomGrid::DrawLines(const QRect& ARect, bool Fixed) {
     if ((!vertical || colLine == 0) && (!horizontal || rowLine == 0)) return;
     TColor lineColor = clBlack;
     if (!Fixed) lineColor = ColorToRGB(Color()) == clSilver ? clGray : clSilver;
-    const QColor color = ColorToQColor(lineColor);
+    const QColor color = FCanvas.DrawnColor(lineColor);
     QPainter* painter = FCanvas.Painter();
     const int right = ARect.left() + ARect.width();
     const int bottom = ARect.top() + ARect.height();
@@ -127,7 +129,7 @@ void TCustomGrid::DrawSizingLine() {
     const int width = std::max(1, (columns ? FCols : FRows).LineWidth());
     const QRect line = columns ? QRect(FSizing.Position, 0, width, ClientHeight())
                                : QRect(0, FSizing.Position, ClientWidth(), width);
-    painter->fillRect(line, QBrush(ColorToQColor(clWindowText), Qt::Dense4Pattern));
+    painter->fillRect(line, QBrush(FCanvas.DrawnColor(clWindowText), Qt::Dense4Pattern));
 }
 
 } // namespace pivra

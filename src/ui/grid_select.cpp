@@ -184,6 +184,13 @@ void TCustomGrid::KeyDown(int& Key, TShiftState Shift) {
     // With Shift the current cell moves and the anchor stays: the range grows or shrinks.
     const bool tab = Key == Qt::Key_Tab || Key == Qt::Key_Backtab;
     const TGridCoord to = KeyTarget(Key, Shift, FCurrent);
+    if (tab && (to == FCurrent || Shift.testFlag(ssCtrl))) {
+        // Tab never traps the keyboard: from the last cell (Shift+Tab from the first), and with
+        // Ctrl from any cell, it goes on to the next (previous) control of the window.
+        const bool back = Key == Qt::Key_Backtab || Shift.testFlag(ssShift);
+        if (QAbstractScrollArea::focusNextPrevChild(!back)) Key = 0;
+        return;
+    }
     if (to == FCurrent) return;
     FocusCell(to.X, to.Y, tab || !Shift.testFlag(ssShift));
 }
@@ -204,12 +211,12 @@ bool TCustomGrid::focusNextPrevChild(bool Next) {
 
 void TCustomGrid::focusInEvent(QFocusEvent* Event) {
     QAbstractScrollArea::focusInEvent(Event);
-    InvalidateCell(Col(), Row());
+    InvalidateCell(KeyboardCell().X, KeyboardCell().Y);
 }
 
 void TCustomGrid::focusOutEvent(QFocusEvent* Event) {
     QAbstractScrollArea::focusOutEvent(Event);
-    InvalidateCell(Col(), Row());
+    InvalidateCell(KeyboardCell().X, KeyboardCell().Y);
 }
 
 } // namespace pivra

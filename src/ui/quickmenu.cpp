@@ -4,6 +4,8 @@
 
 #include <QAbstractScrollArea>
 #include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QtGlobal>
 
 namespace pivra {
@@ -191,6 +193,59 @@ void RegisterMenuClass() {
 void RegisterMenuClasses() {
     RegisterMenuClass<TPopupMenu>();
     RegisterMenuClass<TQuickMenu>();
+}
+
+namespace {
+
+// Chooses the item of an open menu whose key was pressed. Qt's shortcuts do not reach the items of
+// a menu that pops up on its own (they follow where the menu's own entry stands, and a popup has
+// none), so the menus that show keys are watched for them.
+class TMenuKeyFilter : public QObject {
+public:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        auto* menu = qobject_cast<QMenu*>(Watched);
+        if (!menu || Event->type() != QEvent::KeyPress) return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(Event)->keyCombination());
+        for (QAction* action : menu->actions()) {
+            if (action->menu() || !action->isEnabled() || !action->isVisible() ||
+                action->shortcut() != pressed)
+                continue;
+            // The menus close first, as after a click; then the command runs.
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            menu->hide();
+            action->trigger();
+            return true;
+        }
+        return false;
+    }
+};
+
+TMenuKeyFilter& MenuKeyFilter() {
+    static auto* filter = new TMenuKeyFilter; // lives as long as the menus it watches
+    return *filter;
+}
+
+} // namespace
+
+void ShowMenuKey(QAction& Item, const QKeySequence& Key) {
+    if (Key.isEmpty()) return;
+    Item.setShortcut(Key);
+    // Not a shortcut of the window: with its menu closed the control that owns the menu runs
+    // the key itself, where it has a meaning there.
+    Item.setShortcutContext(Qt::WidgetShortcut);
+    Item.setShortcutVisibleInContextMenu(true);
+    for (QObject* holder : Item.associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder)) menu->installEventFilter(&MenuKeyFilter());
+}
+
+void NumberMenuItems(TQuickMenu& Menu, int FirstCommand) {
+    int number = 0;
+    for (int i = 0; i < Menu.Count() && number < 9; ++i) {
+        auto* item = qobject_cast<TQuickMenuItem*>(Menu.Items(i));
+        if (!item || item->IsLine() || item->Command() < FirstCommand) continue;
+        ShowMenuKey(*item, QKeySequence(Qt::Key(Qt::Key_1 + number++)));
+    }
 }
 
 } // namespace pivra

@@ -19,6 +19,7 @@
 
 #include "pivra/widgets_export.h"
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPoint>
 #include <QString>
@@ -155,6 +156,14 @@ private:
 
     int FSelectedCommand = -1;
 };
+
+// Shows Key beside Item in its menu; the key chooses the item while the menu is open (the
+// control that opened the menu runs the same key itself while it is closed). An empty key shows
+// nothing.
+PIVRA_WIDGETS_EXPORT void ShowMenuKey(QAction& Item, const QKeySequence& Key);
+// Shows 1 .. 9 beside the first nine items of Menu whose commands are at least FirstCommand (a
+// list of members, say), in menu order.
+PIVRA_WIDGETS_EXPORT void NumberMenuItems(TQuickMenu& Menu, int FirstCommand);
 
 // Registers TPopupMenu and TQuickMenu with the class registry, so that form files can create
 // them (owned by the widget of the block around them).

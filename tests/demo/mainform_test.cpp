@@ -338,3 +338,72 @@ TEST_F(DemoTest, AFormFileThatCannotBeReadNamesTheFile) {
 } // namespace
 
 } // namespace pivra
+
+namespace pivra {
+
+namespace {
+
+// The widgets of Form that Tab can reach: shown, enabled and taking the focus by Tab (a widget
+// that hands its focus to another, as a scroll area's viewport does, is reached as that one).
+QList<QWidget*> TabControls(QWidget& Form) {
+    QList<QWidget*> controls;
+    for (QWidget* widget : Form.findChildren<QWidget*>())
+        if (widget->isVisibleTo(&Form) && widget->isEnabled() && !widget->focusProxy() &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            controls << widget;
+    return controls;
+}
+
+QString Described(const QWidget* Widget) {
+    if (!Widget) return QStringLiteral("(none)");
+    const QWidget* parent = Widget->parentWidget();
+    return QString::fromLatin1(Widget->metaObject()->className()) + u' ' + Widget->objectName() +
+           u' ' + Widget->property("text").toString() + QStringLiteral(" in ") +
+           (parent ? QString::fromLatin1(parent->metaObject()->className()) + u' ' +
+                         parent->objectName()
+                   : QStringLiteral("nothing"));
+}
+
+// Presses Key (Tab or Shift+Tab) on the focused widget until the focus is back where it began:
+// the widgets it passed through, in order.
+QList<QWidget*> TabWalk(Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
+    QList<QWidget*> walked;
+    QWidget* start = QApplication::focusWidget();
+    for (int press = 0; press < 500; ++press) {
+        QWidget* now = QApplication::focusWidget();
+        if (!now) break;
+        if (walked.isEmpty() || walked.last() != now) walked << now;
+        QTest::keyClick(now, Key, Modifiers);
+        if (QApplication::focusWidget() == start) return walked;
+    }
+    ADD_FAILURE() << "the walk never came back to " << Described(start).toStdString();
+    return walked;
+}
+
+} // namespace
+
+// A keyboard user reaches every control of the form by Tab alone, the grid included (whose
+// cells Tab walks first), and comes round to the start; Shift+Tab walks back the same way.
+TEST_F(WindowedDemoTest, TabAloneReachesEveryControlOfTheFormAndComesRound) {
+    const std::unique_ptr<TForm1> form = StartForm();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const QList<QWidget*> controls = TabControls(*form);
+    ASSERT_TRUE(controls.contains(form->PivraGrid1()));
+    const auto buttons = form->PivraPivot1()->findChildren<QWidget*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    buttons.first()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), buttons.first());
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        const QList<QWidget*> walked = TabWalk(key, modifiers);
+        for (QWidget* control : controls)
+            EXPECT_TRUE(walked.contains(control))
+                << (modifiers ? "Shift+Tab" : "Tab") << " never reached "
+                << Described(control).toStdString();
+    }
+}
+
+} // namespace pivra

@@ -28,8 +28,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -272,6 +274,38 @@ TEST_F(DemoMenuTest, AutoFitColumnsIsToggledInTheViewMenuAndRemembered) {
     const std::unique_ptr<TForm1> last = CreateMainForm(BundledMainFormText());
     AddMainMenu(*last);
     EXPECT_FALSE(last->PivraGrid1()->AutoFitColumns());
+}
+
+} // namespace
+
+} // namespace pivra
+
+namespace pivra {
+
+namespace {
+
+// Every command of the menu bar shows its key, no two commands share one, and the key runs the
+// command from the window.
+TEST_F(DemoMenuTest, EveryMenuCommandHasItsOwnKey) {
+    QStringList keys;
+    for (QAction* menu : Form->MenuBar()->actions())
+        for (QAction* action : menu->menu()->actions()) {
+            if (action->isSeparator()) continue;
+            EXPECT_FALSE(action->shortcut().isEmpty()) << action->text().toStdString();
+            keys << action->shortcut().toString();
+        }
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size())
+        << keys.join(' ').toStdString();
+
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QAction* autoFit = MenuAction(*Form->MenuBar(), "&View", "&Fit Columns Automatically");
+    ASSERT_NE(autoFit, nullptr);
+    const bool before = autoFit->isChecked();
+    QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(autoFit->isChecked(), before);
+    autoFit->setChecked(before); // the choice is remembered: leave it as it was
 }
 
 } // namespace

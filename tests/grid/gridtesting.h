@@ -87,6 +87,8 @@ public:
     }
     TZone HorizontalZone(int X, int Y) const { return FGrid.d->HorizontalZone(X, Y); }
     TViewCell MouseToViewCell(int X, int Y) const { return FGrid.d->MouseToViewCell(X, Y); }
+    // The cell that has the keyboard (grid coordinates): the current cell or a header cell.
+    TGridCoord KeyboardCell() const { return FGrid.KeyboardCell(); }
 
 private:
     TCustomPivraGrid& FGrid;

@@ -297,3 +297,37 @@ TEST_F(PivotMenuTest, ANewSourceReachesEveryButtonOnThePanel) {
 } // namespace
 
 } // namespace pivra
+
+namespace pivra {
+
+namespace {
+
+// The buttons' menus show a key beside every command; the quick menu's keys also work on the
+// focused button with its menu closed.
+TEST_F(PivotMenuTest, EveryMenuItemShowsItsKeyAndTheQuickKeysWorkOnTheButton) {
+    TPivotButton* year = Button(1);
+    QTest::keyClick(year, Qt::Key_Menu);
+    QStringList quick;
+    for (QAction* action : year->Menu()->actions())
+        if (!action->isSeparator() && !action->menu())
+            quick << action->text() + u' ' + action->shortcut().toString();
+    EXPECT_EQ(quick.mid(0, 2), (QStringList{"移到'列'群組 M", "拆細 D"}));
+    for (const QString& item : quick)
+        EXPECT_FALSE(item.endsWith(u' ')) << "no key for " << item.toStdString();
+    year->Menu()->hide();
+
+    QTest::keyClick(Panel->SummaryButton(), Qt::Key_Menu);
+    QStringList summaries;
+    for (QAction* action : Panel->SummaryButton()->Menu()->actions())
+        summaries << action->text() + u' ' + action->shortcut().toString();
+    EXPECT_EQ(summaries, (QStringList{"Amount 1", "Qty 2"}));
+    Panel->SummaryButton()->Menu()->hide();
+
+    QTest::keyClick(Button(1), Qt::Key_M);
+    EXPECT_EQ(PlaceText(Source, 1).substr(0, 4), "cols") << "M moves Year to the columns";
+    EXPECT_TRUE(Messages.Shown.isEmpty()) << Messages.Shown.join("; ").toStdString();
+}
+
+} // namespace
+
+} // namespace pivra

@@ -101,3 +101,37 @@ TEST_F(PivotPaintTest, AButtonNarrowerThanItsMarginsPaintsNothing) {
 } // namespace
 
 } // namespace pivra
+
+namespace pivra {
+
+namespace {
+
+// At a device pixel ratio above 1 (the ctest pivra_widgets_high_dpi runs this under
+// QT_SCALE_FACTOR=2) the caption's icon is drawn at the device's resolution: its navy lines are
+// whole device pixels, with no colour blended between the navy and the white a scaled-up picture
+// would leave.
+TEST_F(PivotPaintTest, HighDpiCaptionIconsAreDrawnSharp) {
+    TPivotButton* rows = Panel->RowsCaption();
+    const qreal ratio = rows->devicePixelRatioF();
+    if (ratio <= 1) GTEST_SKIP() << "device pixel ratio " << ratio;
+    rows->repaint();
+    const QImage image = GrabImage(rows);
+    ASSERT_EQ(image.width(), qRound(rows->width() * ratio));
+    const QColor navy(0, 0, 128), white(Qt::white);
+    const QColor face = PixelAt(image, 1, image.height() / 2);
+    const int size = qRound(16 * ratio);
+    const QRect icon((image.width() - size) / 2, (image.height() - size) / 2, size, size);
+    int navyPixels = 0;
+    for (int y = icon.top(); y <= icon.bottom(); ++y)
+        for (int x = icon.left(); x <= icon.right(); ++x) {
+            const QColor c = PixelAt(image, x, y);
+            navyPixels += c == navy;
+            EXPECT_TRUE(c == navy || c == white || c == face)
+                << "a blended pixel at " << x << ", " << y << ": " << c.name().toStdString();
+        }
+    EXPECT_GT(navyPixels, 0);
+}
+
+} // namespace
+
+} // namespace pivra
