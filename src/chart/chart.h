@@ -26,6 +26,7 @@
 #include "chart/chartparts.h"
 #include "ui/color.h"
 #include "ui/control.h"
+#include "ui/controlproperties.h"
 
 #include "pivra/widgets_export.h"
 #include <QList>
@@ -41,19 +42,12 @@ class TChartSeries;
 
 class PIVRA_WIDGETS_EXPORT TCustomChart : public QChartView, public TControl {
     Q_OBJECT
-    Q_CLASSINFO("default:Align", "alNone")
-    Q_CLASSINFO("default:Anchors", "[akLeft, akTop]")
+    PIVRA_CONTROL_DEFAULTS
     Q_CLASSINFO("default:Color", "clBtnFace")
-    Q_CLASSINFO("default:DragCursor", "-12")
-    Q_CLASSINFO("default:DragMode", "dmManual")
-    Q_CLASSINFO("default:Enabled", "True")
     Q_CLASSINFO("default:ParentColor", "True")
     Q_CLASSINFO("default:ParentFont", "True")
     Q_CLASSINFO("default:ParentShowHint", "True")
-    Q_CLASSINFO("default:ShowHint", "False")
-    Q_CLASSINFO("default:TabOrder", "-1")
     Q_CLASSINFO("default:TabStop", "False")
-    Q_CLASSINFO("default:Visible", "True")
     Q_CLASSINFO("default:MarginLeft", "0")
     Q_CLASSINFO("default:MarginTop", "0")
     Q_CLASSINFO("default:MarginRight", "0")
@@ -63,10 +57,7 @@ class PIVRA_WIDGETS_EXPORT TCustomChart : public QChartView, public TControl {
     Q_CLASSINFO("default:View3D", "False")
     Q_CLASSINFO("default:Chart3DPercent", "15")
     // The control's settings.
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    PIVRA_CONTROL_BOUNDS_PROPERTIES
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
     Q_PROPERTY(pivra::PivraControls::TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(pivra::PivraControls::TAnchors Anchors READ Anchors WRITE SetAnchors)
@@ -80,10 +71,7 @@ class PIVRA_WIDGETS_EXPORT TCustomChart : public QChartView, public TControl {
     Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
     Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
     Q_PROPERTY(TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
-    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
-    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
-    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    PIVRA_CONTROL_SHOWING_PROPERTIES
     // The chart's own.
     Q_PROPERTY(TChartTitle* Title READ Title)
     Q_PROPERTY(TChartAxis* BottomAxis READ BottomAxis)

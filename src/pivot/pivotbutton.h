@@ -19,6 +19,7 @@
 #include "source/pivotstate.h"
 #include "source/pivrasource.h" // complete for the PivraSource property's meta type
 #include "ui/control.h"
+#include "ui/controlproperties.h"
 #include "ui/controlwidget.h"
 #include "ui/pivotbuttonclient.h"
 
@@ -55,10 +56,7 @@ class PIVRA_WIDGETS_EXPORT TPivotButton : public TControlWidget<QToolButton>,
                                           public TPivotButtonClient {
     Q_OBJECT
     Q_CLASSINFO("default:iDim", "-1")
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    PIVRA_CONTROL_BOUNDS_PROPERTIES
     Q_PROPERTY(TPivraSource* PivraSource READ PivraSource WRITE SetPivraSource)
     Q_PROPERTY(int iDim READ iDim WRITE SetiDim)
 

@@ -31,6 +31,7 @@
 
 #include "ui/canvas.h"
 #include "ui/control.h"
+#include "ui/controlproperties.h"
 #include "ui/gridaxis.h"
 
 #include "pivra/widgets_export.h"
@@ -117,24 +118,14 @@ struct PIVRA_WIDGETS_EXPORT TGridRect {
 
 class PIVRA_WIDGETS_EXPORT TCustomGrid : public QAbstractScrollArea, public TControl {
     Q_OBJECT
-    Q_CLASSINFO("default:Align", "alNone")
-    Q_CLASSINFO("default:Anchors", "[akLeft, akTop]")
+    PIVRA_CONTROL_DEFAULTS
     Q_CLASSINFO("default:BorderStyle", "bsSingle")
     Q_CLASSINFO("default:Color", "clWindow")
     Q_CLASSINFO("default:Ctl3D", "True")
     Q_CLASSINFO("default:DefaultDrawing", "True")
-    Q_CLASSINFO("default:DragCursor", "-12")
-    Q_CLASSINFO("default:DragMode", "dmManual")
-    Q_CLASSINFO("default:Enabled", "True")
     Q_CLASSINFO("default:ScrollBars", "ssBoth")
-    Q_CLASSINFO("default:ShowHint", "False")
-    Q_CLASSINFO("default:TabOrder", "-1")
     Q_CLASSINFO("default:TabStop", "True")
-    Q_CLASSINFO("default:Visible", "True")
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    PIVRA_CONTROL_BOUNDS_PROPERTIES
     Q_PROPERTY(pivra::PivraControls::TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(pivra::PivraControls::TAnchors Anchors READ Anchors WRITE SetAnchors)
     Q_PROPERTY(pivra::PivraControls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
@@ -151,10 +142,7 @@ class PIVRA_WIDGETS_EXPORT TCustomGrid : public QAbstractScrollArea, public TCon
     Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
     Q_PROPERTY(TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
     Q_PROPERTY(pivra::PivraControls::TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
-    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
-    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
-    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    PIVRA_CONTROL_SHOWING_PROPERTIES
 
 public:
     // 5 x 5 cells of 64 x 24 with one fixed column and row, lines of 1 pixel, the options

@@ -18,6 +18,7 @@
 
 #include "ui/canvas.h"
 #include "ui/control.h"
+#include "ui/controlproperties.h"
 #include "ui/controlwidget.h"
 
 #include "pivra/widgets_export.h"
@@ -28,9 +29,8 @@ namespace pivra {
 
 class PIVRA_WIDGETS_EXPORT TCustomPanel : public TControlWidget<QWidget> {
     Q_OBJECT
-    Q_CLASSINFO("default:Align", "alNone")
+    PIVRA_CONTROL_DEFAULTS
     Q_CLASSINFO("default:Alignment", "taCenter")
-    Q_CLASSINFO("default:Anchors", "[akLeft, akTop]")
     Q_CLASSINFO("default:BevelInner", "bvNone")
     Q_CLASSINFO("default:BevelOuter", "bvRaised")
     Q_CLASSINFO("default:BevelWidth", "1")
@@ -38,19 +38,10 @@ class PIVRA_WIDGETS_EXPORT TCustomPanel : public TControlWidget<QWidget> {
     Q_CLASSINFO("default:BorderStyle", "bsNone")
     Q_CLASSINFO("default:Color", "clBtnFace")
     Q_CLASSINFO("default:Ctl3D", "True")
-    Q_CLASSINFO("default:DragCursor", "-12")
-    Q_CLASSINFO("default:DragMode", "dmManual")
-    Q_CLASSINFO("default:Enabled", "True")
     Q_CLASSINFO("default:FullRepaint", "True")
     Q_CLASSINFO("default:Locked", "False")
-    Q_CLASSINFO("default:ShowHint", "False")
-    Q_CLASSINFO("default:TabOrder", "-1")
     Q_CLASSINFO("default:TabStop", "False")
-    Q_CLASSINFO("default:Visible", "True")
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    PIVRA_CONTROL_BOUNDS_PROPERTIES
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
     Q_PROPERTY(pivra::PivraControls::TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(pivra::PivraControls::TAlignment Alignment READ Alignment WRITE SetAlignment)
@@ -75,10 +66,7 @@ class PIVRA_WIDGETS_EXPORT TCustomPanel : public TControlWidget<QWidget> {
     Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
     Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
     Q_PROPERTY(TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
-    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
-    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
-    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    PIVRA_CONTROL_SHOWING_PROPERTIES
 
 public:
     // 185 x 41, a raised outer bevel one pixel wide, no border, clBtnFace, the caption centred.

@@ -4,6 +4,7 @@
 // laid out in columns of which one is chosen.
 
 #include "ui/control.h"
+#include "ui/controlproperties.h"
 
 #include "pivra/widgets_export.h"
 #include <QGroupBox>
@@ -47,10 +48,7 @@ class PIVRA_WIDGETS_EXPORT TSplitter : public QWidget, public TControl {
     Q_CLASSINFO("default:Align", "alLeft")
     Q_CLASSINFO("default:Cursor", "crDefault")
     Q_CLASSINFO("default:MinSize", "30")
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    PIVRA_CONTROL_BOUNDS_PROPERTIES
     Q_PROPERTY(pivra::PivraCursors::TControlCursor Cursor READ Cursor WRITE SetCursor)
     Q_PROPERTY(pivra::PivraControls::TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(int MinSize READ MinSize WRITE SetMinSize)
@@ -94,10 +92,7 @@ class PIVRA_WIDGETS_EXPORT TRadioGroup : public QGroupBox, public TControl {
     Q_CLASSINFO("default:Align", "alNone")
     Q_CLASSINFO("default:Columns", "1")
     Q_CLASSINFO("default:ItemIndex", "-1")
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    PIVRA_CONTROL_BOUNDS_PROPERTIES
     Q_PROPERTY(pivra::PivraControls::TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
