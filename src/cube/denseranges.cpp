@@ -230,8 +230,8 @@ bool GroupInRowidRanges(TDataSet& DataSet, const TRangePlan& Plan, TGroupingStor
                 ++finished;
             });
     } catch (const std::system_error&) { // no thread to be had: one pass follows
+        // The readers that did start stop and count themselves; AwaitReaders waits for those.
         stop = true;
-        finished += parts - readers.size();
     }
     AwaitReaders(readers, done, finished, stop, Passed, PassedSoFar);
     if (stop || std::find(read.begin(), read.end(), 0) != read.end()) return false;
