@@ -78,7 +78,9 @@ bool ReadTimeOfDay(std::string_view text, size_t& pos, int& hour, int& minute, i
             while (pos < text.size() && IsDigit(text[pos]))
                 ++pos;
             if (pos == start + 1) return false;
-            fraction = std::strtod(std::string(text.substr(start, pos - start)).c_str(), nullptr);
+            // from_chars reads the point whatever the C library's locale (strtod would stop
+            // at it under a locale whose decimal separator is a comma).
+            std::from_chars(text.data() + start, text.data() + pos, fraction);
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,12 +87,16 @@ DecimalRec FromDouble(double value, int precision, int decimals) {
         return rec;
     }
     const int base = std::clamp(precision, 15, 17);
+    // to_chars, not printf: printf writes the decimal point of the C library's locale, which a
+    // program that follows its user's locale has set (a comma under de_DE).
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", base - 1, std::fabs(value));
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, base - 1)
+                          .ptr;
     const char* p = buffer;
     for (; *p != 'e'; ++p)
         if (*p != '.') rec.Digits += *p;
-    rec.Exponent = std::atoi(p + 1) + 1;
+    rec.Exponent = std::atoi(std::string(p + 1, end).c_str()) + 1;
     TrimTrailingZeros(rec);
     RoundDigits(rec,
                 decimals >= Unlimited ? precision : std::min(precision, rec.Exponent + decimals));

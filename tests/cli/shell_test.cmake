@@ -43,6 +43,17 @@ foreach(command view cube)
   endif()
 endforeach()
 
+# Without --raw the numbers follow the locale: German separators, not the C library's point
+# mixed into them.
+run_pivra(de_DE.UTF-8 german ${view})
+if(NOT german MATCHES "1\\.234\\.567,50 €" OR NOT german MATCHES "2,25 €")
+  message(FATAL_ERROR "pivra view under de_DE.UTF-8 has no German amounts:\n${german}")
+endif()
+run_pivra(de_DE.UTF-8 german view --csv "${WORK}/sales.csv" --dim Region --sum Amount --rows Region)
+if(NOT german MATCHES "1234571,5\n")
+  message(FATAL_ERROR "pivra view under de_DE.UTF-8 has no German float:\n${german}")
+endif()
+
 # Standard input: the same cube as the file named.
 run_pivra(C.UTF-8 named ${cube})
 execute_process(COMMAND "${PIVRA}" cube --csv - --type Amount:currency --dim Region --dim Day

@@ -2,6 +2,8 @@
 
 #include "engine/valuetext.h"
 
+#include "support/clibrarylocale.h"
+
 #include <QDate>
 #include <gtest/gtest.h>
 #include <string>
@@ -137,6 +139,19 @@ TEST(ValueText, DateTimeTextRoundTrips) {
     }
     // A time that rounds up to the next midnight moves the date.
     EXPECT_EQ(DateTimeToIsoText(37622.0 - 1e-10), QStringLiteral("2003-01-01 00:00:00"));
+}
+
+// The fraction of a second reads the same whatever the C library's locale (a comma decimal
+// point under de_DE, which a program following its user's locale has set).
+TEST(ValueText, FractionsOfASecondReadUnderAnyLocale) {
+    const TCLibraryLocale german("de_DE.UTF-8");
+    if (!german.Installed()) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+    for (const char* text : {"2024-02-29 13:45:30.250", "2003-01-01 00:00:00.5"}) {
+        TDateTime value = 0;
+        ASSERT_TRUE(ParseDateTimeText(text, value)) << text;
+        EXPECT_EQ(DateTimeToIsoText(value), QString::fromLatin1(text).leftJustified(23, u'0'))
+            << text;
+    }
 }
 
 struct TCurrencyCase {

@@ -5,6 +5,7 @@
 #include "platform/formatsettings.h"
 #include "platform/numberformat.h"
 
+#include "support/clibrarylocale.h"
 #include "support/messageof.h"
 #include "support/qstringprinter.h"
 
@@ -275,6 +276,32 @@ TEST(FloatToStr, GeneralTextWithFifteenDigits) {
     for (const Case& c : cases)
         EXPECT_EQ(FloatToStr(c.value, Us()), QString::fromUtf8(c.expected)) << c.value;
     EXPECT_EQ(FloatToStr(1.5, Continental()), "1,5");
+}
+
+// The C library's locale decides how printf writes a decimal point; a program that follows its
+// user's locale has set it (a comma under de_DE), and the texts must still be those of the
+// settings given.
+TEST(FloatToStr, TheCLibrarysLocaleChangesNoText) {
+    const TCLibraryLocale german("de_DE.UTF-8");
+    if (!german.Installed()) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+    const struct {
+        double Value;
+        const char* Us;
+        const char* Continental;
+    } cases[] = {
+        {11, "11", "11"},
+        {0.5, "0.5", "0,5"},
+        {-1234.5, "-1234.5", "-1234,5"},
+        {123456790.12, "123456790.12", "123456790,12"},
+        {1e100, "1E100", "1E100"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatToStr(c.Value, Us()), QString::fromUtf8(c.Us)) << c.Value;
+        EXPECT_EQ(FloatToStr(c.Value, Continental()), QString::fromUtf8(c.Continental)) << c.Value;
+    }
+    EXPECT_EQ(FloatToStrF(1234567.5, ffCurrency, 15, 2, Continental()),
+              QString::fromUtf8("1.234.567,50 €"));
+    EXPECT_EQ(FormatFloat("#,##0.00", 1234567.5, Continental()), QString::fromUtf8("1.234.567,50"));
 }
 
 // ---- CurrToStr, CurrToStrF
