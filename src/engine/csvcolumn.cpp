@@ -292,8 +292,10 @@ TMemoryDataSet::TColumnValues TCsvColumn::Finish(const QString& Name) {
             return Value >= std::numeric_limits<int32_t>::min() &&
                    Value <= std::numeric_limits<int32_t>::max();
         });
-        if (!fits32) { // a large integer is kept as a double, as the memory dataset holds one
-            column.Def.DataType = ftLargeint;
+        // Integers past 32 bits are a float column, as a database's 64-bit integer columns are:
+        // the cube has no 64-bit integer values, and would refuse the field.
+        if (!fits32) {
+            column.Def.DataType = ftFloat;
             FFloats.assign(FIntegers.begin(), FIntegers.end());
             std::vector<int64_t>().swap(FIntegers);
         }

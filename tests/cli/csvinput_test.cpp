@@ -122,6 +122,29 @@ TEST(CsvInput, OptionsOfTheCsvAndTheirMisuse) {
     }
 }
 
+// Integers past 32 bits (ids, amounts in cents) are summed and binned as a 64-bit integer column
+// of a database is, not refused for their type; a column given the integer type reads the same.
+TEST(CsvInput, IntegersPast32BitsAreSummedAndGroupedAsFloats) {
+    QTemporaryDir folder;
+    const QString csv = WriteFile(folder, "big.csv", "k,n,q\na,6000000000,1\na,1,1\nb,-2,1\n");
+    const struct {
+        QStringList Arguments;
+        QString Out;
+    } cases[] = {
+        {{"--dim", "k", "--sum", "n"}, "k,level,n的總值\na,,6000000001\nb,,-2\n,k,5999999999\n"},
+        {{"--dim", "k", "--sum", "n", "--type", "n:integer"},
+         "k,level,n的總值\na,,6000000001\nb,,-2\n,k,5999999999\n"},
+        {{"--dim", "n", "--sum", "q"}, "n,level,q的總值\n-2,,1\n1,,1\n6000000000,,1\n,n,3\n"},
+    };
+    for (const auto& c : cases) {
+        const TRun run =
+            RunPivra(QStringList{"cube", "--csv", csv, "--format", "csv", "--raw"} + c.Arguments);
+        EXPECT_EQ(run.Code, 0) << c.Arguments.join(' ').toStdString() << ": "
+                               << run.Err.toStdString();
+        EXPECT_EQ(run.Out, c.Out) << c.Arguments.join(' ').toStdString();
+    }
+}
+
 // Without options the cube cannot tell dimensions from summaries: the fields and a command line
 // that names them follow its message; with nothing to sum there is no command line to try.
 TEST(CsvInput, AnUnderivableMapListsTheFieldsAndACommandThatWorks) {

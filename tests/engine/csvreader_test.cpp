@@ -108,7 +108,7 @@ TEST(CsvReader, TypesEachColumnByAllItsValues) {
         {"integers, floats, Booleans", "i,f,b\n1,1.5,true\n-2,2,FALSE\n",
          "i:integer|f:float|b:boolean\n1|1.5|True\n-2|2|False"},
         {"an integer column that meets a float", "n\n1\n2\n2.5\n", "n:float\n1\n2\n2.5"},
-        {"integers past 32 bits", "n\n1\n6000000000\n", "n:largeint\n1\n6000000000"},
+        {"integers past 32 bits", "n\n1\n6000000000\n", "n:float\n1\n6000000000"},
         {"dates, and dates that meet a time of day",
          "d,t\n2003-01-31,2003-01-31\n2004-02-29,"
          "2004-02-29 10:30:00\n",
