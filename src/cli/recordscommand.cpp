@@ -13,15 +13,21 @@ namespace pivra {
 
 namespace {
 
-// "A=x,B=y" -> (A, x), (B, y); false for a part without '='.
+// "A=x,B=y" -> (A, x), (B, y). A part without '=' belongs to the text before it, comma and all:
+// member texts hold commas ("Jan, 2003", "Q1, 2003"). False when the first part has no '='.
 bool ParseCell(const QString& Value, TRecordsCommandOptions& Options, QString& Error) {
+    bool named = false; // a DIM= of this value came before
     for (const QString& part : Value.split(QChar(','), Qt::SkipEmptyParts)) {
         const qsizetype equals = part.indexOf(QChar('='));
-        if (equals <= 0) {
+        if (equals > 0) {
+            Options.Cell.emplace_back(part.left(equals).trimmed(), part.mid(equals + 1));
+            named = true;
+        } else if (equals < 0 && named) {
+            Options.Cell.back().second += QChar(',') + part;
+        } else {
             Error = CliTexts::tr("--cell %1: DIM=TEXT,...").arg(Value);
             return false;
         }
-        Options.Cell.emplace_back(part.left(equals).trimmed(), part.mid(equals + 1));
     }
     return true;
 }

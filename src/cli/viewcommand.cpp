@@ -227,6 +227,28 @@ int32_t ResolveOne(const TPivraSource& Source, const QString& Option, const QStr
     return ResolveNames(Source, Option, {Name}, dims, Error) ? dims[0] : -1;
 }
 
+// The members that Pieces (the option's texts split at its commas) name: a member's text may
+// hold commas ("Jan, 2003"), so each member is the longest run of pieces that, joined by commas
+// again, is the text of one. False with Error at a piece that starts no member's text.
+bool NamedMembers(const QStringList& Members, const QStringList& Pieces, const QString& Dim,
+                  QStringList& Named, QString& Error) {
+    for (qsizetype first = 0; first < Pieces.size();) {
+        qsizetype end = -1;
+        QString text;
+        for (qsizetype last = first; last < Pieces.size(); ++last) {
+            text += (last > first ? QStringLiteral(",") : QString()) + Pieces[last];
+            if (Members.contains(text)) end = last + 1;
+        }
+        if (end < 0) {
+            Error = CliTexts::tr("--filter %1: %1 has no member '%2'").arg(Dim, Pieces[first]);
+            return false;
+        }
+        Named << Pieces.mid(first, end - first).join(QChar(','));
+        first = end;
+    }
+    return true;
+}
+
 // The member texts of Dim that Texts names (Drop: every other one); false with Error for a text
 // that names no member.
 bool FilterTexts(const TPivraSource& Source, int32_t Dim,
@@ -238,13 +260,10 @@ bool FilterTexts(const TPivraSource& Source, int32_t Dim,
         Source.GetMemberName(Dim, m, text);
         members << text;
     }
-    for (const QString& text : Filter.Texts)
-        if (!members.contains(text)) {
-            Error = CliTexts::tr("--filter %1: %1 has no member '%2'").arg(Filter.Dim, text);
-            return false;
-        }
+    QStringList named;
+    if (!NamedMembers(members, Filter.Texts, Filter.Dim, named, Error)) return false;
     for (const QString& text : members)
-        if (Filter.Texts.contains(text) != Filter.Drop) Kept << text;
+        if (named.contains(text) != Filter.Drop) Kept << text;
     return true;
 }
 
@@ -417,6 +436,11 @@ bool LayOutView(TPivraSource& Source, const TViewCommandOptions& Options, QStrin
          !ResolveNames(Source, QStringLiteral("--cols"), Options.Cols, cols, Error) ||
          !CheckOneDimensionOnce(Options.Rows + Options.Cols, rows, cols, Error)))
         return false;
+    // The summary shown comes first: a sort by value and a top or bottom N rank the members by
+    // the current summary when they are set.
+    const int32_t summary = FindSummary(Source, Options.Summary, Error);
+    if (summary < 0) return false;
+    Source.SetCurrentSummary(summary);
     // One publication for the whole layout.
     Source.BeginUpdate();
     try {
@@ -446,15 +470,9 @@ int RunViewCommand(const TViewCommandOptions& Options, QTextStream& Out, QTextSt
             Err.flush();
             return 2;
         }
-        const int32_t summary = FindSummary(source, Options.Summary, error);
-        if (summary < 0) {
-            Err << "pivra view: " << error << "\n";
-            Err.flush();
-            return 2;
-        }
-        source.SetCurrentSummary(summary);
         TViewTable view = ReadViewTable(source);
-        if (!Options.Summary.isEmpty()) source.GetSummaryName(summary, view.Summary);
+        if (!Options.Summary.isEmpty())
+            source.GetSummaryName(source.CurrentSummary(), view.Summary);
         if (Options.Cube.Raw) UseRawValueTexts(view);
         if (Options.Format == "xlsx") {
             TXlsxOptions xlsx;

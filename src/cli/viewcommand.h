@@ -74,8 +74,9 @@ std::optional<TViewCommandOptions> ReadViewOptions(const TCommandLine& Line, QSt
 // argument at fault.
 std::optional<TViewCommandOptions> ParseViewArguments(const QStringList& Arguments, QString& Error);
 
-// Opens the named dimensions on their axes (outermost first) and closes every other one, in one
-// publication, and sets the sparse switches. Returns false and sets Error when a name is not a
+// Makes the summary --summary names current, then opens the named dimensions on their axes
+// (outermost first) and closes every other one, in one publication, and sets the sparse switches
+// and the analyst settings. Returns false and sets Error when a name is not a summary or a
 // dimension of the source's cube, or names a dimension that its binning fixes to one member.
 bool LayOutView(TPivraSource& Source, const TViewCommandOptions& Options, QString& Error);
 

@@ -10,12 +10,14 @@
 #include "engine/engineconnection.h"
 #include "engine/query.h"
 #include "engine/table.h"
+#include "engine/valuetext.h"
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
 #include "platform/field.h"
 #include "source/pivrasource.h"
 
 #include <QCoreApplication>
+#include <cmath>
 
 namespace pivra {
 
@@ -238,6 +240,30 @@ QString Placeholder(std::vector<Variant>& Params, const Variant& Value) {
     return QStringLiteral("$%1").arg(Params.size());
 }
 
+// A date at midnight as its day's text ("2003-01-31"); any other value as it is.
+Variant AsDayText(const Variant& Value) {
+    if (Value.VarType() != varDate || Value.AsDate() != std::trunc(Value.AsDate())) return Value;
+    return Variant(DateTimeToIsoText(Value.AsDate()).left(10));
+}
+
+// Tests whose dates are compared with a field of days (a date field) as days' texts. A statement
+// binds a date with its time ("2003-01-31 00:00:00"); SQLite keeps a date column as "YYYY-MM-DD"
+// text, which sorts before that: a day's records would fail "= day" and a range's first day, and
+// the day after a range would pass. A server's date column reads either text as the same day.
+std::vector<TFieldTest> WithDayTexts(const TDBDataSet& DataSet, std::vector<TFieldTest> Tests) {
+    for (TFieldTest& field : Tests) {
+        const TField* column = DataSet.FindField(field.Field);
+        if (!column || column->DataType() != ftDate) continue;
+        for (TMemberTest& test : field.Tests) {
+            test.A = AsDayText(test.A);
+            test.B = AsDayText(test.B);
+            for (Variant& value : test.Values)
+                value = AsDayText(value);
+        }
+    }
+    return Tests;
+}
+
 // Column's value in Values (NotIn: in none of them), with a null passing where OrNull says.
 QString ValuesSql(const QString& Column, const TMemberTest& Test, std::vector<Variant>& Params) {
     const bool in = Test.Kind == TMemberTest::In;
@@ -305,7 +331,7 @@ TCellRecords SelectFromEngine(TDBDataSet& DataSet, const std::vector<TFieldTest>
         throw Exception(QCoreApplication::translate(
             "pivra::Source", "The records cannot be selected from this dataset"));
     TCellRecords records;
-    const QString where = WhereSql(Tests, records.Parameters);
+    const QString where = WhereSql(WithDayTexts(DataSet, Tests), records.Parameters);
     records.Statement = "SELECT * FROM " + from + where;
     if (Limit >= 0) records.Statement += QStringLiteral("\nLIMIT %1").arg(Limit);
     TStatementRows rows = connection->SelectRows(records.Statement, records.Parameters, Limit);

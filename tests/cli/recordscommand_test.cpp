@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace pivra {
@@ -75,6 +76,45 @@ TEST_F(RecordsCommand, CsvAndTextHaveAHeaderAndOneLinePerRecord) {
         << "the stored text of the date; a null Qty";
     const TRun text = Records({"--cell", "Region=East"});
     EXPECT_TRUE(text.Out.endsWith("1 of 1 records\n")) << text.Out.toStdString();
+}
+
+// A DATE column of SQLite holds its days as "YYYY-MM-DD" text: a day, a year bin and a fiscal
+// year select exactly the days of their cell, the first and the last day included, the day after
+// left out (the amounts are the days' own numbers, so that a wrong day shows).
+TEST(RecordsOfDays, ADateColumnSelectsTheDaysOfItsCell) {
+    TEngineTestDatabase db{TTestEngine::SQLite};
+    db.Execute("CREATE TABLE d (Day DATE, Amount REAL);"
+               "INSERT INTO d VALUES ('2000-12-31', 1);"
+               "INSERT INTO d VALUES ('2001-01-01', 2);"
+               "INSERT INTO d VALUES ('2001-06-30', 3);"
+               "INSERT INTO d VALUES ('2001-07-01', 4);"
+               "INSERT INTO d VALUES ('2001-12-31', 5);"
+               "INSERT INTO d VALUES ('2002-01-01', 6);");
+    const struct {
+        QString Dim, Cell;
+        std::vector<double> Amounts;
+    } cases[] = {
+        {"Day", "Day=2001-01-01", {2}},
+        {"Day", "Day=2001-12-31", {5}},
+        {"Day:year", "Day=2001", {2, 3, 4, 5}},
+        {"Day:month", "Day=Jan, 2002", {6}},
+        {"Day:quarter", "Day=Q3, 2001", {4}},
+        {"Day:year@2000-07-01", "Day=2001", {1, 2, 3}},
+        {"Day:year@2000-07-01", "Day=2002", {4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        const TRun run =
+            RunPivra({"records", "--database", db.DatabaseName(), "--table", "d", "--dim", c.Dim,
+                      "--sum", "Amount", "--cell", c.Cell, "--raw", "--format", "json"});
+        ASSERT_EQ(run.Code, 0) << c.Cell.toStdString() << ": " << run.Err.toStdString();
+        const QJsonObject records = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+        std::vector<double> amounts;
+        for (const QJsonValue record : records["records"].toArray())
+            amounts.push_back(record.toArray().at(1).toDouble());
+        std::sort(amounts.begin(), amounts.end());
+        EXPECT_EQ(amounts, c.Amounts) << c.Dim.toStdString() << " " << c.Cell.toStdString();
+        EXPECT_EQ(records["count"].toInt(), int(c.Amounts.size())) << c.Cell.toStdString();
+    }
 }
 
 TEST_F(RecordsCommand, NamesThatNameNothingAreReported) {

@@ -153,6 +153,75 @@ TEST_F(ViewAnalysis, ShowAsGivesSharesAsRawValuesAndPercentTexts) {
     }
 }
 
+// Two summaries that rank the regions in opposite orders: the ranking follows the summary that
+// --summary names, whatever the first one is.
+TEST(ViewAnalysisSummary, SortAndTopRankByTheSummaryShown) {
+    TEngineTestDatabase db{TTestEngine::SQLite};
+    db.Execute("CREATE TABLE t (Region TEXT, Amount REAL, Qty INTEGER);"
+               "INSERT INTO t VALUES ('A', 10, 1);"
+               "INSERT INTO t VALUES ('B', 1, 10);"
+               "INSERT INTO t VALUES ('C', 5, 5);");
+    const struct {
+        QStringList Options;
+        QStringList Labels;
+        std::vector<double> Values;
+    } cases[] = {
+        {{"--sort", "Region:value-desc"}, {"B", "C", "A", kTotal}, {10, 5, 1, 16}},
+        {{"--sort", "Region:value"}, {"A", "C", "B", kTotal}, {1, 5, 10, 16}},
+        {{"--top", "Region:1"}, {"B", kOthers, kTotal}, {10, 6, 16}},
+        {{"--bottom", "Region:1"}, {"A", kOthers, kTotal}, {1, 15, 16}},
+    };
+    for (const auto& c : cases) {
+        const TRun run =
+            RunPivra(QStringList{"view", "--database", db.DatabaseName(), "--table", "t", "--dim",
+                                 "Region", "--sum", "Amount", "--sum", "Qty", "--rows", "Region",
+                                 "--summary", "Qty", "--format", "json"} +
+                     c.Options);
+        ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+        const QJsonObject view = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+        QStringList labels;
+        std::vector<double> values;
+        const QJsonArray rows = view["rows"].toArray(), raw = view["raw"].toArray();
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            labels << rows[r].toArray()[0].toString();
+            values.push_back(raw[r].toArray()[0].toDouble());
+        }
+        EXPECT_EQ(labels, c.Labels) << c.Options.join(' ').toStdString();
+        EXPECT_EQ(values, c.Values) << c.Options.join(' ').toStdString();
+    }
+}
+
+// Month and quarter members hold a comma ("Jan, 2002"): a filter names them all the same.
+TEST(ViewAnalysisFilter, MembersWhoseTextsHoldCommasAreNamed) {
+    TEngineTestDatabase db{TTestEngine::SQLite};
+    db.Execute("CREATE TABLE d (Day DATE, Amount REAL);"
+               "INSERT INTO d VALUES ('2001-07-01', 1);"
+               "INSERT INTO d VALUES ('2001-08-01', 2);"
+               "INSERT INTO d VALUES ('2002-01-15', 4);");
+    const struct {
+        QString Filter;
+        QStringList Labels;
+        double Total;
+    } cases[] = {
+        {"Day=Jan, 2002", {"Jan, 2002", kTotal}, 4},
+        {"Day=Jul, 2001,Jan, 2002", {"Jul, 2001", "Jan, 2002", kTotal}, 5},
+        {"Day!=Aug, 2001", {"Jul, 2001", "Jan, 2002", kTotal}, 5},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunPivra({"view", "--database", db.DatabaseName(), "--table", "d", "--dim",
+                                   "Day:month", "--sum", "Amount", "--rows", "Day", "--filter",
+                                   c.Filter, "--format", "json"});
+        ASSERT_EQ(run.Code, 0) << c.Filter.toStdString() << ": " << run.Err.toStdString();
+        const QJsonObject view = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+        QStringList labels;
+        for (const QJsonValue row : view["rows"].toArray())
+            labels << row.toArray()[0].toString();
+        EXPECT_EQ(labels, c.Labels) << c.Filter.toStdString();
+        EXPECT_EQ(view["raw"].toArray().last().toArray()[0].toDouble(), c.Total)
+            << c.Filter.toStdString();
+    }
+}
+
 TEST_F(ViewAnalysis, BadValuesAreNamed) {
     const struct {
         QStringList Options;
