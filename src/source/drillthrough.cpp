@@ -52,8 +52,24 @@ TMemberTest ValuesIn(std::vector<Variant> Values, bool OrNull) {
     return test;
 }
 
-// A member's own value: equal to it, or null for the null member.
+bool IsNumber(const Variant& Value) {
+    switch (Value.VarType()) {
+    case varSmallint:
+    case varInteger:
+    case varInt64:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A member's own value: equal to it, or null for the null member. The cube keeps a null number
+// as 0, so the member 0 of a number stands for the nulls too.
 TMemberTest ValueTest(const Variant& Value) {
+    if (IsNumber(Value)) return ValuesIn({Value}, Value.AsDouble() == 0);
     if (!Value.IsNull() && !Value.IsEmpty()) return ValuesIn({Value}, false);
     TMemberTest test;
     test.Kind = TMemberTest::IsNull;

@@ -117,6 +117,18 @@ TEST(RecordsOfDays, ADateColumnSelectsTheDaysOfItsCell) {
     }
 }
 
+// The cube keeps a null number as 0: the member 0 of a number dimension holds the records whose
+// value is null (East's Qty), and the records behind it are those.
+TEST_F(RecordsCommand, TheZeroMemberOfANumberHoldsItsNulls) {
+    const TRun run =
+        RunPivra(Sales.Base("records") + QStringList{"--dim", "Qty", "--sum", "Amount", "--cell",
+                                                     "Qty=0", "--format", "json"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    const QJsonObject records = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+    EXPECT_EQ(Amounts(records), std::vector<double>{2.25});
+    EXPECT_EQ(records["count"].toInt(), 1);
+}
+
 TEST_F(RecordsCommand, NamesThatNameNothingAreReported) {
     const struct {
         QStringList Options;
