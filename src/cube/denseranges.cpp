@@ -157,7 +157,9 @@ void AwaitReaders(std::vector<std::thread>& Readers, std::vector<std::atomic<siz
     };
     try {
         for (;;) {
-            const bool all = Finished == Readers.size();
+            // Done has a slot per planned reader; Finished counts those that were never started
+            // as well, so it reaches Done's size even when fewer threads run.
+            const bool all = Finished == Done.size();
             size_t done = 0;
             for (const auto& part : Done)
                 done += part;
@@ -216,6 +218,7 @@ bool GroupInRowidRanges(TDataSet& DataSet, const TRangePlan& Plan, TGroupingStor
     std::atomic<bool> stop{false};
     const QString path = sqlite->Description();
     std::vector<std::thread> readers;
+    readers.reserve(parts); // a thread once started is never lost to a growing vector
     try {
         for (size_t p = 0; p < parts; ++p)
             readers.emplace_back([&, p] {

@@ -25,6 +25,8 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace pivra {
 
@@ -171,6 +173,47 @@ TEST_P(DenseRecordsFromSQLite, DateTextsGroupAsTheRecordLoopReadsThem) {
         expectSameError("'2003-02-30 10:00:00'");
         db.Execute("UPDATE t SET K = 1, D = NULL WHERE rowid IN (30000, 30001)");
     }
+}
+
+// Where no reader thread can be started (memory too short for a thread's stack), the ranges give
+// way to one pass, which groups every record, instead of waiting for readers that never ran.
+TEST(DenseRangesWithoutThreads, OnePassGroupsWhenNoReaderCanStart) {
+    if (UsableProcessors() < 2) GTEST_SKIP() << "one processor reads no ranges";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TEngineTestDatabase db(TTestEngine::SQLite);
+    MakeTable(db, "FLOAT");
+    const auto groupWithoutThreads = [&] {
+        alarm(60); // a wait for ever ends the child with SIGALRM, failing the test
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        // A stack no machine can map: every new thread is refused.
+        if (pthread_attr_setstacksize(&attributes, size_t(1) << 44) != 0 ||
+            pthread_setattr_default_np(&attributes) != 0)
+            std::_Exit(2);
+        const TRangesFrom ranges(4'000);
+        TTable table;
+        table.SetDatabaseName(db.DatabaseName());
+        table.SetTableName("t");
+        table.Open();
+        TCubeDims map;
+        TCubeDim& year = *map.Add();
+        year.SetFieldname("D");
+        year.SetFieldType(ftDateTime);
+        year.SetBinType(binYear);
+        const std::vector<TDenseKey> keys = {{table.FieldByName("K"), nullptr},
+                                             {table.FieldByName("D"), &year}};
+        const std::vector<TDenseSum> sums = {{table.FieldByName("M"), false}};
+        TGroupingStore store({varDouble, varDate}, {varCurrency});
+        store.SetSumRules({TGroupingStore::srSum});
+        size_t passed = 0;
+        try {
+            if (!GroupByRecords(table, keys, sums, store, &passed)) std::_Exit(3);
+        } catch (...) {
+            std::_Exit(4);
+        }
+        std::_Exit(passed == size_t(kRows) ? 0 : 5);
+    };
+    EXPECT_EXIT(groupWithoutThreads(), testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
