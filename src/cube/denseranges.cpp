@@ -157,9 +157,8 @@ void AwaitReaders(std::vector<std::thread>& Readers, std::vector<std::atomic<siz
     };
     try {
         for (;;) {
-            // Done has a slot per planned reader; Finished counts those that were never started
-            // as well, so it reaches Done's size even when fewer threads run.
-            const bool all = Finished == Done.size();
+            // Finished counts the readers that started; those that could not start never run.
+            const bool all = Finished == Readers.size();
             size_t done = 0;
             for (const auto& part : Done)
                 done += part;
