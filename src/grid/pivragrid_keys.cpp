@@ -295,17 +295,9 @@ void TCustomPivraGrid::TPrivate::ActivateHeaderCell(const TViewCell& Cell) {
         PressOutliner(dgColumns, drawState);
         return;
     case gkRowCaption:
-    case gkColCaption: {
-        const TDimGroup group = kind == gkRowCaption ? dgRows : dgColumns;
-        const int level = kind == gkRowCaption ? Cell.X + q.FOpenRowDims : Cell.X;
-        const int dim = source->FindDimension(group, level, true);
-        if (q.FOptions.testFlag(cgOutliner) && dim >= 0 &&
-            (source->GetDimFlags(dim) & dfCollapsible))
-            source->CollapseAfter(group, level, true);
-        else
-            source->OpenNextDimension(group, level, true);
+    case gkColCaption:
+        StepCaption(kind, Cell.X);
         return;
-    }
     case gkRowLabel:
     case gkColLabel: {
         if (drawState & dsTotal) return; // a total stands for no member to open

@@ -81,9 +81,19 @@ void TCustomPivraGrid::TPrivate::PressOutliner(TDimGroup Group, TPivraDrawState 
 
 // The middle of a caption starts a drag; its right quarter opens the next dimension, or closes
 // the following ones when the next one is open; its left quarter does nothing.
-void TCustomPivraGrid::TPrivate::PressCaption(TPivraCellKind Kind, int X, int Y) {
+void TCustomPivraGrid::TPrivate::StepCaption(TPivraCellKind Kind, int Col) {
+    TPivraSource* source = q.PivraSource();
+    if (!source) return;
     const TDimGroup group = Kind == gkRowCaption ? dgRows : dgColumns;
-    const int level = Kind == gkRowCaption ? DownCell.X + q.FOpenRowDims : DownCell.X;
+    const int level = Kind == gkRowCaption ? Col + q.FOpenRowDims : Col;
+    const int dim = source->FindDimension(group, level, true);
+    if (q.FOptions.testFlag(cgOutliner) && dim >= 0 && (source->GetDimFlags(dim) & dfCollapsible))
+        source->CollapseAfter(group, level, true);
+    else
+        source->OpenNextDimension(group, level, true);
+}
+
+void TCustomPivraGrid::TPrivate::PressCaption(TPivraCellKind Kind, int X, int Y) {
     switch (HorizontalZone(X, Y)) {
     case zMiddle:
         if (!q.FOptions.testFlag(cgPivotable)) return;
@@ -91,17 +101,9 @@ void TCustomPivraGrid::TPrivate::PressCaption(TPivraCellKind Kind, int X, int Y)
         DropCell = DownCell;
         InvalidateDropCells();
         return;
-    case zRight: {
-        TPivraSource* source = q.PivraSource();
-        if (!source) return;
-        const int dim = source->FindDimension(group, level, true);
-        if (q.FOptions.testFlag(cgOutliner) && dim >= 0 &&
-            (source->GetDimFlags(dim) & dfCollapsible))
-            source->CollapseAfter(group, level, true);
-        else
-            source->OpenNextDimension(group, level, true);
+    case zRight:
+        StepCaption(Kind, DownCell.X);
         return;
-    }
     case zLeft:
         return;
     }

@@ -125,6 +125,9 @@ struct PIVRA_WIDGETS_EXPORT TCustomPivraGrid::TPrivate {
     int ColumnUnder(int X, int Y, int Outside) const;
     void PressOutliner(TDimGroup Group, TPivraDrawState DrawState);
     void PressCaption(TPivraCellKind Kind, int X, int Y);
+    // The step a caption's right quarter and Enter on a caption take: the next dimension opens,
+    // or the following ones close when the next one is open (an outliner's collapsible one).
+    void StepCaption(TPivraCellKind Kind, int Col);
     void RightPress(TPivraCellKind Kind, int X, int Y);
     void CandidateTarget(const TViewCell& C, TZone Z, TViewCell& T, bool& Swap) const;
 
@@ -185,7 +188,6 @@ struct PIVRA_WIDGETS_EXPORT TCustomPivraGrid::TPrivate {
     TDimGroup MenuGroup = dgRows;
     int MenuLevel = -1;
     int MenuPosition = 0;
-
 
     // ---- Keyboard (pivragrid_keys.cpp): the header cell (grid coordinates) that has the
     // keyboard instead of the current cell, while HeaderKeys is set.
